@@ -1,0 +1,419 @@
+// Timed actions: what makes nodes move, fade and call back over time.
+//
+// An action runs on one node (its target), which owns it while it runs. Rules every action keeps:
+// - It captures its start state (position, scale, rotation, skew, opacity, colour) on its first
+//   step, not when it is run, so a node positioned right after runAction moves from where it was
+//   put. An action run during a tick takes its first step on the next tick; that first step
+//   consumes no time (progress 0).
+// - step(dt) consumes time and hands back what it did not use, so time carries over exactly
+//   inside sequences and repeats whatever the tick size. Zero-length actions apply at once.
+// - Several actions on one property step in the order they were started; the last one decides.
+//
+// Eases map progress t ∈ [0, 1]: ease-in t^r, ease-out t^(1/r), ease-in-out 0.5·(2t)^r below one
+// half and 1 − 0.5·(2 − 2t)^r above; elastic ease-out with a period (0.3 by default).
+#pragma once
+
+#include <functional>
+#include <initializer_list>
+#include <limits>
+#include <vector>
+
+#include "easel/node.h"
+#include "easel/ref.h"
+#include "easel/types.h"
+
+namespace easel {
+
+class SpriteFrame;
+
+class Action : public Ref {
+public:
+    [[nodiscard]] int tag() const { return tag_; }
+    void setTag(int t) { tag_ = t; }
+    [[nodiscard]] Node* target() const { return target_; }
+    [[nodiscard]] virtual bool isDone() const = 0;
+    // Seconds; infinity for actions that never end.
+    [[nodiscard]] virtual double duration() const = 0;
+
+    // Binds the action to its node and captures the start state; called on the first step.
+    virtual void startWithTarget(Node* target);
+    virtual void stop();
+    // Advances by dt seconds and returns the time left over (0 unless the action ended within
+    // dt). Starting, when not yet started, happens inside the first call.
+    virtual double step(double dt) = 0;
+    [[nodiscard]] bool hasStarted() const { return started_; }
+
+    // A fresh, unstarted copy with the same configuration.
+    [[nodiscard]] virtual Ptr<Action> clone() const = 0;
+
+protected:
+    Action() = default;
+    Node* target_ = nullptr;
+    bool started_ = false;
+
+private:
+    int tag_ = kNoTag;
+};
+
+// An action with a finite duration whose effect is a function of progress t ∈ [0, 1].
+class IntervalAction : public Action {
+public:
+    [[nodiscard]] bool isDone() const override { return done_; }
+    [[nodiscard]] double duration() const override { return duration_; }
+    [[nodiscard]] double elapsed() const { return elapsed_; }
+    void startWithTarget(Node* target) override;
+    double step(double dt) override;
+    // Applies the effect at progress t (already eased by any wrapper).
+    virtual void update(float t) = 0;
+
+protected:
+    explicit IntervalAction(double duration) : duration_(duration < 0 ? 0 : duration) {}
+    double duration_;
+    double elapsed_ = 0;
+    bool done_ = false;
+};
+
+// --- moves
+
+class MoveTo : public IntervalAction {
+public:
+    static Ptr<MoveTo> create(double duration, Vec2 to);
+    void startWithTarget(Node* target) override;
+    void update(float t) override;
+    [[nodiscard]] Ptr<Action> clone() const override;
+
+protected:
+    MoveTo(double d, Vec2 to) : IntervalAction(d), to_(to) {}
+    Vec2 to_, from_;
+};
+
+class MoveBy : public IntervalAction {
+public:
+    static Ptr<MoveBy> create(double duration, Vec2 delta);
+    void startWithTarget(Node* target) override;
+    void update(float t) override;
+    [[nodiscard]] Ptr<Action> clone() const override;
+
+protected:
+    MoveBy(double d, Vec2 delta) : IntervalAction(d), delta_(delta) {}
+    Vec2 delta_, from_;
+};
+
+// Jumps `jumps` times over `height` while moving by delta.
+class JumpBy : public IntervalAction {
+public:
+    static Ptr<JumpBy> create(double duration, Vec2 delta, float height, int jumps);
+    void startWithTarget(Node* target) override;
+    void update(float t) override;
+    [[nodiscard]] Ptr<Action> clone() const override;
+
+protected:
+    JumpBy(double d, Vec2 delta, float h, int j) : IntervalAction(d), delta_(delta), height_(h), jumps_(j) {}
+    Vec2 delta_, from_;
+    float height_;
+    int jumps_;
+};
+
+struct BezierConfig {
+    Vec2 endPosition;
+    Vec2 controlPoint1;
+    Vec2 controlPoint2;
+};
+
+// Relative cubic Bezier move: at progress t the node stands at S + B(t), with S its position at
+// the first step and B(t) = 3t(1−t)²·c1 + 3t²(1−t)·c2 + t³·e per coordinate.
+class BezierBy : public IntervalAction {
+public:
+    static Ptr<BezierBy> create(double duration, const BezierConfig& config);
+    void startWithTarget(Node* target) override;
+    // Subclasses extend the step (the app's turning Bezier move does); call this first.
+    void update(float t) override;
+    [[nodiscard]] Ptr<Action> clone() const override;
+    [[nodiscard]] const BezierConfig& config() const { return config_; }
+    [[nodiscard]] Vec2 startPosition() const { return start_; }
+
+protected:
+    BezierBy(double d, const BezierConfig& c) : IntervalAction(d), config_(c) {}
+    BezierConfig config_;
+    Vec2 start_;
+};
+
+// --- transform and appearance
+
+class ScaleTo : public IntervalAction {
+public:
+    static Ptr<ScaleTo> create(double duration, float scale);
+    static Ptr<ScaleTo> create(double duration, float sx, float sy);
+    void startWithTarget(Node* target) override;
+    void update(float t) override;
+    [[nodiscard]] Ptr<Action> clone() const override;
+
+protected:
+    ScaleTo(double d, float sx, float sy) : IntervalAction(d), toX_(sx), toY_(sy) {}
+    float toX_, toY_, fromX_ = 1, fromY_ = 1;
+};
+
+// Turns the shorter way round to the target angle (degrees, clockwise).
+class RotateTo : public IntervalAction {
+public:
+    static Ptr<RotateTo> create(double duration, float degrees);
+    void startWithTarget(Node* target) override;
+    void update(float t) override;
+    [[nodiscard]] Ptr<Action> clone() const override;
+
+protected:
+    RotateTo(double d, float deg) : IntervalAction(d), to_(deg) {}
+    float to_, from_ = 0, delta_ = 0;
+};
+
+class RotateBy : public IntervalAction {
+public:
+    static Ptr<RotateBy> create(double duration, float degrees);
+    void startWithTarget(Node* target) override;
+    void update(float t) override;
+    [[nodiscard]] Ptr<Action> clone() const override;
+
+protected:
+    RotateBy(double d, float deg) : IntervalAction(d), delta_(deg) {}
+    float delta_, from_ = 0;
+};
+
+class SkewTo : public IntervalAction {
+public:
+    static Ptr<SkewTo> create(double duration, float skewX, float skewY);
+    void startWithTarget(Node* target) override;
+    void update(float t) override;
+    [[nodiscard]] Ptr<Action> clone() const override;
+
+protected:
+    SkewTo(double d, float sx, float sy) : IntervalAction(d), toX_(sx), toY_(sy) {}
+    float toX_, toY_, fromX_ = 0, fromY_ = 0;
+};
+
+class TintTo : public IntervalAction {
+public:
+    static Ptr<TintTo> create(double duration, Color3B to);
+    static Ptr<TintTo> create(double duration, uint8_t r, uint8_t g, uint8_t b) {
+        return create(duration, Color3B{r, g, b});
+    }
+    void startWithTarget(Node* target) override;
+    void update(float t) override;
+    [[nodiscard]] Ptr<Action> clone() const override;
+
+protected:
+    TintTo(double d, Color3B to) : IntervalAction(d), to_(to) {}
+    Color3B to_, from_;
+};
+
+// Fades from the opacity the node has at the first step.
+class FadeTo : public IntervalAction {
+public:
+    static Ptr<FadeTo> create(double duration, uint8_t opacity);
+    void startWithTarget(Node* target) override;
+    void update(float t) override;
+    [[nodiscard]] Ptr<Action> clone() const override;
+
+protected:
+    FadeTo(double d, uint8_t to) : IntervalAction(d), to_(to) {}
+    uint8_t to_, from_ = 255;
+};
+
+class FadeIn : public FadeTo {  // to 255
+public:
+    static Ptr<FadeIn> create(double duration);
+    [[nodiscard]] Ptr<Action> clone() const override;
+
+protected:
+    explicit FadeIn(double d) : FadeTo(d, 255) {}
+};
+
+class FadeOut : public FadeTo {  // to 0
+public:
+    static Ptr<FadeOut> create(double duration);
+    [[nodiscard]] Ptr<Action> clone() const override;
+
+protected:
+    explicit FadeOut(double d) : FadeTo(d, 0) {}
+};
+
+class DelayTime : public IntervalAction {
+public:
+    static Ptr<DelayTime> create(double duration);
+    void update(float) override {}
+    [[nodiscard]] Ptr<Action> clone() const override;
+
+protected:
+    explicit DelayTime(double d) : IntervalAction(d) {}
+};
+
+// --- composition
+
+// Runs its members one after another; time left over by one flows into the next.
+class Sequence : public Action {
+public:
+    static Ptr<Sequence> create(std::vector<Ptr<Action>> actions);
+    [[nodiscard]] bool isDone() const override;
+    [[nodiscard]] double duration() const override;
+    void startWithTarget(Node* target) override;
+    void stop() override;
+    double step(double dt) override;
+    [[nodiscard]] Ptr<Action> clone() const override;
+
+protected:
+    explicit Sequence(std::vector<Ptr<Action>> actions) : actions_(std::move(actions)) {}
+    std::vector<Ptr<Action>> actions_;
+    size_t current_ = 0;
+};
+
+// Runs its members together; lasts as long as the longest.
+class Spawn : public Action {
+public:
+    static Ptr<Spawn> create(std::vector<Ptr<Action>> actions);
+    [[nodiscard]] bool isDone() const override;
+    [[nodiscard]] double duration() const override;
+    void startWithTarget(Node* target) override;
+    void stop() override;
+    double step(double dt) override;
+    [[nodiscard]] Ptr<Action> clone() const override;
+
+protected:
+    explicit Spawn(std::vector<Ptr<Action>> actions) : actions_(std::move(actions)) {}
+    std::vector<Ptr<Action>> actions_;
+};
+
+class Repeat : public Action {
+public:
+    static Ptr<Repeat> create(Ptr<Action> action, int times);
+    [[nodiscard]] bool isDone() const override;
+    [[nodiscard]] double duration() const override;
+    void startWithTarget(Node* target) override;
+    void stop() override;
+    double step(double dt) override;
+    [[nodiscard]] Ptr<Action> clone() const override;
+
+protected:
+    Repeat(Ptr<Action> a, int n) : inner_(std::move(a)), times_(n) {}
+    Ptr<Action> inner_;
+    int times_;
+    int done_ = 0;
+};
+
+// Repeats forever. A body that lasts 0 s runs once per tick instead of hanging the tick.
+class RepeatForever : public Action {
+public:
+    static Ptr<RepeatForever> create(Ptr<Action> action);
+    [[nodiscard]] bool isDone() const override { return false; }
+    [[nodiscard]] double duration() const override { return std::numeric_limits<double>::infinity(); }
+    void startWithTarget(Node* target) override;
+    void stop() override;
+    double step(double dt) override;
+    [[nodiscard]] Ptr<Action> clone() const override;
+
+protected:
+    explicit RepeatForever(Ptr<Action> a) : inner_(std::move(a)) {}
+    Ptr<Action> inner_;
+};
+
+// --- eases: wrap an interval action and reshape its progress
+
+using EaseFunction = float (*)(float t, float parameter);
+
+float easeIn(float t, float rate);
+float easeOut(float t, float rate);
+float easeInOut(float t, float rate);
+float easeElasticOut(float t, float period);
+
+class Ease : public IntervalAction {
+public:
+    void startWithTarget(Node* target) override;
+    void stop() override;
+    void update(float t) override;
+    [[nodiscard]] Ptr<Action> clone() const override;
+    [[nodiscard]] IntervalAction* inner() const { return inner_.get(); }
+
+protected:
+    Ease(Ptr<IntervalAction> inner, EaseFunction f, float parameter);
+    Ptr<IntervalAction> inner_;
+    EaseFunction function_;
+    float parameter_;
+
+    friend Ptr<Ease> makeEase(Ptr<IntervalAction>, EaseFunction, float);
+};
+
+Ptr<Ease> EaseIn(Ptr<IntervalAction> inner, float rate);
+Ptr<Ease> EaseOut(Ptr<IntervalAction> inner, float rate);
+Ptr<Ease> EaseInOut(Ptr<IntervalAction> inner, float rate);
+Ptr<Ease> EaseElasticOut(Ptr<IntervalAction> inner, float period = 0.3f);
+
+// --- instants (duration 0)
+
+class InstantAction : public Action {
+public:
+    [[nodiscard]] bool isDone() const override { return done_; }
+    [[nodiscard]] double duration() const override { return 0; }
+    double step(double dt) override;  // applies on the first step, returns all of dt
+    virtual void execute() = 0;
+
+protected:
+    bool done_ = false;
+};
+
+class CallFunc : public InstantAction {
+public:
+    static Ptr<CallFunc> create(std::function<void()> f);
+    // The node that runs the action is passed in.
+    static Ptr<CallFunc> createWithNode(std::function<void(Node*)> f);
+    // A data pointer chosen when the action is made is passed back with the node.
+    static Ptr<CallFunc> createWithData(std::function<void(Node*, void*)> f, void* data);
+    void execute() override;
+    [[nodiscard]] Ptr<Action> clone() const override;
+
+protected:
+    CallFunc() = default;
+    std::function<void(Node*, void*)> func_;
+    void* data_ = nullptr;
+};
+
+class Place : public InstantAction {
+public:
+    static Ptr<Place> create(Vec2 position);
+    void execute() override;
+    [[nodiscard]] Ptr<Action> clone() const override;
+
+protected:
+    explicit Place(Vec2 p) : position_(p) {}
+    Vec2 position_;
+};
+
+// --- frame animation
+
+class Animation : public Ref {
+public:
+    static Ptr<Animation> create(std::vector<Ptr<SpriteFrame>> frames, float delayPerFrame);
+    [[nodiscard]] const std::vector<Ptr<SpriteFrame>>& frames() const { return frames_; }
+    [[nodiscard]] float delayPerFrame() const { return delay_; }
+    [[nodiscard]] double duration() const { return double(delay_) * frames_.size(); }
+
+private:
+    Animation(std::vector<Ptr<SpriteFrame>> f, float d) : frames_(std::move(f)), delay_(d) {}
+    std::vector<Ptr<SpriteFrame>> frames_;
+    float delay_;
+};
+
+// Shows each frame of the animation on the target sprite in turn; the last frame stays shown
+// (the first frame is not restored).
+class Animate : public IntervalAction {
+public:
+    static Ptr<Animate> create(Ptr<Animation> animation);
+    void startWithTarget(Node* target) override;
+    void update(float t) override;
+    [[nodiscard]] Ptr<Action> clone() const override;
+    [[nodiscard]] Animation* animation() const { return animation_.get(); }
+
+protected:
+    explicit Animate(Ptr<Animation> a);
+    Ptr<Animation> animation_;
+    int shown_ = -1;
+};
+
+}  // namespace easel

@@ -1,0 +1,123 @@
+// The director: the frame, the design resolution, the running scene, time and the main loop.
+//
+// tick(dt) advances time by exactly dt: first the work posted to the main-thread queue, then the
+// scheduled node updates and the actions, then drawing into the screen target. Tests step time
+// with fixed ticks and never sleep. While paused, no action, scheduled update or touch advances.
+//
+// Show-all design resolution: one uniform scale, the smaller of frame/design per axis; the
+// scaled design area is centred and the rest are black bars on two sides. From then on the
+// window size is the design size.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "easel/ref.h"
+#include "easel/renderer.h"
+#include "easel/scene.h"
+#include "easel/types.h"
+
+namespace easel {
+
+class Log;
+class TextureCache;
+
+// Work handed in from other threads; runs on the main thread at the start of the next tick.
+class MainThreadQueue {
+public:
+    void post(std::function<void()> work);
+    // Runs everything posted so far; work posted while running waits for the next call.
+    void drain();
+    [[nodiscard]] size_t pending() const;
+
+private:
+    mutable std::mutex mutex_;
+    std::vector<std::function<void()>> work_;
+};
+
+class Director {
+public:
+    Director(Log& log, TextureCache& textures, std::unique_ptr<Renderer> renderer);
+    ~Director();
+
+    // --- frame and projection
+    void setFrameSize(Size frame);  // the surface in pixels; keeps the current design policy
+    [[nodiscard]] Size frameSize() const { return frame_; }
+    void setDesignResolution(Size design);  // show-all
+    [[nodiscard]] Size designSize() const { return design_; }
+    // The design size once set, the frame size before.
+    [[nodiscard]] Size windowSize() const;
+    [[nodiscard]] float contentScale() const { return scale_; }
+    // Where the design area lies in the frame, in frame pixels from the bottom-left.
+    [[nodiscard]] Rect viewport() const { return viewport_; }
+    // View coordinates (frame pixels, origin top-left, y down) to scene coordinates.
+    [[nodiscard]] Vec2 convertToScene(Vec2 viewPoint) const;
+    [[nodiscard]] Vec2 convertToView(Vec2 scenePoint) const;
+
+    void setAnimationInterval(double seconds) { interval_ = seconds; }
+    [[nodiscard]] double animationInterval() const { return interval_; }
+    void setDisplayStats(bool on) { stats_ = on; }
+
+    // --- scenes
+    void runWithScene(Ptr<Scene> scene);
+    // At once, or through a transition scene that wraps the incoming one.
+    void replaceScene(Ptr<Scene> scene);
+    [[nodiscard]] Scene* runningScene() const { return running_.get(); }
+    // Called whenever a new scene starts running (not a transition); the runner logs it.
+    std::function<void(Scene&)> onSceneStarted;
+
+    // --- time
+    void tick(double dt);
+    [[nodiscard]] double time() const { return time_; }  // virtual seconds ticked so far
+    void pause();
+    void resume();
+    [[nodiscard]] bool isPaused() const { return paused_; }
+    // Drops cached data nobody holds (unused textures).
+    void purgeCachedData();
+
+    // --- touches, routed to the touch-enabled layers of the running scene
+    void handleTouchesBegan(const TouchSet& touches);
+    void handleTouchesMoved(const TouchSet& touches);
+    void handleTouchesEnded(const TouchSet& touches);
+    void handleTouchesCancelled(const TouchSet& touches);
+
+    // --- drawing
+    [[nodiscard]] Renderer& renderer() { return *renderer_; }
+    // The screen: the frame size, show-all projection, black bars.
+    [[nodiscard]] RenderTarget& screen() { return *screen_; }
+    void drawScene();  // tick() calls it; exposed for tests that want a frame without time
+    [[nodiscard]] Affine projection() const;  // design points → frame pixels (y up)
+
+    [[nodiscard]] MainThreadQueue& mainThreadQueue() { return queue_; }
+
+    // Scheduling of node updates (particles): the director calls update(dt) on every running
+    // node that asked for it.
+    void scheduleUpdate(Node* node);
+    void unscheduleUpdate(Node* node);
+
+private:
+    void setNextScene();
+    void stepNodes(Node& node, double dt);
+
+    Log& log_;
+    TextureCache& textures_;
+    std::unique_ptr<Renderer> renderer_;
+    std::unique_ptr<RenderTarget> screen_;
+    MainThreadQueue queue_;
+
+    Size frame_, design_;
+    bool hasDesign_ = false;
+    float scale_ = 1;
+    Rect viewport_;
+    double interval_ = 1.0 / 60;
+    bool stats_ = false;
+
+    Ptr<Scene> running_, next_;
+    bool paused_ = false;
+    double time_ = 0;
+    std::vector<Node*> updates_;
+};
+
+}  // namespace easel

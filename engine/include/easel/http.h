@@ -1,0 +1,63 @@
+// The HTTP client: requests are sent on a worker thread and answered on the main thread.
+//
+// A request carries its method, URL, body, headers, a tag and a response call-back. The request
+// holds a reference to its target (the object that sent it) until the answer has been delivered,
+// so the sender outlives its scene if need be. Answers arrive through the director's main-thread
+// queue, at the start of a tick. TLS peers are verified; connect and total time-outs apply.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "easel/ref.h"
+
+namespace easel {
+
+class HttpRequest;
+
+struct HttpResponse {
+    bool succeeded = false;      // the exchange completed with a 2xx status
+    long status = 0;             // HTTP status, 0 when no answer came
+    std::vector<uint8_t> body;   // exactly the bytes received
+    std::string error;           // why it failed, empty on success
+};
+
+class HttpRequest : public Ref {
+public:
+    enum class Method { Get, Post };
+    using Callback = std::function<void(HttpRequest& request, const HttpResponse& response)>;
+
+    Method method = Method::Post;
+    std::string url;
+    std::vector<uint8_t> body;
+    std::vector<std::string> headers;  // "Name: value"
+    std::string tag;
+    Ptr<Ref> target;  // kept alive until the call-back has run
+    Callback callback;
+};
+
+class HttpClient {
+public:
+    virtual ~HttpClient() = default;
+    // Sends in the background; the call-back runs later on the main thread.
+    virtual void send(Ptr<HttpRequest> request) = 0;
+    // Cancels what is in flight and joins the worker; no call-back runs afterwards.
+    virtual void shutdown() = 0;
+};
+
+class MainThreadQueue;
+class Log;
+
+struct HttpTimeouts {
+    long connectMs = 10'000;
+    long totalMs = 30'000;
+};
+
+// libcurl on one worker thread.
+std::unique_ptr<HttpClient> makeCurlHttpClient(MainThreadQueue& queue, Log& log,
+                                               HttpTimeouts timeouts = {});
+
+}  // namespace easel

@@ -1,0 +1,49 @@
+// Particle systems loaded from definition files (property-list XML, documented in
+// docs/formats.md): gravity and radius modes, emission rate and total, duration or forever,
+// life, start/end size, colour and spin with variances, angle, speed, gravity, radial and
+// tangential acceleration, position variance, texture, blend, and whether particles stay where
+// they were emitted when the emitter moves. Deterministic under the engine's random source.
+// A finite system removes itself from its parent when its last particle has died.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "easel/node.h"
+#include "easel/texture.h"
+
+namespace easel {
+
+struct ParticleConfig;  // parsed definition, see particles.cpp
+
+class ParticleSystem : public Node {
+public:
+    // A malformed or missing file logs and yields an empty system that emits nothing.
+    static Ptr<ParticleSystem> create(const std::string& plistName);
+
+    [[nodiscard]] bool isActive() const;      // still emitting
+    [[nodiscard]] int particleCount() const;  // alive now
+    void stopSystem();
+    void resetSystem();
+    [[nodiscard]] bool isAutoRemoveOnFinish() const { return autoRemove_; }
+    void setAutoRemoveOnFinish(bool v) { autoRemove_ = v; }
+
+    void onEnter() override;
+    void update(float dt) override;
+    void draw(Renderer& renderer, const Affine& nodeToTarget) override;
+    void visit(Renderer& renderer, const Affine& parentToTarget) override;
+    [[nodiscard]] std::string describe() const override;
+
+    ~ParticleSystem() override;
+
+protected:
+    ParticleSystem();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;  // keeps the particle arrays out of the header
+    bool autoRemove_ = true;
+};
+
+}  // namespace easel

@@ -1,0 +1,63 @@
+// The persisted key-value store: integers, floats and strings by key, every read with a default.
+//
+// Values are held as text: an integer written with setInteger reads back through string() as its
+// decimal text; floats are written so that they read back to the same float. Writes between two
+// flushes are held in one open transaction that flush() commits durably; reads see unflushed
+// writes. A Transaction groups writes that must land together or not at all.
+#pragma once
+
+#include <memory>
+#include <string>
+
+namespace easel {
+
+class Log;
+
+class KeyValueStore {
+public:
+    virtual ~KeyValueStore() = default;
+
+    virtual int integer(const std::string& key, int def = 0) = 0;
+    virtual float floating(const std::string& key, float def = 0.0f) = 0;
+    virtual std::string string(const std::string& key, const std::string& def = "") = 0;
+
+    virtual void setInteger(const std::string& key, int value) = 0;
+    virtual void setFloat(const std::string& key, float value) = 0;
+    virtual void setString(const std::string& key, const std::string& value) = 0;
+
+    // Commits every write made since the last flush. Inside a Transaction, flushing is deferred
+    // to the transaction's commit.
+    virtual void flush() = 0;
+
+    // Scope of writes that land together: commit() makes them durable at once; a scope left
+    // without commit() rolls them back (and every write made inside it).
+    class Transaction {
+    public:
+        explicit Transaction(KeyValueStore& store) : store_(store) { store_.beginGroup(); }
+        ~Transaction() {
+            if (!done_) store_.endGroup(false);
+        }
+        Transaction(const Transaction&) = delete;
+        Transaction& operator=(const Transaction&) = delete;
+        void commit() {
+            if (!done_) store_.endGroup(true);
+            done_ = true;
+        }
+
+    private:
+        KeyValueStore& store_;
+        bool done_ = false;
+    };
+
+protected:
+    virtual void beginGroup() = 0;
+    virtual void endGroup(bool commit) = 0;
+};
+
+// SQLite in one file (table kv(key TEXT PRIMARY KEY, value TEXT NOT NULL)), WAL mode. A file that
+// cannot be opened or is corrupt is moved aside under a dated name and a fresh store starts.
+std::unique_ptr<KeyValueStore> openSqliteStore(const std::string& path, Log& log);
+// Held in memory only: for tests that do not care about persistence.
+std::unique_ptr<KeyValueStore> makeMemoryStore();
+
+}  // namespace easel

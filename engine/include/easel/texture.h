@@ -1,0 +1,68 @@
+// Textures: premultiplied RGBA8 images, and the cache that loads them by asset name.
+//
+// Texture rows are stored top row first, as images are read; a texture made from a render
+// target is stored bottom row first, as GL leaves it, and says so (isFlippedVertically), so that
+// sprites show both the right way up. A missing or undecodable image logs one line and yields an
+// empty 0 × 0 placeholder texture; the cache never returns null.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "easel/ref.h"
+#include "easel/types.h"
+
+namespace easel {
+
+class FileSystem;
+class Log;
+
+class Texture : public Ref {
+public:
+    // pixels: width × height premultiplied RGBA8, rows as flippedVertically says.
+    static Ptr<Texture> create(int width, int height, std::vector<uint8_t> pixels,
+                               bool flippedVertically = false);
+    static Ptr<Texture> createPlaceholder();
+
+    [[nodiscard]] int width() const { return width_; }
+    [[nodiscard]] int height() const { return height_; }
+    [[nodiscard]] Size size() const { return {float(width_), float(height_)}; }
+    [[nodiscard]] bool isPlaceholder() const { return width_ == 0 || height_ == 0; }
+    [[nodiscard]] bool isFlippedVertically() const { return flipped_; }
+    [[nodiscard]] const std::vector<uint8_t>& pixels() const { return pixels_; }
+    [[nodiscard]] std::vector<uint8_t>& mutablePixels() { return pixels_; }
+    // Name it was loaded under, for logs.
+    [[nodiscard]] const std::string& name() const { return name_; }
+    void setName(std::string n) { name_ = std::move(n); }
+
+private:
+    Texture() = default;
+    int width_ = 0, height_ = 0;
+    bool flipped_ = false;
+    std::vector<uint8_t> pixels_;
+    std::string name_;
+};
+
+class TextureCache {
+public:
+    TextureCache(FileSystem& files, Log& log) : files_(files), log_(log) {}
+
+    // An asset name ("btnBack.png") or a full path inside the writable directory ("…/rtx3.png").
+    // Always returns a texture: the placeholder when the file is missing or bad, logged once as
+    // "missing asset: NAME".
+    Ptr<Texture> addImage(const std::string& nameOrPath);
+    [[nodiscard]] Texture* find(const std::string& nameOrPath) const;
+    void remove(const std::string& nameOrPath);
+    // Drops every texture nobody else holds.
+    void removeUnusedTextures();
+    [[nodiscard]] size_t size() const { return textures_.size(); }
+
+private:
+    FileSystem& files_;
+    Log& log_;
+    std::unordered_map<std::string, Ptr<Texture>> textures_;
+};
+
+}  // namespace easel

@@ -1,0 +1,109 @@
+// The headless harness for engine and app tests: a fresh engine context with a temporary
+// writable directory, recording audio and host, a captured log, a manual wall clock that follows
+// virtual time, and a seeded random source; touches are injected by view coordinates and time
+// advances in fixed ticks, never by sleeping.
+#pragma once
+
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "easel/context.h"
+#include "easel/scene.h"
+
+namespace dabble::test {
+
+// A host bridge that records every call and answers the methods it was given (all by default).
+class RecordingHost final : public easel::HostBridge {
+public:
+    struct Call {
+        std::string method, signature;
+        std::vector<easel::HostArg> args;
+    };
+    explicit RecordingHost(easel::Log& log) : log_(log) {}
+    bool call(const std::string& method, const std::string& signature,
+              const std::vector<easel::HostArg>& args) override;
+    // From now on only these methods exist; an empty list means the host has none.
+    void onlyMethods(std::vector<std::string> methods);
+    [[nodiscard]] const std::vector<Call>& calls() const { return calls_; }
+    [[nodiscard]] std::vector<std::string> methodNames() const;
+    void clear() { calls_.clear(); }
+
+private:
+    easel::Log& log_;
+    bool restricted_ = false;
+    std::vector<std::string> methods_;
+    std::vector<Call> calls_;
+};
+
+struct HarnessOptions {
+    easel::Size frame{720, 1280};
+    std::string dataDir;                // empty: a fresh temporary directory, removed afterwards
+    std::vector<std::string> assetDirs; // empty: $DABBLE_ASSETS
+    uint64_t seed = 1;
+    bool sqliteStore = false;           // true: store.sqlite in dataDir; false: in memory
+    double tick = 1.0 / 60;
+};
+
+class Harness {
+public:
+    explicit Harness(HarnessOptions options = {});
+    ~Harness();
+
+    easel::Context& context() { return *context_; }
+    easel::Director& director() { return context_->director(); }
+    easel::RecordingAudio& audio() { return *audio_; }
+    RecordingHost& host() { return *host_; }
+    easel::CaptureLogSink& log() { return *capture_; }
+    easel::KeyValueStore& store() { return context_->store(); }
+    easel::ManualClock& clock() { return *clock_; }
+    easel::Random& random() { return context_->random(); }
+    [[nodiscard]] const std::string& dataDir() const { return dataDir_; }
+
+    // Sets the design resolution from the frame as the app's launch does (for engine tests).
+    void setDesignResolution(easel::Size design);
+    void runScene(easel::Ptr<easel::Scene> scene);
+
+    // --- time
+    void tick();                    // one fixed tick
+    void advance(double seconds);   // whole ticks until at least `seconds` have passed
+    [[nodiscard]] double now() const;
+
+    // --- touches in view coordinates (frame pixels, origin top-left, y down)
+    void touchDown(easel::Vec2 view, int id = 0);
+    void touchMove(easel::Vec2 view, int id = 0);
+    void touchUp(easel::Vec2 view, int id = 0);
+    void tap(easel::Vec2 view);  // down and up in the same tick
+    // Down at the first point, a move every tick along the path, up at the last point.
+    void drag(const std::vector<easel::Vec2>& path, double seconds);
+    // The same, given in scene coordinates (design points, y up).
+    [[nodiscard]] easel::Vec2 viewFromScene(easel::Vec2 scenePoint) const;
+    void tapScene(easel::Vec2 scenePoint) { tap(viewFromScene(scenePoint)); }
+
+    // --- looking at the result
+    [[nodiscard]] easel::Scene* runningScene() const;
+    // The node reached from the running scene by following child tags; null when absent.
+    [[nodiscard]] easel::Node* find(std::initializer_list<int> tagPath) const;
+    // The first node of type T under the running scene (depth first).
+    template <class T>
+    [[nodiscard]] T* findNode() const {
+        return static_cast<T*>(findIf([](easel::Node* n) { return dynamic_cast<T*>(n) != nullptr; }));
+    }
+    [[nodiscard]] easel::Node* findIf(bool (*pred)(easel::Node*)) const;
+    // A pixel of the last drawn frame, in view coordinates (origin top-left).
+    [[nodiscard]] easel::Color4B screenPixel(int x, int y) const;
+    [[nodiscard]] bool logged(const std::string& text) const { return capture_->contains(text); }
+
+private:
+    HarnessOptions options_;
+    std::string dataDir_;
+    bool ownsDataDir_ = false;
+    std::unique_ptr<easel::Context> context_;
+    std::shared_ptr<easel::CaptureLogSink> capture_;
+    easel::RecordingAudio* audio_ = nullptr;
+    RecordingHost* host_ = nullptr;
+    easel::ManualClock* clock_ = nullptr;
+};
+
+}  // namespace dabble::test
