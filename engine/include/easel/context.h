@@ -3,7 +3,9 @@
 // implementations it wants and installs it as the current context for the main thread.
 #pragma once
 
+#include <map>
 #include <memory>
+#include <string>
 
 #include "easel/audio.h"
 #include "easel/clock.h"
@@ -35,6 +37,8 @@ struct ContextParts {
     // Made once the director (and its main-thread queue) exists.
     std::function<std::unique_ptr<HttpClient>(MainThreadQueue&, Log&)> makeHttp;
     uint64_t randomSeed = 1;
+    // Settings the host hands the app ("eventServer" → the event server's address).
+    std::map<std::string, std::string> settings;
 };
 
 class Context {
@@ -61,6 +65,8 @@ public:
     [[nodiscard]] TextureCache& textures() { return *textures_; }
     [[nodiscard]] SpriteFrameCache& spriteFrames() { return *spriteFrames_; }
     [[nodiscard]] Director& director() { return *director_; }
+    // A host setting, or "" when the host gave none.
+    [[nodiscard]] std::string setting(const std::string& key) const;
 
 private:
     std::shared_ptr<Log> log_;
@@ -75,6 +81,7 @@ private:
     std::unique_ptr<SpriteFrameCache> spriteFrames_;
     std::unique_ptr<Director> director_;
     std::unique_ptr<HttpClient> http_;
+    std::map<std::string, std::string> settings_;
 };
 
 // Shorthand for Context::current().
