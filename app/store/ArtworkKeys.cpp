@@ -1,0 +1,93 @@
+#include "store/ArtworkKeys.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace dabble::keys {
+namespace {
+
+// stem + (F in theme 1) + tail: the theme letter always follows the stem.
+std::string themed(int theme, const char* stem, const std::string& tail = "") {
+    std::string key = stem;
+    if (theme == 1) key += 'F';
+    return key + tail;
+}
+
+std::string pair(int n, int j) {
+    return std::to_string(n) + "_" + std::to_string(j);
+}
+
+}  // namespace
+
+// --- settings
+
+std::string language() {
+    return "localNum";
+}
+std::string picturePage(int theme) {
+    return theme == 1 ? "fairyPage" : "dancePage";
+}
+std::string galleryPage(int theme) {
+    return themed(theme, "galleryPageNum");
+}
+
+// --- counters and the saved-picture list
+
+std::string galleryPlus(int theme) {
+    return themed(theme, "galleryPlusNum");
+}
+std::string simplePlus(int theme) {
+    return themed(theme, "simplePlus", "_num");
+}
+std::string entryCount(int theme) {
+    return themed(theme, "imgNameArray", "_num");
+}
+std::string entryName(int theme, int i) {
+    return themed(theme, "imgNameArray", "_key" + std::to_string(i));
+}
+std::string entryPicture(int theme, int i) {
+    return themed(theme, "picNumArray", "_key" + std::to_string(i));
+}
+
+// --- decorations
+
+std::string accessoryCount(int theme, int n) {
+    return themed(theme, "accNameArray", "_num" + std::to_string(n));
+}
+std::string accessoryName(int theme, int n, int j) {
+    return themed(theme, "accNameArray", pair(n, j));
+}
+std::string accessoryX(int theme, int n, int j) {
+    return themed(theme, "accPosArrayX", pair(n, j));
+}
+std::string accessoryY(int theme, int n, int j) {
+    return themed(theme, "accPosArrayY", pair(n, j));
+}
+std::string bubbleCount(int theme, int n) {
+    return themed(theme, "bubbleNameArray", "_num" + std::to_string(n));
+}
+std::string bubbleName(int theme, int n, int j) {
+    return themed(theme, "bubbleNameArray", pair(n, j));
+}
+std::string bubbleX(int theme, int n, int j) {
+    return themed(theme, "bubblePosArrayX", pair(n, j));
+}
+std::string bubbleY(int theme, int n, int j) {
+    return themed(theme, "bubblePosArrayY", pair(n, j));
+}
+
+// --- image files
+
+std::string canvasImageFile(int theme, const std::string& name) {
+    return themed(theme, "rtx", name + ".png");
+}
+std::string screenImageFile(int theme, const std::string& name) {
+    return themed(theme, "img", name + ".png");
+}
+
+bool isGalleryNumber(const std::string& name) {
+    return !name.empty() && name.size() <= 9 &&
+           std::all_of(name.begin(), name.end(), [](unsigned char c) { return std::isdigit(c); });
+}
+
+}  // namespace dabble::keys

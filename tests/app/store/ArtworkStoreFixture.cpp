@@ -1,0 +1,100 @@
+#include "ArtworkStoreFixture.h"
+
+#include <sqlite3.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "easel/png.h"
+
+namespace dabble::test {
+
+ImageWriter pngWriter(easel::FileSystem& files) {
+    return [&files](const std::string& fileName) {
+        std::vector<uint8_t> rgba(size_t(kImageWidth) * kImageHeight * 4, 255);
+        for (size_t i = 0; i < rgba.size(); i += 4) rgba[i] = uint8_t(fileName.size() * 17);
+        const auto png =
+            easel::encodePng(rgba.data(), kImageWidth, kImageHeight, easel::PngChannels::Rgb);
+        return files.writeFileAtomically(fileName, png);
+    };
+}
+
+bool isIntactImage(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
+    const auto image = easel::decodePng(bytes);
+    return image && image->width == kImageWidth && image->height == kImageHeight;
+}
+
+std::string makeTempDir() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "dabble-store-XXXXXX").string();
+    return mkdtemp(pattern.data());
+}
+
+void removeTree(const std::string& dir) {
+    std::filesystem::remove_all(dir);
+}
+
+void ArtworkStoreTest::SetUp() {
+    root_ = makeTempDir();
+    dataDir_ = root_ + "/data";
+    std::filesystem::create_directories(dataDir_);
+    log_.addSink(capture_);
+    files_ = std::make_unique<easel::FileSystem>(log_, std::vector<std::string>{}, dataDir_);
+    reopen();
+}
+
+void ArtworkStoreTest::TearDown() {
+    artwork_.reset();
+    kv_.reset();
+    removeTree(root_);
+}
+
+void ArtworkStoreTest::reopen() {
+    artwork_.reset();
+    kv_.reset();
+    kv_ = easel::openSqliteStore(dataDir_ + "/store.sqlite", log_);
+    artwork_ = std::make_unique<ArtworkStore>(*kv_, *files_, log_);
+}
+
+std::map<std::string, std::string> ArtworkStoreTest::table() {
+    kv_->flush();
+    std::map<std::string, std::string> rows;
+    sqlite3* db = nullptr;
+    EXPECT_EQ(
+        sqlite3_open_v2((dataDir_ + "/store.sqlite").c_str(), &db, SQLITE_OPEN_READONLY, nullptr),
+        SQLITE_OK);
+    sqlite3_stmt* st = nullptr;
+    EXPECT_EQ(sqlite3_prepare_v2(db, "SELECT key, value FROM kv", -1, &st, nullptr), SQLITE_OK);
+    while (st && sqlite3_step(st) == SQLITE_ROW)
+        rows[reinterpret_cast<const char*>(sqlite3_column_text(st, 0))] =
+            reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return rows;
+}
+
+std::set<std::string> ArtworkStoreTest::pngFiles() const {
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dataDir_))
+        if (entry.path().extension() == ".png") names.insert(entry.path().filename().string());
+    return names;
+}
+
+SaveRequest ArtworkStoreTest::request(int theme, int picture, std::vector<Decoration> accessories,
+                                      std::vector<Decoration> bubbles) {
+    SaveRequest r;
+    r.theme = theme;
+    r.pictureNumber = picture;
+    r.accessories = std::move(accessories);
+    r.bubbles = std::move(bubbles);
+    r.writeCanvasImage = pngWriter(*files_);
+    r.writeScreenImage = pngWriter(*files_);
+    return r;
+}
+
+}  // namespace dabble::test

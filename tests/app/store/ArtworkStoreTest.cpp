@@ -1,0 +1,237 @@
+// The artwork store's keys, files and transactions, checked the way outside tools see them: the
+// kv table read with SQLite and the PNG files of the writable directory.
+#include <filesystem>
+#include <fstream>
+
+#include "ArtworkStoreFixture.h"
+
+namespace dabble::test {
+namespace {
+
+// The fairy theme's form of a dancing-theme key or file: F goes before the first '_' or digit.
+std::string fairy(const std::string& key) {
+    const size_t at = key.find_first_of("_0123456789");
+    std::string out = key;
+    out.insert(at == std::string::npos ? key.size() : at, "F");
+    return out;
+}
+
+struct Step {
+    const char* what;
+    enum { Save, Delete } op;
+    int value;  // picture number to save, or record index to delete
+    std::vector<Decoration> accessories;
+    std::map<std::string, std::string> keys;  // key → text value after the step
+    std::set<std::string> files;              // every PNG file after the step
+};
+
+// A fresh install: save picture 3 with one accessory, save picture 7 bare, delete record 0,
+// save picture 2.
+const std::vector<Step> kWorkedExample = {
+    {"save picture 3 with one accessory",
+     Step::Save,
+     3,
+     {{"acc5_1.png", {100, 200}}},
+     {{"galleryPlusNum", "1"},
+      {"simplePlus_num", "1"},
+      {"picNumArray_key0", "3"},
+      {"accNameArray_num0", "1"},
+      {"accNameArray0_0", "acc5_1.png"},
+      {"accPosArrayX0_0", "100"},
+      {"accPosArrayY0_0", "200"},
+      {"bubbleNameArray_num0", "0"},
+      {"imgNameArray_num", "1"},
+      {"imgNameArray_key0", "0"}},
+     {"rtx0.png", "img0.png"}},
+    {"save picture 7 without decorations",
+     Step::Save,
+     7,
+     {},
+     {{"galleryPlusNum", "2"},
+      {"simplePlus_num", "2"},
+      {"picNumArray_key1", "7"},
+      {"accNameArray_num1", "0"},
+      {"bubbleNameArray_num1", "0"},
+      {"imgNameArray_num", "2"},
+      {"imgNameArray_key1", "1"}},
+     {"rtx0.png", "img0.png", "rtx1.png", "img1.png"}},
+    {"delete record 0",
+     Step::Delete,
+     0,
+     {},
+     {{"picNumArray_key0", "7"},
+      {"imgNameArray_key0", "1"},
+      {"picNumArray_key1", "7"},   // stale, unchanged
+      {"imgNameArray_key1", "1"},  // stale, unchanged
+      {"imgNameArray_num", "1"},
+      {"accNameArray_num0", "1"},  // the deleted picture's decorations stay
+      {"accNameArray0_0", "acc5_1.png"},
+      {"galleryPlusNum", "2"},
+      {"simplePlus_num", "2"}},
+     {"rtx1.png", "img1.png"}},
+    {"save picture 2",
+     Step::Save,
+     2,
+     {},
+     {{"picNumArray_key1", "2"},
+      {"imgNameArray_key1", "2"},
+      {"imgNameArray_num", "2"},
+      {"galleryPlusNum", "3"},
+      {"simplePlus_num", "3"}},
+     {"rtx1.png", "img1.png", "rtx2.png", "img2.png"}},
+};
+
+class WorkedExample : public ArtworkStoreTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(WorkedExample, EveryKeyAndFileAfterEachStep) {
+    const int theme = GetParam();
+    const auto themed = [&](const std::string& key) { return theme == 1 ? fairy(key) : key; };
+    for (const Step& step : kWorkedExample) {
+        SCOPED_TRACE(step.what);
+        if (step.op == Step::Save)
+            ASSERT_TRUE(artwork_->save(request(theme, step.value, step.accessories)));
+        else
+            ASSERT_TRUE(artwork_->remove(theme, step.value));
+
+        const auto rows = table();
+        for (const auto& [key, value] : step.keys) {
+            const auto it = rows.find(themed(key));
+            ASSERT_NE(it, rows.end()) << themed(key);
+            EXPECT_EQ(it->second, value) << themed(key);
+        }
+        std::set<std::string> files;
+        for (const auto& f : step.files) files.insert(themed(f));
+        EXPECT_EQ(pngFiles(), files);
+        // Neither theme ever touches the other's keys.
+        for (const auto& [key, value] : rows)
+            EXPECT_EQ(key.find('F') != std::string::npos, theme == 1) << key;
+    }
+    reopen();
+    const GalleryListing listing = artwork_->list(theme);
+    EXPECT_EQ(listing.names, (std::vector<std::string>{"1", "2"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(BothThemes, WorkedExample, ::testing::Values(0, 1),
+                         [](const auto& info) { return info.param == 0 ? "Dancing" : "Fairy"; });
+
+TEST_F(ArtworkStoreTest, SaveLogsItsStepsInOrder) {
+    ASSERT_EQ(artwork_->save(request(1, 4)), 0);
+    const std::vector<std::string> expected = {
+        "takeScreenShot1() [num] : 0", "SaveACC!~~~~~",       "save g_selectedPicNum  :  4",
+        "saveBubble() [num] : 0",      "savePic() [num] : 0", "takeScreenShot() [num] : 0"};
+    EXPECT_EQ(capture_->lines(), expected);
+}
+
+TEST_F(ArtworkStoreTest, DeletingTheMiddleOfThreeKeepsOrderAndNumbers) {
+    for (int picture : {4, 5, 6}) ASSERT_TRUE(artwork_->save(request(0, picture)));
+    ASSERT_TRUE(artwork_->remove(0, 1));
+
+    const auto rows = table();
+    EXPECT_EQ(rows.at("imgNameArray_num"), "2");
+    EXPECT_EQ(rows.at("imgNameArray_key0"), "0");
+    EXPECT_EQ(rows.at("imgNameArray_key1"), "2");
+    EXPECT_EQ(rows.at("picNumArray_key0"), "4");
+    EXPECT_EQ(rows.at("picNumArray_key1"), "6");
+    EXPECT_EQ(rows.at("imgNameArray_key2"), "2");  // stale keys keep their values
+    EXPECT_EQ(rows.at("picNumArray_key2"), "6");
+    EXPECT_EQ(pngFiles(), (std::set<std::string>{"rtx0.png", "img0.png", "rtx2.png", "img2.png"}));
+
+    const SavedPicture last = artwork_->read(0, 1);
+    EXPECT_EQ(last.pictureNumber, 6);
+    EXPECT_EQ(last.galleryNumber, 2);
+}
+
+TEST_F(ArtworkStoreTest, GalleryNumbersAreNeverReusedAfterEverythingIsDeleted) {
+    ASSERT_EQ(artwork_->save(request(0, 1)), 0);
+    ASSERT_EQ(artwork_->save(request(0, 2)), 1);
+    ASSERT_TRUE(artwork_->remove(0, 0));
+    ASSERT_TRUE(artwork_->remove(0, 0));
+    EXPECT_TRUE(pngFiles().empty());
+    reopen();
+    EXPECT_EQ(artwork_->save(request(0, 3)), 2);
+    EXPECT_EQ(artwork_->read(0, 0).galleryNumber, 2);
+}
+
+TEST_F(ArtworkStoreTest, SaveWithoutDecorationsWritesBothCountsAsZeroAndNothingElse) {
+    ASSERT_EQ(artwork_->save(request(0, 8)), 0);
+    const auto rows = table();
+    EXPECT_EQ(rows.at("accNameArray_num0"), "0");
+    EXPECT_EQ(rows.at("bubbleNameArray_num0"), "0");
+    for (const auto& [key, value] : rows)
+        EXPECT_TRUE(key.find("Pos") == std::string::npos &&
+                    key.find("Array0_") == std::string::npos)
+            << key;
+}
+
+TEST_F(ArtworkStoreTest, DecorationsReadBackExactlyUnderTheGalleryNumber) {
+    const std::vector<Decoration> accessories = {{"acc29_1.png", {123.456f, 0.1f}},
+                                                 {"accSS0_3.png", {1e-7f, 719.99994f}}};
+    const std::vector<Decoration> bubbles = {{"bubble2.png", {333.333f, 1279.5f}}};
+    ASSERT_TRUE(artwork_->save(request(0, 0)));  // an earlier entry, deleted below
+    ASSERT_TRUE(artwork_->save(request(0, 5, accessories, bubbles)));
+    ASSERT_TRUE(artwork_->remove(0, 0));  // record index moves down, gallery number stays
+    reopen();
+
+    const SavedPicture entry = artwork_->read(0, 0);
+    EXPECT_EQ(entry.galleryNumber, 1);
+    EXPECT_EQ(entry.pictureNumber, 5);
+    EXPECT_EQ(entry.accessories, accessories);
+    EXPECT_EQ(entry.bubbles, bubbles);
+    EXPECT_EQ(entry.canvasImagePath, dataDir_ + "/rtx1.png");
+    EXPECT_TRUE(isIntactImage(entry.canvasImagePath));
+}
+
+TEST_F(ArtworkStoreTest, DeletingOutsideTheListChangesNothing) {
+    ASSERT_TRUE(artwork_->save(request(0, 1)));
+    const auto before = table();
+    EXPECT_FALSE(artwork_->remove(0, 1));
+    EXPECT_FALSE(artwork_->remove(0, -1));
+    EXPECT_EQ(table(), before);
+    EXPECT_EQ(pngFiles().size(), 2u);
+}
+
+TEST_F(ArtworkStoreTest, AFailedScreenImageLeavesTheListAsItWas) {
+    SaveRequest failing = request(0, 3, {{"acc1_1.png", {10, 10}}});
+    failing.writeScreenImage = [](const std::string&) { return false; };
+    EXPECT_FALSE(artwork_->save(failing));
+    EXPECT_TRUE(table().empty());
+    EXPECT_TRUE(capture_->contains("could not be written"));
+
+    // The next save takes the same gallery number and overwrites the orphan canvas image.
+    EXPECT_EQ(artwork_->save(request(0, 4)), 0);
+    EXPECT_EQ(table().at("simplePlus_num"), "1");
+    EXPECT_EQ(table().at("accNameArray_num0"), "0");
+}
+
+// A damaged store whose entry names try to point outside the writable directory.
+TEST_F(ArtworkStoreTest, TamperedNamesNeverReachAPathAndTheDeleteStillHappens) {
+    for (int picture : {0, 1, 2, 3}) ASSERT_TRUE(artwork_->save(request(0, picture)));
+    kv_->setString("imgNameArray_key1", "../x");
+    kv_->setString("imgNameArray_key2", "1/../../x");
+    kv_->flush();
+    // Files a naive path would reach: root/x.png through data/rtx1/../../x.png.
+    std::filesystem::create_directories(dataDir_ + "/rtx1");
+    std::filesystem::create_directories(dataDir_ + "/img1");
+    std::ofstream(root_ + "/x.png") << "outside";
+
+    ASSERT_TRUE(artwork_->remove(0, 2));
+    ASSERT_TRUE(artwork_->remove(0, 1));
+    EXPECT_TRUE(std::filesystem::exists(root_ + "/x.png"));
+    EXPECT_EQ(capture_->count("is not a gallery number"), 2);
+
+    const auto rows = table();
+    EXPECT_EQ(rows.at("imgNameArray_num"), "2");
+    EXPECT_EQ(rows.at("imgNameArray_key0"), "0");
+    EXPECT_EQ(rows.at("imgNameArray_key1"), "3");
+    EXPECT_EQ(rows.at("picNumArray_key1"), "3");
+    // The healthy entries keep their files; the tampered ones' own files were never named.
+    EXPECT_EQ(pngFiles(), (std::set<std::string>{"rtx0.png", "img0.png", "rtx1.png", "img1.png",
+                                                 "rtx2.png", "img2.png", "rtx3.png", "img3.png"}));
+
+    kv_->setString("accNameArray_num3", "1");
+    kv_->setString("accNameArray3_0", "../../etc/passwd");
+    EXPECT_TRUE(artwork_->read(0, 1).accessories.empty());
+}
+
+}  // namespace
+}  // namespace dabble::test
