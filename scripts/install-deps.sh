@@ -10,6 +10,7 @@ packages=(
   libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri libpixman-1-dev
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev libclang-rt-14-dev
   openjdk-17-jdk-headless xvfb xauth
+  libssl-dev
 )
 
 missing=()

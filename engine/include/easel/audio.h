@@ -13,7 +13,7 @@ namespace easel {
 using SoundId = unsigned int;
 
 class AudioEngine {
-public:
+  public:
     virtual ~AudioEngine() = default;
 
     virtual SoundId playEffect(const std::string& file) = 0;
@@ -29,9 +29,10 @@ public:
     [[nodiscard]] virtual bool isMusicPlaying() const = 0;
 };
 
-// Hands out ids and tracks the music state, plays nothing.
+// Hands out ids (never 0, also after wrapping) and tracks the music state, plays nothing.
+// The volume is clamped to 0 … 1.
 class SilentAudio : public AudioEngine {
-public:
+  public:
     SoundId playEffect(const std::string& file) override;
     void stopEffect(SoundId) override {}
     void stopAllEffects() override {}
@@ -39,11 +40,13 @@ public:
     void stopMusic() override;
     void pauseMusic() override;
     void resumeMusic() override;
-    void setMusicVolume(float volume) override { volume_ = volume; }
+    void setMusicVolume(float volume) override;
     [[nodiscard]] float musicVolume() const override { return volume_; }
     [[nodiscard]] bool isMusicPlaying() const override { return playing_; }
+    // The music last started, playing or paused; empty once stopped.
+    [[nodiscard]] const std::string& currentMusic() const { return music_; }
 
-protected:
+  protected:
     SoundId nextId_ = 1;
     std::string music_;
     bool playing_ = false;
@@ -53,16 +56,25 @@ protected:
 
 // Keeps the ordered list of calls for tests.
 struct AudioCall {
-    enum class Kind { PlayEffect, StopEffect, StopAllEffects, PlayMusic, StopMusic, PauseMusic, ResumeMusic, SetVolume };
+    enum class Kind {
+        PlayEffect,
+        StopEffect,
+        StopAllEffects,
+        PlayMusic,
+        StopMusic,
+        PauseMusic,
+        ResumeMusic,
+        SetVolume
+    };
     Kind kind;
-    std::string file;  // PlayEffect, PlayMusic
-    SoundId id = 0;    // PlayEffect (the id handed out), StopEffect
-    float volume = 0;  // SetVolume
-    bool loop = false; // PlayMusic
+    std::string file = {};  // PlayEffect, PlayMusic
+    SoundId id = 0;         // PlayEffect (the id handed out), StopEffect
+    float volume = 0;       // SetVolume: the volume asked for, before clamping
+    bool loop = false;      // PlayMusic
 };
 
 class RecordingAudio final : public SilentAudio {
-public:
+  public:
     SoundId playEffect(const std::string& file) override;
     void stopEffect(SoundId id) override;
     void stopAllEffects() override;
@@ -77,7 +89,7 @@ public:
     [[nodiscard]] std::vector<std::string> effects() const;
     void clear() { calls_.clear(); }
 
-private:
+  private:
     std::vector<AudioCall> calls_;
 };
 

@@ -17,12 +17,13 @@ namespace easel {
 class Log;
 
 class FileSystem {
-public:
+  public:
+    // An empty `writableDir` means defaultWritableDir().
     FileSystem(Log& log, std::vector<std::string> assetDirs, std::string writableDir);
 
     // The default writable directory of this platform (not yet created).
     static std::string defaultWritableDir();
-    // True for a plain file name: not empty, no '/', no '\\', no "..".
+    // True for a plain file name: not empty, no '/', no '\\', no "..", no NUL byte.
     static bool isBareName(const std::string& name);
 
     // The writable directory with a trailing '/', created if missing.
@@ -31,8 +32,11 @@ public:
 
     // The full path of a bare asset name in the first asset directory that has it, or nothing.
     [[nodiscard]] std::optional<std::string> fullPathForAsset(const std::string& name) const;
-    // Reads an asset, or a file of the writable directory when given a path inside it.
+    // Reads an asset by bare name, or a file of the writable directory when given a full path
+    // directly inside it (a saved picture). Anything else is refused with a log line.
     [[nodiscard]] std::optional<std::vector<uint8_t>> readAsset(const std::string& name) const;
+    // Reads a file by the path given. A missing file returns nothing without a log line (the
+    // caller knows what the file was for); other read errors are logged.
     [[nodiscard]] std::optional<std::vector<uint8_t>> readFile(const std::string& path) const;
 
     // Writes a bare-named file of the writable directory atomically: temporary file in the same
@@ -43,10 +47,11 @@ public:
     // writable directory.
     bool removeFile(const std::string& path) const;
 
-private:
+  private:
     Log& log_;
     std::vector<std::string> assetDirs_;
     std::string writableDir_;
+    mutable bool reportedUncreatable_ = false;  // the log says it once, not at every use
 };
 
 }  // namespace easel

@@ -19,7 +19,7 @@ class Log;
 using HostArg = std::variant<int, std::string>;
 
 class HostBridge {
-public:
+  public:
     virtual ~HostBridge() = default;
     // Returns whether the method was found and called.
     virtual bool call(const std::string& method, const std::string& signature,
@@ -27,7 +27,7 @@ public:
 };
 
 class NativeHostBridge final : public HostBridge {
-public:
+  public:
     using Method = std::function<void(const std::vector<HostArg>&)>;
     explicit NativeHostBridge(Log& log) : log_(log) {}
 
@@ -35,7 +35,7 @@ public:
     bool call(const std::string& method, const std::string& signature,
               const std::vector<HostArg>& args) override;
 
-private:
+  private:
     Log& log_;
     std::map<std::pair<std::string, std::string>, Method> methods_;
 };

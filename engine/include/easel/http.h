@@ -19,14 +19,14 @@ namespace easel {
 class HttpRequest;
 
 struct HttpResponse {
-    bool succeeded = false;      // the exchange completed with a 2xx status
-    long status = 0;             // HTTP status, 0 when no answer came
-    std::vector<uint8_t> body;   // exactly the bytes received
-    std::string error;           // why it failed, empty on success
+    bool succeeded = false;     // the exchange completed with a 2xx status
+    long status = 0;            // HTTP status, 0 when no answer came
+    std::vector<uint8_t> body;  // exactly the bytes received
+    std::string error;          // why it failed, empty on success
 };
 
 class HttpRequest : public Ref {
-public:
+  public:
     enum class Method { Get, Post };
     using Callback = std::function<void(HttpRequest& request, const HttpResponse& response)>;
 
@@ -40,7 +40,7 @@ public:
 };
 
 class HttpClient {
-public:
+  public:
     virtual ~HttpClient() = default;
     // Sends in the background; the call-back runs later on the main thread.
     virtual void send(Ptr<HttpRequest> request) = 0;
@@ -56,7 +56,10 @@ struct HttpTimeouts {
     long totalMs = 30'000;
 };
 
-// libcurl on one worker thread.
+// libcurl on one worker thread; several requests may be in flight. Only http:// and https://
+// URLs are fetched, redirects are not followed, and TLS peers and host names are verified against
+// the system's certificates. Failures log one line without the URL's query. Requests, and so their
+// targets, are only ever released on the thread that drains the queue or calls shutdown().
 std::unique_ptr<HttpClient> makeCurlHttpClient(MainThreadQueue& queue, Log& log,
                                                HttpTimeouts timeouts = {});
 

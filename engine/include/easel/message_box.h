@@ -7,7 +7,7 @@
 namespace easel {
 
 class MessageBox {
-public:
+  public:
     virtual ~MessageBox() = default;
     virtual void show(const std::string& title, const std::string& text) = 0;
 };

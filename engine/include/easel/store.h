@@ -14,7 +14,7 @@ namespace easel {
 class Log;
 
 class KeyValueStore {
-public:
+  public:
     virtual ~KeyValueStore() = default;
 
     virtual int integer(const std::string& key, int def = 0) = 0;
@@ -30,9 +30,11 @@ public:
     virtual void flush() = 0;
 
     // Scope of writes that land together: commit() makes them durable at once; a scope left
-    // without commit() rolls them back (and every write made inside it).
+    // without commit() rolls back every write made inside it. Writes made before the scope are
+    // committed when it begins, so a rollback never takes them along. An inner scope undoes
+    // only its own writes; the outermost one decides what reaches the disk.
     class Transaction {
-    public:
+      public:
         explicit Transaction(KeyValueStore& store) : store_(store) { store_.beginGroup(); }
         ~Transaction() {
             if (!done_) store_.endGroup(false);
@@ -44,18 +46,21 @@ public:
             done_ = true;
         }
 
-    private:
+      private:
         KeyValueStore& store_;
         bool done_ = false;
     };
 
-protected:
+  protected:
     virtual void beginGroup() = 0;
     virtual void endGroup(bool commit) = 0;
 };
 
 // SQLite in one file (table kv(key TEXT PRIMARY KEY, value TEXT NOT NULL)), WAL mode. A file that
-// cannot be opened or is corrupt is moved aside under a dated name and a fresh store starts.
+// cannot be opened or is corrupt is moved aside as PATH.corrupt-YYYYMMDD-HHMMSS (UTC, never
+// deleted) and a fresh store starts. When the file is merely unavailable (held by another
+// process, disk full or failing) it is left alone and this run keeps its values in memory; both
+// cases are logged.
 std::unique_ptr<KeyValueStore> openSqliteStore(const std::string& path, Log& log);
 // Held in memory only: for tests that do not care about persistence.
 std::unique_ptr<KeyValueStore> makeMemoryStore();

@@ -6,7 +6,10 @@ namespace easel {
 
 // --- SilentAudio
 
-SoundId SilentAudio::playEffect(const std::string&) { return nextId_++; }
+SoundId SilentAudio::playEffect(const std::string&) {
+    if (nextId_ == 0) nextId_ = 1;  // 0 means "no sound" to callers
+    return nextId_++;
+}
 
 void SilentAudio::playMusic(const std::string& file, bool) {
     music_ = file;
@@ -15,6 +18,7 @@ void SilentAudio::playMusic(const std::string& file, bool) {
 }
 
 void SilentAudio::stopMusic() {
+    music_.clear();
     playing_ = false;
     paused_ = false;
 }
@@ -33,6 +37,10 @@ void SilentAudio::resumeMusic() {
     }
 }
 
+void SilentAudio::setMusicVolume(float volume) {
+    volume_ = volume < 0.0f ? 0.0f : volume > 1.0f ? 1.0f : volume;
+}
+
 // --- RecordingAudio
 
 SoundId RecordingAudio::playEffect(const std::string& file) {
@@ -45,7 +53,9 @@ void RecordingAudio::stopEffect(SoundId id) {
     calls_.push_back({AudioCall::Kind::StopEffect, {}, id});
 }
 
-void RecordingAudio::stopAllEffects() { calls_.push_back({AudioCall::Kind::StopAllEffects}); }
+void RecordingAudio::stopAllEffects() {
+    calls_.push_back({AudioCall::Kind::StopAllEffects});
+}
 
 void RecordingAudio::playMusic(const std::string& file, bool loop) {
     SilentAudio::playMusic(file, loop);

@@ -1,0 +1,204 @@
+// Files: the asset search path, the writable directory, confined removal and atomic writes.
+//
+// Names that come from assets, the store or the app are bare file names; anything that could
+// step outside its directory is refused before a path is formed from it.
+#include "easel/files.h"
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+
+#include "easel/log.h"
+
+namespace easel {
+namespace {
+
+constexpr const char* kAppDirName = "dabble";
+
+std::string withoutTrailingSlashes(std::string path) {
+    while (path.size() > 1 && path.back() == '/') path.pop_back();
+    return path;
+}
+
+std::string homeDir() {
+    if (const char* home = std::getenv("HOME"); home && *home) return home;
+    if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir) return pw->pw_dir;
+    return {};
+}
+
+// Writes all of `bytes` to `fd`, retrying short writes and interrupted calls.
+bool writeAll(int fd, std::span<const uint8_t> bytes) {
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += size_t(n);
+    }
+    return true;
+}
+
+bool syncDirectory(const std::string& dir) {
+    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
+}
+
+}  // namespace
+
+// --- construction and names
+
+FileSystem::FileSystem(Log& log, std::vector<std::string> assetDirs, std::string writableDir)
+    : log_(log), writableDir_(withoutTrailingSlashes(std::move(writableDir))) {
+    if (writableDir_.empty()) writableDir_ = withoutTrailingSlashes(defaultWritableDir());
+    for (std::string& dir : assetDirs)
+        if (!dir.empty()) assetDirs_.push_back(withoutTrailingSlashes(std::move(dir)));
+}
+
+std::string FileSystem::defaultWritableDir() {
+    // Relative values of XDG_DATA_HOME are invalid and must be ignored.
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && xdg[0] == '/')
+        return withoutTrailingSlashes(xdg) + "/" + kAppDirName;
+    const std::string home = homeDir();
+    if (!home.empty()) return withoutTrailingSlashes(home) + "/.local/share/" + kAppDirName;
+    return std::string("./") + kAppDirName;
+}
+
+bool FileSystem::isBareName(const std::string& name) {
+    return !name.empty() && name.find('/') == std::string::npos &&
+           name.find('\\') == std::string::npos && name.find("..") == std::string::npos &&
+           name.find('\0') == std::string::npos;
+}
+
+// --- the writable directory
+
+std::string FileSystem::writablePath() const {
+    std::error_code error;
+    std::filesystem::create_directories(writableDir_, error);
+    if (error && !reportedUncreatable_) {
+        reportedUncreatable_ = true;
+        log_.print("files: cannot create the writable directory %s: %s", writableDir_.c_str(),
+                   error.message().c_str());
+    }
+    return writableDir_ + "/";
+}
+
+// --- reading
+
+std::optional<std::string> FileSystem::fullPathForAsset(const std::string& name) const {
+    if (!isBareName(name)) {
+        log_.print("files: refused asset name \"%s\": give a bare file name", name.c_str());
+        return std::nullopt;
+    }
+    for (const std::string& dir : assetDirs_) {
+        std::string path = dir + "/" + name;
+        std::error_code error;
+        if (std::filesystem::is_regular_file(path, error)) return path;
+    }
+    return std::nullopt;
+}
+
+std::optional<std::vector<uint8_t>> FileSystem::readAsset(const std::string& name) const {
+    const std::string writable = writableDir_ + "/";
+    if (name.starts_with(writable)) {
+        if (isBareName(name.substr(writable.size()))) return readFile(name);
+        log_.print("files: refused path \"%s\": not directly in the writable directory",
+                   name.c_str());
+        return std::nullopt;
+    }
+    const auto path = fullPathForAsset(name);
+    if (!path) return std::nullopt;
+    return readFile(*path);
+}
+
+std::optional<std::vector<uint8_t>> FileSystem::readFile(const std::string& path) const {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        // A missing file is the caller's to report: it knows what the file was for.
+        if (errno != ENOENT) log_.print("files: cannot open %s: %s", path.c_str(), strerror(errno));
+        return std::nullopt;
+    }
+    std::vector<uint8_t> bytes;
+    uint8_t chunk[64 * 1024];
+    for (;;) {
+        const ssize_t n = ::read(fd, chunk, sizeof chunk);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            log_.print("files: error reading %s: %s", path.c_str(), strerror(errno));
+            ::close(fd);
+            return std::nullopt;
+        }
+        if (n == 0) break;
+        bytes.insert(bytes.end(), chunk, chunk + n);
+    }
+    ::close(fd);
+    return bytes;
+}
+
+// --- writing and removing
+
+bool FileSystem::writeFileAtomically(const std::string& name,
+                                     std::span<const uint8_t> bytes) const {
+    if (!isBareName(name)) {
+        log_.print("files: refused file name \"%s\": give a bare file name", name.c_str());
+        return false;
+    }
+    const std::string dir = writablePath();
+    const std::string finalPath = dir + name;
+    std::string temp = dir + "." + name + ".tmp-XXXXXX";
+    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+    if (fd < 0) {
+        log_.print("files: cannot create a temporary file for %s: %s", finalPath.c_str(),
+                   strerror(errno));
+        return false;
+    }
+    const char* failedStep = nullptr;
+    int failure = 0;
+    const auto check = [&](bool ok, const char* step) {
+        if (!ok && !failedStep) {
+            failedStep = step;
+            failure = errno ? errno : EIO;
+        }
+    };
+    errno = 0;
+    check(::fchmod(fd, 0644) == 0, "chmod");
+    if (!failedStep) check(writeAll(fd, bytes), "write");
+    if (!failedStep) check(::fsync(fd) == 0, "fsync");
+    check(::close(fd) == 0, "close");
+    if (!failedStep) check(::rename(temp.c_str(), finalPath.c_str()) == 0, "rename");
+    if (failedStep) {
+        log_.print("files: cannot write %s (%s failed: %s)", finalPath.c_str(), failedStep,
+                   strerror(failure));
+        ::unlink(temp.c_str());
+        return false;
+    }
+    // The rename is durable only once the directory entry is on disk.
+    if (!syncDirectory(withoutTrailingSlashes(dir)))
+        log_.print("files: wrote %s but could not sync its directory: %s", finalPath.c_str(),
+                   strerror(errno));
+    return true;
+}
+
+bool FileSystem::removeFile(const std::string& path) const {
+    const std::string writable = writableDir_ + "/";
+    if (!path.starts_with(writable) || !isBareName(path.substr(writable.size()))) {
+        log_.print("files: refused to remove \"%s\": not directly in the writable directory",
+                   path.c_str());
+        return false;
+    }
+    if (::unlink(path.c_str()) != 0) {
+        log_.print("files: cannot remove %s: %s", path.c_str(), strerror(errno));
+        return false;
+    }
+    return true;
+}
+
+}  // namespace easel

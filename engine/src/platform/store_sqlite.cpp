@@ -1,0 +1,289 @@
+// The persisted key-value store on SQLite: one file, one table kv(key, value), WAL journal.
+//
+// Writes open a transaction lazily and flush() commits it, so a burst of writes costs one sync.
+// A group (KeyValueStore::Transaction) first commits what is pending, then runs in its own
+// transaction, so a crash leaves the store as it was before the group or after it, and a rollback
+// can only undo the group's own writes. Nested groups are savepoints inside the outermost one.
+#include <sqlite3.h>
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <ctime>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "easel/log.h"
+#include "easel/store.h"
+#include "platform/store_text.h"
+
+namespace easel {
+namespace {
+
+constexpr int kBusyTimeoutMs = 2000;
+
+struct StatementFinalizer {
+    void operator()(sqlite3_stmt* stmt) const { sqlite3_finalize(stmt); }
+};
+using StatementPtr = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
+
+StatementPtr prepare(sqlite3* db, const char* sql) {
+    sqlite3_stmt* stmt = nullptr;
+    sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &stmt, nullptr);
+    return StatementPtr(stmt);
+}
+
+// Resets the statement and drops its bindings when a use ends.
+class StatementUse {
+  public:
+    explicit StatementUse(sqlite3_stmt* stmt) : stmt_(stmt) {}
+    ~StatementUse() {
+        sqlite3_reset(stmt_);
+        sqlite3_clear_bindings(stmt_);
+    }
+    StatementUse(const StatementUse&) = delete;
+    StatementUse& operator=(const StatementUse&) = delete;
+
+  private:
+    sqlite3_stmt* stmt_;
+};
+
+// Failures that say nothing about the file itself (another process holds it, the disk is full
+// or failing, memory ran out): the file stays where it is and the next run tries again.
+bool isTransient(int code) {
+    switch (code & 0xff) {
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+        case SQLITE_FULL:
+        case SQLITE_IOERR:
+        case SQLITE_NOMEM:
+        case SQLITE_READONLY:
+        case SQLITE_INTERRUPT:
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool fileExists(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0;
+}
+
+// "store.sqlite.corrupt-YYYYMMDD-HHMMSS" (UTC), with a counter when that name is taken.
+std::string asideName(const std::string& path) {
+    const std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &utc);
+    const std::string base = path + ".corrupt-" + stamp;
+    std::string name = base;
+    for (int n = 2; fileExists(name) || fileExists(name + "-wal"); ++n)
+        name = base + "-" + std::to_string(n);
+    return name;
+}
+
+// Moves the database and its WAL and shared-memory files aside; never deletes them.
+void moveAside(const std::string& path, std::string reason, Log& log) {
+    for (char& c : reason)
+        if (c == '\n') c = ' ';
+    if (!fileExists(path) && !fileExists(path + "-wal")) return;
+    const std::string aside = asideName(path);
+    bool moved = true;
+    for (const char* suffix : {"", "-wal", "-shm"}) {
+        const std::string from = path + suffix;
+        if (fileExists(from) && std::rename(from.c_str(), (aside + suffix).c_str()) != 0)
+            moved = false;
+    }
+    if (moved)
+        log.print("store: %s is unusable (%s); moved it aside to %s and started a fresh store",
+                  path.c_str(), reason.c_str(), aside.c_str());
+    else
+        log.print("store: %s is unusable (%s) and could not be fully moved aside to %s",
+                  path.c_str(), reason.c_str(), aside.c_str());
+}
+
+class SqliteStore final : public KeyValueStore {
+  public:
+    explicit SqliteStore(Log& log) : log_(log) {}
+    ~SqliteStore() override {
+        if (groupDepth_ > 0 && inTransaction()) execute("ROLLBACK");
+        groupDepth_ = 0;
+        flush();
+        close();
+    }
+
+    // Opens and checks the database; on failure says why and leaves nothing open.
+    bool open(const std::string& path, std::string& why, bool& transient) {
+        const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
+        if (sqlite3_open_v2(path.c_str(), &db_, flags, nullptr) != SQLITE_OK)
+            return fail(why, transient);
+        sqlite3_extended_result_codes(db_, 1);
+        sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+        // FULL makes every commit of the WAL survive a power loss, not just a crash.
+        if (!tryExecute("PRAGMA journal_mode=WAL") || !tryExecute("PRAGMA synchronous=FULL") ||
+            !tryExecute("CREATE TABLE IF NOT EXISTS kv(key TEXT PRIMARY KEY, value TEXT NOT NULL)"))
+            return fail(why, transient);
+        if (const std::string check = quickCheck(); check != "ok") {
+            why = check.empty() ? sqlite3_errmsg(db_) : "integrity check: " + check;
+            transient = check.empty() && isTransient(sqlite3_errcode(db_));
+            close();
+            return false;
+        }
+        select_ = prepare(db_, "SELECT value FROM kv WHERE key = ?1");
+        upsert_ = prepare(db_,
+                          "INSERT INTO kv(key, value) VALUES(?1, ?2) "
+                          "ON CONFLICT(key) DO UPDATE SET value = excluded.value");
+        if (!select_ || !upsert_) return fail(why, transient);
+        return true;
+    }
+
+    int integer(const std::string& key, int def) override {
+        const auto v = find(key);
+        return v ? store_text::toInteger(*v) : def;
+    }
+    float floating(const std::string& key, float def) override {
+        const auto v = find(key);
+        return v ? store_text::toFloat(*v) : def;
+    }
+    std::string string(const std::string& key, const std::string& def) override {
+        auto v = find(key);
+        return v ? std::move(*v) : def;
+    }
+    void setInteger(const std::string& key, int value) override {
+        set(key, store_text::fromInteger(value));
+    }
+    void setFloat(const std::string& key, float value) override {
+        set(key, store_text::fromFloat(value));
+    }
+    void setString(const std::string& key, const std::string& value) override { set(key, value); }
+
+    void flush() override {
+        if (groupDepth_ > 0 || !inTransaction()) return;
+        execute("COMMIT");
+    }
+
+  protected:
+    void beginGroup() override {
+        if (groupDepth_ > 0) {
+            execute(savepointSql("SAVEPOINT", groupDepth_++));
+            return;
+        }
+        // Pending writes land first, so a rollback of the group cannot take them along.
+        flush();
+        if (inTransaction())
+            log_.print("store: earlier writes could not be committed; they join the next group");
+        else if (!execute("BEGIN IMMEDIATE"))
+            log_.print("store: the group of writes runs without its own transaction");
+        groupDepth_ = 1;
+    }
+
+    void endGroup(bool commit) override {
+        if (groupDepth_ == 0) return;
+        if (--groupDepth_ > 0) {
+            if (!commit) execute(savepointSql("ROLLBACK TO", groupDepth_));
+            execute(savepointSql("RELEASE", groupDepth_));
+            return;
+        }
+        if (commit)
+            flush();
+        else if (inTransaction())
+            execute("ROLLBACK");
+    }
+
+  private:
+    bool fail(std::string& why, bool& transient) {
+        why = db_ ? sqlite3_errmsg(db_) : "out of memory";
+        transient = !db_ || isTransient(sqlite3_errcode(db_));
+        close();
+        return false;
+    }
+
+    void close() {
+        select_.reset();
+        upsert_.reset();
+        sqlite3_close(db_);
+        db_ = nullptr;
+    }
+
+    bool inTransaction() const { return db_ && !sqlite3_get_autocommit(db_); }
+
+    static std::string savepointSql(const char* verb, int depth) {
+        return std::string(verb) + " g" + std::to_string(depth);
+    }
+
+    bool execute(const std::string& sql) {
+        if (tryExecute(sql)) return true;
+        log_.print("store: %s failed: %s", sql.c_str(), sqlite3_errmsg(db_));
+        return false;
+    }
+
+    // Runs a statement without logging a failure, for the opening steps that report as a whole.
+    bool tryExecute(const std::string& sql) {
+        return sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
+    }
+
+    // "ok", the first problem found, or "" when the check itself could not run.
+    std::string quickCheck() {
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v2(db_, "PRAGMA quick_check(1)", -1, &stmt, nullptr) != SQLITE_OK)
+            return {};
+        std::string result;
+        if (sqlite3_step(stmt) == SQLITE_ROW) {
+            const auto* text = sqlite3_column_text(stmt, 0);
+            result = text ? reinterpret_cast<const char*>(text) : "";
+        }
+        sqlite3_finalize(stmt);
+        return result;
+    }
+
+    std::optional<std::string> find(const std::string& key) {
+        sqlite3_stmt* stmt = select_.get();
+        StatementUse use(stmt);
+        sqlite3_bind_text(stmt, 1, key.data(), int(key.size()), SQLITE_STATIC);
+        const int rc = sqlite3_step(stmt);
+        if (rc == SQLITE_ROW) {
+            const auto* text = static_cast<const char*>(sqlite3_column_blob(stmt, 0));
+            return std::string(text ? text : "", size_t(sqlite3_column_bytes(stmt, 0)));
+        }
+        if (rc != SQLITE_DONE)
+            log_.print("store: reading \"%s\" failed: %s", key.c_str(), sqlite3_errmsg(db_));
+        return std::nullopt;
+    }
+
+    void set(const std::string& key, const std::string& value) {
+        if (!inTransaction() && !execute("BEGIN IMMEDIATE")) return;
+        sqlite3_stmt* stmt = upsert_.get();
+        StatementUse use(stmt);
+        sqlite3_bind_text(stmt, 1, key.data(), int(key.size()), SQLITE_STATIC);
+        sqlite3_bind_text(stmt, 2, value.data(), int(value.size()), SQLITE_STATIC);
+        if (sqlite3_step(stmt) != SQLITE_DONE)
+            log_.print("store: writing \"%s\" failed: %s", key.c_str(), sqlite3_errmsg(db_));
+    }
+
+    Log& log_;
+    sqlite3* db_ = nullptr;
+    StatementPtr select_, upsert_;
+    int groupDepth_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<KeyValueStore> openSqliteStore(const std::string& path, Log& log) {
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        auto store = std::make_unique<SqliteStore>(log);
+        std::string why;
+        bool transient = false;
+        if (store->open(path, why, transient)) return store;
+        if (transient || attempt == 1) {
+            log.print("store: cannot open %s (%s); keeping values in memory for this run",
+                      path.c_str(), why.c_str());
+            break;
+        }
+        moveAside(path, why, log);
+    }
+    return makeMemoryStore();
+}
+
+}  // namespace easel

@@ -1,0 +1,175 @@
+// The file service: bare-name rules, the asset search path, the writable directory, confined
+// removal and the atomic write under a SIGKILL.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <optional>
+
+#include "ForkedChild.h"
+#include "TempDir.h"
+#include "easel/files.h"
+#include "easel/log.h"
+
+namespace easel {
+namespace {
+
+using test::TempDir;
+
+std::span<const uint8_t> bytesOf(const std::string& text) {
+    return {reinterpret_cast<const uint8_t*>(text.data()), text.size()};
+}
+
+// Sets an environment variable for one scope and restores the old value afterwards.
+class ScopedEnv {
+  public:
+    ScopedEnv(const char* name, const char* value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old;
+        if (value)
+            ::setenv(name, value, 1);
+        else
+            ::unsetenv(name);
+    }
+    ~ScopedEnv() {
+        if (old_)
+            ::setenv(name_, old_->c_str(), 1);
+        else
+            ::unsetenv(name_);
+    }
+
+  private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+class Files : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        log_.addSink(capture_);
+        std::filesystem::create_directories(root_.file("assets1"));
+        std::filesystem::create_directories(root_.file("assets2"));
+        test::writeBytes(root_.file("assets1/btnBack.png"), "first");
+        test::writeBytes(root_.file("assets2/btnBack.png"), "second");
+        test::writeBytes(root_.file("assets2/inKey.mp3"), "sound");
+        test::writeBytes(root_.file("secret.txt"), "outside");
+    }
+    FileSystem files() {
+        return FileSystem(log_, {root_.file("assets1"), root_.file("assets2/")},
+                          root_.file("data/dabble"));
+    }
+    std::string writable() const { return root_.file("data/dabble") + "/"; }
+
+    TempDir root_;
+    Log log_;
+    std::shared_ptr<CaptureLogSink> capture_ = std::make_shared<CaptureLogSink>();
+};
+
+TEST_F(Files, OnlyBareNamesAreNames) {
+    for (const char* name : {"btnBack.png", "rtxF12.png", "a.b.c", ".hidden"})
+        EXPECT_TRUE(FileSystem::isBareName(name)) << name;
+    for (const char* name :
+         {"", "..", "../secret.txt", "a/b.png", "/etc/passwd", "a\\b.png", "x..png", "assets1/"})
+        EXPECT_FALSE(FileSystem::isBareName(name)) << name;
+    EXPECT_FALSE(FileSystem::isBareName(std::string("a.png\0/../x", 11)));
+}
+
+TEST_F(Files, AssetsAreFoundInSearchOrder) {
+    const FileSystem fs = files();
+    EXPECT_EQ(fs.fullPathForAsset("btnBack.png"), root_.file("assets1/btnBack.png"));
+    EXPECT_EQ(fs.fullPathForAsset("inKey.mp3"), root_.file("assets2/inKey.mp3"));
+    EXPECT_EQ(fs.fullPathForAsset("missing.png"), std::nullopt);
+    EXPECT_EQ(fs.fullPathForAsset("assets1"), std::nullopt);  // a directory is not an asset
+    const auto bytes = fs.readAsset("btnBack.png");
+    ASSERT_TRUE(bytes);
+    EXPECT_EQ(std::string(bytes->begin(), bytes->end()), "first");
+    EXPECT_TRUE(capture_->lines().empty());  // a missing asset is reported by whoever wanted it
+}
+
+TEST_F(Files, NamesThatLeaveTheirDirectoryAreRefusedWithALogLine) {
+    const FileSystem fs = files();
+    EXPECT_EQ(fs.fullPathForAsset("../secret.txt"), std::nullopt);
+    EXPECT_EQ(fs.readAsset("../secret.txt"), std::nullopt);
+    EXPECT_EQ(fs.readAsset(writable() + "../../secret.txt"), std::nullopt);
+    EXPECT_FALSE(fs.writeFileAtomically("../secret.txt", bytesOf("overwritten")));
+    EXPECT_FALSE(fs.writeFileAtomically("sub/rtx0.png", bytesOf("x")));
+    EXPECT_EQ(capture_->count("refused"), 5);
+    EXPECT_EQ(test::readBytes(root_.file("secret.txt")), "outside");
+}
+
+TEST_F(Files, WritableDirectoryIsCreatedOnFirstUse) {
+    const FileSystem fs = files();
+    EXPECT_FALSE(std::filesystem::exists(writable()));
+    EXPECT_EQ(fs.writablePath(), writable());
+    EXPECT_TRUE(std::filesystem::is_directory(writable()));
+
+    // Under a plain file no directory can be made: said once, and writes fail without a crash.
+    const FileSystem blocked(log_, {}, root_.file("secret.txt") + "/dabble");
+    blocked.writablePath();
+    EXPECT_FALSE(blocked.writeFileAtomically("rtx0.png", bytesOf("x")));
+    EXPECT_EQ(capture_->count("cannot create the writable directory"), 1);
+}
+
+TEST_F(Files, DefaultWritableDirectoryFollowsXdgDataHome) {
+    const ScopedEnv home("HOME", "/home/child");
+    {
+        const ScopedEnv xdg("XDG_DATA_HOME", "/srv/data/");
+        EXPECT_EQ(FileSystem::defaultWritableDir(), "/srv/data/dabble");
+    }
+    for (const char* ignored : {"", "relative/dir"}) {
+        const ScopedEnv xdg("XDG_DATA_HOME", ignored);
+        EXPECT_EQ(FileSystem::defaultWritableDir(), "/home/child/.local/share/dabble") << ignored;
+    }
+    const ScopedEnv xdg("XDG_DATA_HOME", nullptr);
+    EXPECT_EQ(FileSystem::defaultWritableDir(), "/home/child/.local/share/dabble");
+}
+
+TEST_F(Files, AtomicWriteReplacesTheWholeFileAndLeavesNoTemporary) {
+    const FileSystem fs = files();
+    ASSERT_TRUE(fs.writeFileAtomically("rtx0.png", bytesOf("old picture")));
+    ASSERT_TRUE(fs.writeFileAtomically("rtx0.png", bytesOf(std::string("new\0picture", 11))));
+    EXPECT_EQ(test::readBytes(writable() + "rtx0.png"), std::string("new\0picture", 11));
+    EXPECT_EQ(test::listDir(writable()), std::vector<std::string>{"rtx0.png"});
+    const auto bytes = fs.readAsset(writable() + "rtx0.png");  // saved pictures read by full path
+    ASSERT_TRUE(bytes);
+    EXPECT_EQ(bytes->size(), 11u);
+}
+
+TEST_F(Files, WriterKilledMidWayLeavesTheOldOrTheNewFileNeverAPartOne) {
+    const std::string first(4 << 20, 'A'), second(4 << 20, 'B');
+    test::ForkedChild child([&](const auto&) {
+        const FileSystem fs = files();
+        for (int i = 0;; ++i) fs.writeFileAtomically("img0.png", bytesOf(i % 2 ? second : first));
+    });
+    // Kill while a temporary file exists, i.e. while a write is under way.
+    bool sawTemporary = false;
+    for (int polls = 0; polls < 2'000'000 && !sawTemporary; ++polls)
+        for (const std::string& name : test::listDir(writable()))
+            if (name.starts_with(".img0.png.tmp-")) sawTemporary = true;
+    ASSERT_TRUE(child.kill());
+    EXPECT_TRUE(sawTemporary);
+    const std::string path = writable() + "img0.png";
+    if (std::filesystem::exists(path)) {
+        const std::string left = test::readBytes(path);
+        EXPECT_TRUE(left == first || left == second) << "a file of " << left.size() << " bytes";
+    }
+}
+
+TEST_F(Files, RemovalIsConfinedToTheWritableDirectory) {
+    const FileSystem fs = files();
+    ASSERT_TRUE(fs.writeFileAtomically("img3.png", bytesOf("x")));
+    std::filesystem::create_directories(writable() + "sub");
+    test::writeBytes(writable() + "sub/img4.png", "y");
+
+    for (const std::string& path : {root_.file("secret.txt"), writable() + "../../secret.txt",
+                                    writable() + "sub/img4.png", std::string("img3.png")})
+        EXPECT_FALSE(fs.removeFile(path)) << path;
+    EXPECT_EQ(capture_->count("refused to remove"), 4);
+    EXPECT_TRUE(std::filesystem::exists(root_.file("secret.txt")));
+    EXPECT_TRUE(std::filesystem::exists(writable() + "sub/img4.png"));
+
+    EXPECT_TRUE(fs.removeFile(writable() + "img3.png"));
+    EXPECT_FALSE(std::filesystem::exists(writable() + "img3.png"));
+    EXPECT_FALSE(fs.removeFile(writable() + "img3.png"));  // already gone: logged, not fatal
+}
+
+}  // namespace
+}  // namespace easel

@@ -1,0 +1,269 @@
+// The curl HTTP client against servers on loopback started by the test: answers, error statuses,
+// empty and binary bodies, a server that never answers, a refused connection, and shutting down
+// with a request in flight.
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <chrono>
+#include <optional>
+#include <thread>
+
+#include "easel/director.h"
+#include "easel/http.h"
+#include "easel/log.h"
+
+namespace easel {
+namespace {
+
+using namespace std::chrono_literals;
+
+// A socket bound to a free loopback port; listening or not, it accepts nobody.
+class SilentSocket {
+  public:
+    explicit SilentSocket(bool listening) {
+        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t size = sizeof address;
+        ::bind(fd_, reinterpret_cast<sockaddr*>(&address), size);
+        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &size);
+        port_ = ntohs(address.sin_port);
+        if (listening) ::listen(fd_, 4);
+    }
+    ~SilentSocket() { ::close(fd_); }
+    [[nodiscard]] int port() const { return port_; }
+
+  private:
+    int fd_ = -1;
+    int port_ = 0;
+};
+
+// Tells the test when it has been destroyed.
+class Sender final : public Ref {
+  public:
+    explicit Sender(bool& destroyed) : destroyed_(destroyed) {}
+    ~Sender() override { destroyed_ = true; }
+
+  private:
+    bool& destroyed_;
+};
+
+// A self-signed certificate for 127.0.0.1, made in memory: no authority vouches for it.
+struct SelfSignedCertificate {
+    SelfSignedCertificate() {
+        key = EVP_RSA_gen(2048);
+        cert = X509_new();
+        ASN1_INTEGER_set(X509_get_serialNumber(cert), 1);
+        X509_gmtime_adj(X509_getm_notBefore(cert), 0);
+        X509_gmtime_adj(X509_getm_notAfter(cert), 3600);
+        X509_set_pubkey(cert, key);
+        X509_NAME* name = X509_get_subject_name(cert);
+        X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC,
+                                   reinterpret_cast<const unsigned char*>("127.0.0.1"), -1, -1, 0);
+        X509_set_issuer_name(cert, name);
+        X509_sign(cert, key, EVP_sha256());
+    }
+    ~SelfSignedCertificate() {
+        X509_free(cert);
+        EVP_PKEY_free(key);
+    }
+    EVP_PKEY* key = nullptr;
+    X509* cert = nullptr;
+};
+
+class Http : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        log_.addSink(capture_);
+        server_.Post("/event/event.php",
+                     [this](const httplib::Request& req, httplib::Response& res) {
+                         lastBody_ = req.body;
+                         lastQuery_ = req.get_param_value("app");
+                         lastHeader_ = req.get_header_value("X-Dabble");
+                         res.set_content("1", "text/plain");
+                     });
+        server_.Post("/broken", [](const httplib::Request&, httplib::Response& res) {
+            res.status = 500;
+            res.set_content("1 went wrong", "text/plain");
+        });
+        server_.Post("/empty",
+                     [](const httplib::Request&, httplib::Response& res) { res.status = 200; });
+        server_.Get("/binary", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content(std::string("1\0tail", 6), "application/octet-stream");
+        });
+        port_ = server_.bind_to_any_port("127.0.0.1");
+        serverThread_ = std::thread([this] { server_.listen_after_bind(); });
+        while (!server_.is_running()) std::this_thread::sleep_for(1ms);
+    }
+    void TearDown() override {
+        client_->shutdown();
+        server_.stop();
+        serverThread_.join();
+    }
+
+    std::string url(const std::string& pathAndQuery, int port = 0) const {
+        return "http://127.0.0.1:" + std::to_string(port ? port : port_) + pathAndQuery;
+    }
+
+    Ptr<HttpRequest> request(const std::string& address,
+                             HttpRequest::Method method = HttpRequest::Method::Post) {
+        auto r = make<HttpRequest>();
+        r->method = method;
+        r->url = address;
+        r->tag = "POST test1";
+        r->callback = [this](HttpRequest& req, const HttpResponse& response) {
+            EXPECT_EQ(req.tag, "POST test1");
+            responses_.push_back(response);
+        };
+        return r;
+    }
+
+    // Drains the main-thread queue until `count` answers came; the bound only stops a hung test.
+    bool awaitResponses(size_t count) {
+        const auto deadline = std::chrono::steady_clock::now() + 60s;
+        while (responses_.size() < count && std::chrono::steady_clock::now() < deadline) {
+            queue_.drain();
+            std::this_thread::sleep_for(1ms);
+        }
+        return responses_.size() >= count;
+    }
+
+    Log log_;
+    std::shared_ptr<CaptureLogSink> capture_ = std::make_shared<CaptureLogSink>();
+    MainThreadQueue queue_;
+    std::unique_ptr<HttpClient> client_ = makeCurlHttpClient(queue_, log_, {1000, 1500});
+    std::vector<HttpResponse> responses_;
+
+    httplib::Server server_;
+    std::thread serverThread_;
+    int port_ = 0;
+    std::string lastBody_ = "unset", lastQuery_, lastHeader_;
+};
+
+TEST_F(Http, EmptyPostIsAnsweredOnTheMainThreadQueue) {
+    auto r = request(url("/event/event.php?app=ruvi"));
+    r->headers = {"X-Dabble: yes"};
+    client_->send(r);
+    r.reset();
+    EXPECT_TRUE(responses_.empty());  // nothing runs until the queue is drained
+    ASSERT_TRUE(awaitResponses(1));
+    const HttpResponse& response = responses_[0];
+    EXPECT_TRUE(response.succeeded);
+    EXPECT_EQ(response.status, 200);
+    EXPECT_EQ(std::string(response.body.begin(), response.body.end()), "1");
+    EXPECT_EQ(response.error, "");
+    EXPECT_EQ(lastBody_, "");
+    EXPECT_EQ(lastQuery_, "ruvi");
+    EXPECT_EQ(lastHeader_, "yes");
+}
+
+TEST_F(Http, BodiesAreExactlyTheReceivedBytes) {
+    client_->send(request(url("/binary"), HttpRequest::Method::Get));
+    client_->send(request(url("/empty")));
+    ASSERT_TRUE(awaitResponses(2));
+    std::map<size_t, bool> sizes;
+    for (const HttpResponse& response : responses_) {
+        EXPECT_TRUE(response.succeeded);
+        if (!response.body.empty()) {
+            EXPECT_EQ(std::string(response.body.begin(), response.body.end()),
+                      std::string("1\0tail", 6));
+        }
+        sizes[response.body.size()] = true;
+    }
+    EXPECT_EQ(sizes, (std::map<size_t, bool>{{0, true}, {6, true}}));
+}
+
+TEST_F(Http, FailuresAreAnsweredWithTheirReason) {
+    const SilentSocket refusing(false), mute(true);
+    struct Case {
+        const char* name;
+        std::string address;
+        long status;
+        bool hasBody;
+    };
+    const Case cases[] = {
+        {"error status", url("/broken"), 500, true},
+        {"refused connection", url("/event/event.php", refusing.port()), 0, false},
+        {"server that never answers", url("/event/event.php", mute.port()), 0, false},
+        {"scheme other than http(s)", "file:///etc/passwd", 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        responses_.clear();
+        client_->send(request(c.address));
+        ASSERT_TRUE(awaitResponses(1));
+        EXPECT_FALSE(responses_[0].succeeded);
+        EXPECT_EQ(responses_[0].status, c.status);
+        EXPECT_FALSE(responses_[0].error.empty());
+        EXPECT_EQ(responses_[0].body.empty(), !c.hasBody);
+    }
+    EXPECT_EQ(capture_->count("failed"), 4);
+}
+
+TEST_F(Http, TlsPeerWithoutATrustedCertificateIsRefused) {
+    const SelfSignedCertificate certificate;
+    httplib::SSLServer tls(certificate.cert, certificate.key);
+    bool reached = false;
+    tls.Post("/event/event.php", [&](const httplib::Request&, httplib::Response& res) {
+        reached = true;
+        res.set_content("1", "text/plain");
+    });
+    const int port = tls.bind_to_any_port("127.0.0.1");
+    std::thread serving([&] { tls.listen_after_bind(); });
+    while (!tls.is_running()) std::this_thread::sleep_for(1ms);
+
+    client_->send(request("https://127.0.0.1:" + std::to_string(port) + "/event/event.php"));
+    const bool answered = awaitResponses(1);
+    tls.stop();
+    serving.join();
+    ASSERT_TRUE(answered);
+    EXPECT_FALSE(responses_[0].succeeded);
+    EXPECT_EQ(responses_[0].status, 0);
+    EXPECT_NE(responses_[0].error.find("certificate"), std::string::npos) << responses_[0].error;
+    EXPECT_FALSE(reached);
+}
+
+TEST_F(Http, RequestKeepsItsSenderAliveUntilTheAnswerIsDelivered) {
+    bool destroyed = false;
+    auto r = request(url("/event/event.php?app=ruvi"));
+    r->target = make<Sender>(destroyed);
+    client_->send(r);
+    r.reset();
+    EXPECT_FALSE(destroyed);
+    ASSERT_TRUE(awaitResponses(1));
+    EXPECT_TRUE(destroyed);  // released once its call-back has run
+}
+
+TEST_F(Http, ShutdownCancelsWhatIsInFlightAndNoCallbackRunsAfterwards) {
+    const SilentSocket mute(true);
+    auto slow = makeCurlHttpClient(queue_, log_, {60'000, 60'000});
+    bool destroyed = false;
+    auto r = request(url("/event/event.php", mute.port()));
+    r->target = make<Sender>(destroyed);
+    slow->send(r);
+    auto answered = request(url("/event/event.php?app=ruvi"));
+    slow->send(answered);
+    // Wait until the fast request's answer sits in the queue, undelivered.
+    while (queue_.pending() == 0) std::this_thread::sleep_for(1ms);
+    r.reset();
+    answered.reset();
+
+    slow->shutdown();  // returns without waiting a minute for the mute server
+    EXPECT_TRUE(destroyed);
+    queue_.drain();
+    EXPECT_TRUE(responses_.empty());
+
+    slow->send(request(url("/event/event.php?app=ruvi")));
+    queue_.drain();
+    EXPECT_TRUE(responses_.empty());
+    EXPECT_TRUE(capture_->contains("not sent: the client has shut down"));
+}
+
+}  // namespace
+}  // namespace easel

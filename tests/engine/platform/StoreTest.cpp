@@ -1,0 +1,283 @@
+// The key-value stores: text semantics shared by the SQLite and memory backends, durability of
+// flushed writes and groups across a SIGKILL, and a corrupt database moved aside.
+#include <sqlite3.h>
+
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <climits>
+#include <map>
+
+#include "ForkedChild.h"
+#include "TempDir.h"
+#include "easel/log.h"
+#include "easel/store.h"
+
+namespace easel {
+namespace {
+
+using test::ForkedChild;
+using test::TempDir;
+
+// Every row of the kv table, read with SQLite directly as an outside tool would.
+std::map<std::string, std::string> rowsOf(const std::string& path) {
+    std::map<std::string, std::string> rows;
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT key, value FROM kv", -1, &stmt, nullptr) == SQLITE_OK)
+            while (sqlite3_step(stmt) == SQLITE_ROW)
+                rows[reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0))] =
+                    reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1));
+        sqlite3_finalize(stmt);
+    }
+    sqlite3_close(db);
+    return rows;
+}
+
+using Rows = std::map<std::string, std::string>;
+
+// --- semantics shared by both backends
+
+class StoreSemantics : public ::testing::TestWithParam<bool> {
+  protected:
+    void SetUp() override {
+        store_ = GetParam() ? openSqliteStore(dir_.file("store.sqlite"), log_) : makeMemoryStore();
+    }
+    KeyValueStore& store() { return *store_; }
+
+    TempDir dir_;
+    Log log_;
+    std::unique_ptr<KeyValueStore> store_;
+};
+
+TEST_P(StoreSemantics, MissingKeysYieldTheDefaultGiven) {
+    EXPECT_EQ(store().integer("nothing"), 0);
+    EXPECT_EQ(store().integer("nothing", 7), 7);
+    EXPECT_EQ(store().floating("nothing"), 0.0f);
+    EXPECT_EQ(store().floating("nothing", 2.5f), 2.5f);
+    EXPECT_EQ(store().string("nothing"), "");
+    EXPECT_EQ(store().string("nothing", "fallback"), "fallback");
+}
+
+TEST_P(StoreSemantics, ValuesAreTextReadBackThroughAnyGetter) {
+    store().setInteger("picNumArray_key0", -42);
+    EXPECT_EQ(store().string("picNumArray_key0"), "-42");
+    EXPECT_EQ(store().integer("picNumArray_key0", 5), -42);
+
+    store().setString("imgNameArray_key0", "12abc");
+    EXPECT_EQ(store().integer("imgNameArray_key0", 5), 12);  // leading digits, as atoi reads
+    store().setString("word", "abc");
+    EXPECT_EQ(store().integer("word", 5), 0);  // present but not a number: 0, not the default
+    store().setString("huge", "99999999999");
+    EXPECT_EQ(store().integer("huge"), INT_MAX);
+
+    store().setFloat("accPosArrayX0_0", 100.0f);
+    EXPECT_EQ(store().string("accPosArrayX0_0"), "100");
+    store().setString("empty", "");
+    EXPECT_EQ(store().string("empty", "fallback"), "");  // an empty value is still a value
+}
+
+TEST_P(StoreSemantics, StringsAreKeptVerbatim) {
+    const std::string values[] = {"안녕 acc5_1.png", "it's \"quoted\"", "'); DROP TABLE kv; --",
+                                  std::string("nul\0inside", 10), std::string(10000, 'x')};
+    for (const std::string& value : values) {
+        store().setString("text", value);
+        EXPECT_EQ(store().string("text"), value);
+    }
+    store().setString("a'; --", "odd key");
+    EXPECT_EQ(store().string("a'; --"), "odd key");
+}
+
+TEST_P(StoreSemantics, FloatsReadBackToTheSameFloat) {
+    for (const float value :
+         {0.1f, -123.456f, 333.33334f, 1e-7f, FLT_MIN, FLT_MAX, 16777217.0f, FLT_TRUE_MIN, -0.0f}) {
+        store().setFloat("f", value);
+        EXPECT_EQ(store().floating("f"), value) << store().string("f");
+    }
+}
+
+TEST_P(StoreSemantics, AbandonedGroupRestoresEveryValueItChanged) {
+    store().setInteger("before", 1);
+    store().setInteger("changed", 10);
+    {
+        KeyValueStore::Transaction group(store());
+        store().setInteger("changed", 20);
+        store().setString("added", "x");
+        store().flush();  // deferred to the group's end
+    }
+    EXPECT_EQ(store().integer("before"), 1);
+    EXPECT_EQ(store().integer("changed"), 10);
+    EXPECT_EQ(store().string("added", "missing"), "missing");
+
+    {
+        KeyValueStore::Transaction group(store());
+        store().setInteger("changed", 30);
+        group.commit();
+    }
+    EXPECT_EQ(store().integer("changed"), 30);
+}
+
+TEST_P(StoreSemantics, AbandonedInnerGroupUndoesOnlyItsOwnWrites) {
+    KeyValueStore::Transaction outer(store());
+    store().setInteger("outer", 1);
+    {
+        KeyValueStore::Transaction inner(store());
+        store().setInteger("inner", 2);
+        store().setInteger("outer", 3);
+    }
+    EXPECT_EQ(store().integer("outer"), 1);
+    EXPECT_EQ(store().integer("inner", -1), -1);
+    outer.commit();
+    EXPECT_EQ(store().integer("outer"), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, StoreSemantics, ::testing::Values(true, false),
+                         [](const auto& info) { return info.param ? "Sqlite" : "Memory"; });
+
+// --- the SQLite file
+
+class SqliteStoreFile : public ::testing::Test {
+  protected:
+    void SetUp() override { log_.addSink(capture_); }
+    std::string path() const { return dir_.file("store.sqlite"); }
+
+    TempDir dir_;
+    Log log_;
+    std::shared_ptr<CaptureLogSink> capture_ = std::make_shared<CaptureLogSink>();
+};
+
+TEST_F(SqliteStoreFile, KeepsTheKvTableLayoutThatOutsideToolsRead) {
+    {
+        auto store = openSqliteStore(path(), log_);
+        store->setInteger("localNum", 1);
+        store->setFloat("accPosArrayY0_0", 200.5f);
+        store->flush();
+        store->setString("unflushed", "held until the store closes");
+    }
+    EXPECT_EQ(rowsOf(path()), (Rows{{"localNum", "1"},
+                                    {"accPosArrayY0_0", "200.5"},
+                                    {"unflushed", "held until the store closes"}}));
+    auto reopened = openSqliteStore(path(), log_);
+    EXPECT_EQ(reopened->integer("localNum"), 1);
+    EXPECT_TRUE(capture_->lines().empty());
+}
+
+TEST_F(SqliteStoreFile, KilledProcessLeavesExactlyTheFlushedValues) {
+    ForkedChild child([&](const auto& ready) {
+        Log quiet;
+        auto store = openSqliteStore(path(), quiet);
+        store->setInteger("galleryPlusNum", 1);
+        store->setString("imgNameArray_key0", "0");
+        store->flush();
+        store->setInteger("galleryPlusNum", 2);
+        store->setString("imgNameArray_key1", "1");
+        ready();
+    });
+    ASSERT_TRUE(child.waitReady());
+    ASSERT_TRUE(child.kill());
+    EXPECT_EQ(rowsOf(path()), (Rows{{"galleryPlusNum", "1"}, {"imgNameArray_key0", "0"}}));
+}
+
+TEST_F(SqliteStoreFile, KilledProcessLeavesAGroupWholeOrNotAtAll) {
+    for (const bool commitGroup : {false, true}) {
+        SCOPED_TRACE(commitGroup ? "killed after the commit" : "killed inside the group");
+        std::filesystem::remove_all(dir_.path() + "/");
+        std::filesystem::create_directories(dir_.path());
+        ForkedChild child([&](const auto& ready) {
+            Log quiet;
+            auto store = openSqliteStore(path(), quiet);
+            store->setInteger("localNum", 1);  // not flushed: the group commits it first
+            KeyValueStore::Transaction save(*store);
+            store->setInteger("imgNameArray_num", 1);
+            store->flush();  // no effect inside a group
+            store->setString("imgNameArray_key0", "0");
+            if (commitGroup) save.commit();
+            ready();
+        });
+        ASSERT_TRUE(child.waitReady());
+        ASSERT_TRUE(child.kill());
+        if (commitGroup)
+            EXPECT_EQ(
+                rowsOf(path()),
+                (Rows{{"localNum", "1"}, {"imgNameArray_num", "1"}, {"imgNameArray_key0", "0"}}));
+        else
+            EXPECT_EQ(rowsOf(path()), (Rows{{"localNum", "1"}}));
+    }
+}
+
+TEST_F(SqliteStoreFile, UnusableFileIsMovedAsideAndAFreshStoreStarts) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+    };
+    std::string damaged;
+    {
+        // A real database whose pages after the header are overwritten.
+        TempDir other;
+        const std::string source = other.file("store.sqlite");
+        auto store = openSqliteStore(source, log_);
+        for (int i = 0; i < 500; ++i)
+            store->setString("key" + std::to_string(i), std::string(100, 'v'));
+        store.reset();
+        damaged = test::readBytes(source);
+        for (size_t i = 4096 + 100; i < damaged.size(); i += 7) damaged[i] = char(0xA5);
+    }
+    const Case cases[] = {
+        {"not a database", std::string(3000, 'g')},
+        {"damaged pages", damaged},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const std::string file = dir.file("store.sqlite");
+        test::writeBytes(file, c.bytes);
+        capture_->clear();
+
+        auto store = openSqliteStore(file, log_);
+        store->setInteger("localNum", 1);
+        store->flush();
+        EXPECT_EQ(rowsOf(file), (Rows{{"localNum", "1"}}));
+
+        const auto names = test::listDir(dir.path());
+        const auto aside = std::find_if(names.begin(), names.end(), [](const std::string& n) {
+            return n.starts_with("store.sqlite.corrupt-") && n.size() == 36;
+        });
+        ASSERT_NE(aside, names.end());
+        EXPECT_EQ(test::readBytes(dir.file(*aside)), c.bytes);
+        EXPECT_EQ(capture_->count("moved it aside to " + dir.file(*aside)), 1);
+    }
+}
+
+TEST_F(SqliteStoreFile, DatabaseHeldByAnotherProcessIsLeftInPlace) {
+    {
+        auto store = openSqliteStore(path(), log_);
+        store->setInteger("galleryPlusNum", 4);
+    }
+    ForkedChild holder([&](const auto& ready) {
+        sqlite3* db = nullptr;
+        sqlite3_open(path().c_str(), &db);
+        sqlite3_exec(db, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE;", nullptr, nullptr,
+                     nullptr);
+        ready();
+    });
+    ASSERT_TRUE(holder.waitReady());
+    auto store = openSqliteStore(path(), log_);
+    store->setInteger("galleryPlusNum", 5);  // kept in memory for this run
+    EXPECT_EQ(store->integer("galleryPlusNum"), 5);
+    EXPECT_TRUE(capture_->contains("keeping values in memory"));
+    EXPECT_FALSE(capture_->contains("moved it aside"));
+    ASSERT_TRUE(holder.kill());
+    EXPECT_EQ(test::listDir(dir_.path()).front(), "store.sqlite");
+    EXPECT_EQ(openSqliteStore(path(), log_)->integer("galleryPlusNum"), 4);
+}
+
+TEST_F(SqliteStoreFile, UnopenableLocationFallsBackToMemoryAndSaysSo) {
+    auto store = openSqliteStore(dir_.file("missing-dir/store.sqlite"), log_);
+    store->setInteger("localNum", 1);
+    EXPECT_EQ(store->integer("localNum"), 1);
+    EXPECT_TRUE(capture_->contains("keeping values in memory"));
+}
+
+}  // namespace
+}  // namespace easel
