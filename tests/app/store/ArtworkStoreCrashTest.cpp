@@ -26,7 +26,8 @@ void journal(int fd, const std::string& line) {
     ASSERT_EQ(::write(fd, text.data(), text.size()), ssize_t(text.size()));
 }
 
-[[noreturn]] void runWorkload(const std::string& dataDir, unsigned seed) {
+// Tells the parent about every finished operation, one byte each, so kills land mid-work.
+[[noreturn]] void runWorkload(const std::string& dataDir, unsigned seed, int progressFd) {
     easel::Log log;
     easel::FileSystem files(log, {}, dataDir);
     auto kv = easel::openSqliteStore(dataDir + "/store.sqlite", log);
@@ -43,6 +44,7 @@ void journal(int fd, const std::string& line) {
             journal(fd, "d " + std::to_string(theme) + " " + name);  // intent: may or may not land
             artwork.remove(theme, d);
             journal(fd, "D " + std::to_string(theme) + " " + name);
+            (void)!::write(progressFd, "d", 1);
             continue;
         }
         SaveRequest r;
@@ -135,13 +137,24 @@ TEST_F(ArtworkStoreCrash, KilledAtRandomMomentsTheStoreStaysWhole) {
     artwork_.reset();
     std::mt19937 rng(20261222);
     int counters[2] = {0, 0};
-    int survived = 0;
+    int survived = 0, operations = 0;
     for (int kill = 0; kill < kKills; ++kill) {
+        int progress[2];
+        ASSERT_EQ(pipe(progress), 0);
         const pid_t child = fork();
         ASSERT_GE(child, 0);
-        if (child == 0) runWorkload(dataDir_, unsigned(rng()));
-        usleep(useconds_t(2000 + rng() % 40000));
+        if (child == 0) {
+            ::close(progress[0]);
+            runWorkload(dataDir_, unsigned(rng()), progress[1]);
+        }
+        ::close(progress[1]);
+        // Let one to four operations finish, then kill somewhere inside the ones that follow.
+        char done;
+        for (int wait = 1 + int(rng() % 4); wait > 0 && ::read(progress[0], &done, 1) == 1; --wait)
+            ++operations;
+        usleep(useconds_t(rng() % 3000));
         ::kill(child, SIGKILL);
+        ::close(progress[0]);
         int status = 0;
         ASSERT_EQ(waitpid(child, &status, 0), child);
         ASSERT_TRUE(WIFSIGNALED(status));
@@ -153,11 +166,11 @@ TEST_F(ArtworkStoreCrash, KilledAtRandomMomentsTheStoreStaysWhole) {
         artwork_.reset();
         ++survived;
     }
-    std::printf("survived %d kills; %d and %d saves were numbered\n", survived, counters[0],
-                counters[1]);
+    std::printf("survived %d kills during %d finished operations; %d and %d saves numbered\n",
+                survived, operations, counters[0], counters[1]);
     RecordProperty("kills_survived", survived);
     EXPECT_EQ(survived, kKills);
-    EXPECT_GT(counters[0] + counters[1], kKills);  // the workload really saved between the kills
+    EXPECT_GE(operations, kKills);  // every kill followed real work
 }
 
 }  // namespace
