@@ -5,6 +5,7 @@
 #pragma once
 
 #include <initializer_list>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,7 +17,7 @@ namespace dabble::test {
 
 // A host bridge that records every call and answers the methods it was given (all by default).
 class RecordingHost final : public easel::HostBridge {
-public:
+  public:
     struct Call {
         std::string method, signature;
         std::vector<easel::HostArg> args;
@@ -30,7 +31,7 @@ public:
     [[nodiscard]] std::vector<std::string> methodNames() const;
     void clear() { calls_.clear(); }
 
-private:
+  private:
     easel::Log& log_;
     bool restricted_ = false;
     std::vector<std::string> methods_;
@@ -39,15 +40,28 @@ private:
 
 struct HarnessOptions {
     easel::Size frame{720, 1280};
-    std::string dataDir;                // empty: a fresh temporary directory, removed afterwards
-    std::vector<std::string> assetDirs; // empty: $DABBLE_ASSETS
+    std::string dataDir;                 // empty: a fresh temporary directory, removed afterwards
+    std::vector<std::string> assetDirs;  // empty: $DABBLE_ASSETS
     uint64_t seed = 1;
-    bool sqliteStore = false;           // true: store.sqlite in dataDir; false: in memory
+    bool sqliteStore = false;  // true: store.sqlite in dataDir; false: in memory
     double tick = 1.0 / 60;
+    // Off (the default) the director draws only when a test reads the screen, which keeps
+    // logic-only tests fast; on, every tick draws as the player does.
+    bool drawEveryTick = false;
+    // Also copy every log line to stderr (always done when DABBLE_TEST_LOG is set).
+    bool echoLog = false;
 };
 
+// Options for a frame size (and a tick), the rest left at their defaults.
+inline HarnessOptions framedAt(easel::Size frame, double tick = 1.0 / 60) {
+    HarnessOptions options;
+    options.frame = frame;
+    options.tick = tick;
+    return options;
+}
+
 class Harness {
-public:
+  public:
     explicit Harness(HarnessOptions options = {});
     ~Harness();
 
@@ -66,8 +80,8 @@ public:
     void runScene(easel::Ptr<easel::Scene> scene);
 
     // --- time
-    void tick();                    // one fixed tick
-    void advance(double seconds);   // whole ticks until at least `seconds` have passed
+    void tick();                   // one fixed tick
+    void advance(double seconds);  // whole ticks until at least `seconds` have passed
     [[nodiscard]] double now() const;
 
     // --- touches in view coordinates (frame pixels, origin top-left, y down)
@@ -75,11 +89,13 @@ public:
     void touchMove(easel::Vec2 view, int id = 0);
     void touchUp(easel::Vec2 view, int id = 0);
     void tap(easel::Vec2 view);  // down and up in the same tick
-    // Down at the first point, a move every tick along the path, up at the last point.
+    // Down at the first point, a move every tick along the path (evenly by distance, ending on
+    // the last point), then up at the last point; time passes by whole ticks, at least one.
     void drag(const std::vector<easel::Vec2>& path, double seconds);
-    // The same, given in scene coordinates (design points, y up).
+    // Scene coordinates (design points, y up) to view coordinates, and touches given that way.
     [[nodiscard]] easel::Vec2 viewFromScene(easel::Vec2 scenePoint) const;
     void tapScene(easel::Vec2 scenePoint) { tap(viewFromScene(scenePoint)); }
+    void dragScene(const std::vector<easel::Vec2>& scenePath, double seconds);
 
     // --- looking at the result
     [[nodiscard]] easel::Scene* runningScene() const;
@@ -88,14 +104,18 @@ public:
     // The first node of type T under the running scene (depth first).
     template <class T>
     [[nodiscard]] T* findNode() const {
-        return static_cast<T*>(findIf([](easel::Node* n) { return dynamic_cast<T*>(n) != nullptr; }));
+        return static_cast<T*>(
+            findIf([](easel::Node* n) { return dynamic_cast<T*>(n) != nullptr; }));
     }
     [[nodiscard]] easel::Node* findIf(bool (*pred)(easel::Node*)) const;
-    // A pixel of the last drawn frame, in view coordinates (origin top-left).
+    // A pixel of the current frame, in view coordinates (origin top-left); the frame is drawn
+    // first when something changed since the last one. Transparent black outside the frame.
     [[nodiscard]] easel::Color4B screenPixel(int x, int y) const;
+    // Draws the current frame now (screenPixel does so by itself).
+    void drawFrame() const;
     [[nodiscard]] bool logged(const std::string& text) const { return capture_->contains(text); }
 
-private:
+  private:
     HarnessOptions options_;
     std::string dataDir_;
     bool ownsDataDir_ = false;
@@ -104,6 +124,12 @@ private:
     easel::RecordingAudio* audio_ = nullptr;
     RecordingHost* host_ = nullptr;
     easel::ManualClock* clock_ = nullptr;
+
+    struct TouchTrack {
+        easel::Vec2 start, last;
+    };
+    std::map<int, TouchTrack> touches_;  // fingers that are down, by id
+    mutable bool frameStale_ = true;     // something may have changed since the last drawing
 };
 
 }  // namespace dabble::test

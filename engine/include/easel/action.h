@@ -20,14 +20,13 @@
 
 #include "easel/node.h"
 #include "easel/ref.h"
+#include "easel/sprite_frame.h"
 #include "easel/types.h"
 
 namespace easel {
 
-class SpriteFrame;
-
 class Action : public Ref {
-public:
+  public:
     [[nodiscard]] int tag() const { return tag_; }
     void setTag(int t) { tag_ = t; }
     [[nodiscard]] Node* target() const { return target_; }
@@ -46,18 +45,29 @@ public:
     // A fresh, unstarted copy with the same configuration.
     [[nodiscard]] virtual Ptr<Action> clone() const = 0;
 
-protected:
+    // Sets the target and forgets any earlier run, so the next step starts afresh. Node::runAction
+    // and the composite actions call it; app code does not need to.
+    virtual void bind(Node* target);
+    // True once stop() was called on this run: composites stop stepping their members.
+    [[nodiscard]] bool isStopped() const { return stopped_; }
+
+  protected:
     Action() = default;
     Node* target_ = nullptr;
     bool started_ = false;
+    bool stopped_ = false;
 
-private:
+  private:
+    friend class Node;
+    friend class Director;
     int tag_ = kNoTag;
+    Node* runner_ = nullptr;  // the node whose list holds this action while it runs
+    uint64_t runSerial_ = 0;  // distinguishes one run from a later run of the same object
 };
 
 // An action with a finite duration whose effect is a function of progress t ∈ [0, 1].
 class IntervalAction : public Action {
-public:
+  public:
     [[nodiscard]] bool isDone() const override { return done_; }
     [[nodiscard]] double duration() const override { return duration_; }
     [[nodiscard]] double elapsed() const { return elapsed_; }
@@ -66,7 +76,7 @@ public:
     // Applies the effect at progress t (already eased by any wrapper).
     virtual void update(float t) = 0;
 
-protected:
+  protected:
     explicit IntervalAction(double duration) : duration_(duration < 0 ? 0 : duration) {}
     double duration_;
     double elapsed_ = 0;
@@ -76,39 +86,40 @@ protected:
 // --- moves
 
 class MoveTo : public IntervalAction {
-public:
+  public:
     static Ptr<MoveTo> create(double duration, Vec2 to);
     void startWithTarget(Node* target) override;
     void update(float t) override;
     [[nodiscard]] Ptr<Action> clone() const override;
 
-protected:
+  protected:
     MoveTo(double d, Vec2 to) : IntervalAction(d), to_(to) {}
     Vec2 to_, from_;
 };
 
 class MoveBy : public IntervalAction {
-public:
+  public:
     static Ptr<MoveBy> create(double duration, Vec2 delta);
     void startWithTarget(Node* target) override;
     void update(float t) override;
     [[nodiscard]] Ptr<Action> clone() const override;
 
-protected:
+  protected:
     MoveBy(double d, Vec2 delta) : IntervalAction(d), delta_(delta) {}
     Vec2 delta_, from_;
 };
 
 // Jumps `jumps` times over `height` while moving by delta.
 class JumpBy : public IntervalAction {
-public:
+  public:
     static Ptr<JumpBy> create(double duration, Vec2 delta, float height, int jumps);
     void startWithTarget(Node* target) override;
     void update(float t) override;
     [[nodiscard]] Ptr<Action> clone() const override;
 
-protected:
-    JumpBy(double d, Vec2 delta, float h, int j) : IntervalAction(d), delta_(delta), height_(h), jumps_(j) {}
+  protected:
+    JumpBy(double d, Vec2 delta, float h, int j)
+        : IntervalAction(d), delta_(delta), height_(h), jumps_(j) {}
     Vec2 delta_, from_;
     float height_;
     int jumps_;
@@ -123,7 +134,7 @@ struct BezierConfig {
 // Relative cubic Bezier move: at progress t the node stands at S + B(t), with S its position at
 // the first step and B(t) = 3t(1−t)²·c1 + 3t²(1−t)·c2 + t³·e per coordinate.
 class BezierBy : public IntervalAction {
-public:
+  public:
     static Ptr<BezierBy> create(double duration, const BezierConfig& config);
     void startWithTarget(Node* target) override;
     // Subclasses extend the step (the app's turning Bezier move does); call this first.
@@ -132,7 +143,7 @@ public:
     [[nodiscard]] const BezierConfig& config() const { return config_; }
     [[nodiscard]] Vec2 startPosition() const { return start_; }
 
-protected:
+  protected:
     BezierBy(double d, const BezierConfig& c) : IntervalAction(d), config_(c) {}
     BezierConfig config_;
     Vec2 start_;
@@ -141,57 +152,57 @@ protected:
 // --- transform and appearance
 
 class ScaleTo : public IntervalAction {
-public:
+  public:
     static Ptr<ScaleTo> create(double duration, float scale);
     static Ptr<ScaleTo> create(double duration, float sx, float sy);
     void startWithTarget(Node* target) override;
     void update(float t) override;
     [[nodiscard]] Ptr<Action> clone() const override;
 
-protected:
+  protected:
     ScaleTo(double d, float sx, float sy) : IntervalAction(d), toX_(sx), toY_(sy) {}
     float toX_, toY_, fromX_ = 1, fromY_ = 1;
 };
 
 // Turns the shorter way round to the target angle (degrees, clockwise).
 class RotateTo : public IntervalAction {
-public:
+  public:
     static Ptr<RotateTo> create(double duration, float degrees);
     void startWithTarget(Node* target) override;
     void update(float t) override;
     [[nodiscard]] Ptr<Action> clone() const override;
 
-protected:
+  protected:
     RotateTo(double d, float deg) : IntervalAction(d), to_(deg) {}
     float to_, from_ = 0, delta_ = 0;
 };
 
 class RotateBy : public IntervalAction {
-public:
+  public:
     static Ptr<RotateBy> create(double duration, float degrees);
     void startWithTarget(Node* target) override;
     void update(float t) override;
     [[nodiscard]] Ptr<Action> clone() const override;
 
-protected:
+  protected:
     RotateBy(double d, float deg) : IntervalAction(d), delta_(deg) {}
     float delta_, from_ = 0;
 };
 
 class SkewTo : public IntervalAction {
-public:
+  public:
     static Ptr<SkewTo> create(double duration, float skewX, float skewY);
     void startWithTarget(Node* target) override;
     void update(float t) override;
     [[nodiscard]] Ptr<Action> clone() const override;
 
-protected:
+  protected:
     SkewTo(double d, float sx, float sy) : IntervalAction(d), toX_(sx), toY_(sy) {}
     float toX_, toY_, fromX_ = 0, fromY_ = 0;
 };
 
 class TintTo : public IntervalAction {
-public:
+  public:
     static Ptr<TintTo> create(double duration, Color3B to);
     static Ptr<TintTo> create(double duration, uint8_t r, uint8_t g, uint8_t b) {
         return create(duration, Color3B{r, g, b});
@@ -200,49 +211,49 @@ public:
     void update(float t) override;
     [[nodiscard]] Ptr<Action> clone() const override;
 
-protected:
+  protected:
     TintTo(double d, Color3B to) : IntervalAction(d), to_(to) {}
     Color3B to_, from_;
 };
 
 // Fades from the opacity the node has at the first step.
 class FadeTo : public IntervalAction {
-public:
+  public:
     static Ptr<FadeTo> create(double duration, uint8_t opacity);
     void startWithTarget(Node* target) override;
     void update(float t) override;
     [[nodiscard]] Ptr<Action> clone() const override;
 
-protected:
+  protected:
     FadeTo(double d, uint8_t to) : IntervalAction(d), to_(to) {}
     uint8_t to_, from_ = 255;
 };
 
 class FadeIn : public FadeTo {  // to 255
-public:
+  public:
     static Ptr<FadeIn> create(double duration);
     [[nodiscard]] Ptr<Action> clone() const override;
 
-protected:
+  protected:
     explicit FadeIn(double d) : FadeTo(d, 255) {}
 };
 
 class FadeOut : public FadeTo {  // to 0
-public:
+  public:
     static Ptr<FadeOut> create(double duration);
     [[nodiscard]] Ptr<Action> clone() const override;
 
-protected:
+  protected:
     explicit FadeOut(double d) : FadeTo(d, 0) {}
 };
 
 class DelayTime : public IntervalAction {
-public:
+  public:
     static Ptr<DelayTime> create(double duration);
     void update(float) override {}
     [[nodiscard]] Ptr<Action> clone() const override;
 
-protected:
+  protected:
     explicit DelayTime(double d) : IntervalAction(d) {}
 };
 
@@ -250,7 +261,7 @@ protected:
 
 // Runs its members one after another; time left over by one flows into the next.
 class Sequence : public Action {
-public:
+  public:
     static Ptr<Sequence> create(std::vector<Ptr<Action>> actions);
     [[nodiscard]] bool isDone() const override;
     [[nodiscard]] double duration() const override;
@@ -259,30 +270,34 @@ public:
     double step(double dt) override;
     [[nodiscard]] Ptr<Action> clone() const override;
 
-protected:
+  protected:
     explicit Sequence(std::vector<Ptr<Action>> actions) : actions_(std::move(actions)) {}
     std::vector<Ptr<Action>> actions_;
     size_t current_ = 0;
 };
 
-// Runs its members together; lasts as long as the longest.
-class Spawn : public Action {
-public:
+// Runs its members together; lasts as long as the longest. It is an interval action so that an
+// ease can reshape the whole group ("scale, skew and tint together, eased as a whole"): driven
+// through update(t), each member follows the group's eased clock.
+class Spawn : public IntervalAction {
+  public:
     static Ptr<Spawn> create(std::vector<Ptr<Action>> actions);
     [[nodiscard]] bool isDone() const override;
-    [[nodiscard]] double duration() const override;
+    [[nodiscard]] double duration() const override { return duration_; }
     void startWithTarget(Node* target) override;
     void stop() override;
     double step(double dt) override;
+    void update(float t) override;
     [[nodiscard]] Ptr<Action> clone() const override;
 
-protected:
-    explicit Spawn(std::vector<Ptr<Action>> actions) : actions_(std::move(actions)) {}
+  protected:
+    explicit Spawn(std::vector<Ptr<Action>> actions);
     std::vector<Ptr<Action>> actions_;
+    double easedClock_ = 0;  // seconds reached through update(t), for members without update
 };
 
 class Repeat : public Action {
-public:
+  public:
     static Ptr<Repeat> create(Ptr<Action> action, int times);
     [[nodiscard]] bool isDone() const override;
     [[nodiscard]] double duration() const override;
@@ -291,7 +306,7 @@ public:
     double step(double dt) override;
     [[nodiscard]] Ptr<Action> clone() const override;
 
-protected:
+  protected:
     Repeat(Ptr<Action> a, int n) : inner_(std::move(a)), times_(n) {}
     Ptr<Action> inner_;
     int times_;
@@ -300,16 +315,18 @@ protected:
 
 // Repeats forever. A body that lasts 0 s runs once per tick instead of hanging the tick.
 class RepeatForever : public Action {
-public:
+  public:
     static Ptr<RepeatForever> create(Ptr<Action> action);
     [[nodiscard]] bool isDone() const override { return false; }
-    [[nodiscard]] double duration() const override { return std::numeric_limits<double>::infinity(); }
+    [[nodiscard]] double duration() const override {
+        return std::numeric_limits<double>::infinity();
+    }
     void startWithTarget(Node* target) override;
     void stop() override;
     double step(double dt) override;
     [[nodiscard]] Ptr<Action> clone() const override;
 
-protected:
+  protected:
     explicit RepeatForever(Ptr<Action> a) : inner_(std::move(a)) {}
     Ptr<Action> inner_;
 };
@@ -324,14 +341,14 @@ float easeInOut(float t, float rate);
 float easeElasticOut(float t, float period);
 
 class Ease : public IntervalAction {
-public:
+  public:
     void startWithTarget(Node* target) override;
     void stop() override;
     void update(float t) override;
     [[nodiscard]] Ptr<Action> clone() const override;
     [[nodiscard]] IntervalAction* inner() const { return inner_.get(); }
 
-protected:
+  protected:
     Ease(Ptr<IntervalAction> inner, EaseFunction f, float parameter);
     Ptr<IntervalAction> inner_;
     EaseFunction function_;
@@ -348,18 +365,19 @@ Ptr<Ease> EaseElasticOut(Ptr<IntervalAction> inner, float period = 0.3f);
 // --- instants (duration 0)
 
 class InstantAction : public Action {
-public:
+  public:
     [[nodiscard]] bool isDone() const override { return done_; }
     [[nodiscard]] double duration() const override { return 0; }
+    void startWithTarget(Node* target) override;
     double step(double dt) override;  // applies on the first step, returns all of dt
     virtual void execute() = 0;
 
-protected:
+  protected:
     bool done_ = false;
 };
 
 class CallFunc : public InstantAction {
-public:
+  public:
     static Ptr<CallFunc> create(std::function<void()> f);
     // The node that runs the action is passed in.
     static Ptr<CallFunc> createWithNode(std::function<void(Node*)> f);
@@ -368,19 +386,19 @@ public:
     void execute() override;
     [[nodiscard]] Ptr<Action> clone() const override;
 
-protected:
+  protected:
     CallFunc() = default;
     std::function<void(Node*, void*)> func_;
     void* data_ = nullptr;
 };
 
 class Place : public InstantAction {
-public:
+  public:
     static Ptr<Place> create(Vec2 position);
     void execute() override;
     [[nodiscard]] Ptr<Action> clone() const override;
 
-protected:
+  protected:
     explicit Place(Vec2 p) : position_(p) {}
     Vec2 position_;
 };
@@ -388,13 +406,13 @@ protected:
 // --- frame animation
 
 class Animation : public Ref {
-public:
+  public:
     static Ptr<Animation> create(std::vector<Ptr<SpriteFrame>> frames, float delayPerFrame);
     [[nodiscard]] const std::vector<Ptr<SpriteFrame>>& frames() const { return frames_; }
     [[nodiscard]] float delayPerFrame() const { return delay_; }
     [[nodiscard]] double duration() const { return double(delay_) * frames_.size(); }
 
-private:
+  private:
     Animation(std::vector<Ptr<SpriteFrame>> f, float d) : frames_(std::move(f)), delay_(d) {}
     std::vector<Ptr<SpriteFrame>> frames_;
     float delay_;
@@ -403,14 +421,14 @@ private:
 // Shows each frame of the animation on the target sprite in turn; the last frame stays shown
 // (the first frame is not restored).
 class Animate : public IntervalAction {
-public:
+  public:
     static Ptr<Animate> create(Ptr<Animation> animation);
     void startWithTarget(Node* target) override;
     void update(float t) override;
     [[nodiscard]] Ptr<Action> clone() const override;
     [[nodiscard]] Animation* animation() const { return animation_.get(); }
 
-protected:
+  protected:
     explicit Animate(Ptr<Animation> a);
     Ptr<Animation> animation_;
     int shown_ = -1;

@@ -4,7 +4,7 @@
 namespace easel {
 
 class Application {
-public:
+  public:
     virtual ~Application() = default;
     // The frame size is set; fix the design resolution and run the first scene.
     virtual bool applicationDidFinishLaunching() = 0;

@@ -12,27 +12,31 @@ struct WallTime {
 };
 
 class Clock {
-public:
+  public:
     virtual ~Clock() = default;
     virtual WallTime now() const = 0;
 };
 
 // Reads the system clock.
 class SystemClock final : public Clock {
-public:
+  public:
     WallTime now() const override;
 };
 
 // A clock that stands still until told to move.
 class ManualClock final : public Clock {
-public:
+  public:
     explicit ManualClock(WallTime start = {1'700'000'000, 0}) : now_(start) {}
     WallTime now() const override { return now_; }
-    void set(WallTime t) { now_ = t; }
+    void set(WallTime t) {
+        now_ = t;
+        fraction_ = 0;
+    }
     void advance(double seconds);
 
-private:
+  private:
     WallTime now_;
+    double fraction_ = 0;  // microseconds not yet shown
 };
 
 }  // namespace easel

@@ -42,7 +42,7 @@ struct ContextParts {
 };
 
 class Context {
-public:
+  public:
     explicit Context(ContextParts parts);
     ~Context();  // shuts the HTTP client down before anything else goes
     Context(const Context&) = delete;
@@ -68,7 +68,7 @@ public:
     // A host setting, or "" when the host gave none.
     [[nodiscard]] std::string setting(const std::string& key) const;
 
-private:
+  private:
     std::shared_ptr<Log> log_;
     Random random_;
     std::unique_ptr<Clock> clock_;
@@ -85,6 +85,8 @@ private:
 };
 
 // Shorthand for Context::current().
-inline Context& ctx() { return Context::current(); }
+inline Context& ctx() {
+    return Context::current();
+}
 
 }  // namespace easel

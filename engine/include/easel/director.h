@@ -2,7 +2,8 @@
 //
 // tick(dt) advances time by exactly dt: first the work posted to the main-thread queue, then the
 // scheduled node updates and the actions, then drawing into the screen target. Tests step time
-// with fixed ticks and never sleep. While paused, no action, scheduled update or touch advances.
+// with fixed ticks and never sleep. While paused, no action, scheduled update or touch advances
+// and posted work waits; drawing goes on.
 //
 // Show-all design resolution: one uniform scale, the smaller of frame/design per axis; the
 // scaled design area is centred and the rest are black bars on two sides. From then on the
@@ -26,19 +27,19 @@ class TextureCache;
 
 // Work handed in from other threads; runs on the main thread at the start of the next tick.
 class MainThreadQueue {
-public:
+  public:
     void post(std::function<void()> work);
     // Runs everything posted so far; work posted while running waits for the next call.
     void drain();
     [[nodiscard]] size_t pending() const;
 
-private:
+  private:
     mutable std::mutex mutex_;
     std::vector<std::function<void()>> work_;
 };
 
 class Director {
-public:
+  public:
     Director(Log& log, TextureCache& textures, std::unique_ptr<Renderer> renderer);
     ~Director();
 
@@ -61,8 +62,11 @@ public:
     void setDisplayStats(bool on) { stats_ = on; }
 
     // --- scenes
+    // Starts the scene at once (replacing any running one).
     void runWithScene(Ptr<Scene> scene);
-    // At once, or through a transition scene that wraps the incoming one.
+    // Directly, or through a transition scene that wraps the incoming one. The change happens in
+    // the next tick, after its actions, so the code that asked for it finishes undisturbed; the
+    // old scene exits, its actions stop, and it is released once nothing else holds it.
     void replaceScene(Ptr<Scene> scene);
     [[nodiscard]] Scene* runningScene() const { return running_.get(); }
     // Called whenever a new scene starts running (not a transition); the runner logs it.
@@ -88,18 +92,25 @@ public:
     // The screen: the frame size, show-all projection, black bars.
     [[nodiscard]] RenderTarget& screen() { return *screen_; }
     void drawScene();  // tick() calls it; exposed for tests that want a frame without time
+    // Off: tick() skips drawing (logic-only tests and fast-forwarding); screen() then keeps the
+    // last frame drawn until drawScene() is called.
+    void setDrawingEnabled(bool on) { drawing_ = on; }
+    [[nodiscard]] bool isDrawingEnabled() const { return drawing_; }
     [[nodiscard]] Affine projection() const;  // design points → frame pixels (y up)
 
     [[nodiscard]] MainThreadQueue& mainThreadQueue() { return queue_; }
 
     // Scheduling of node updates (particles): the director calls update(dt) on every running
-    // node that asked for it.
+    // node that asked for it, before the actions.
     void scheduleUpdate(Node* node);
     void unscheduleUpdate(Node* node);
 
-private:
+  private:
+    void applyDesignPolicy();
     void setNextScene();
-    void stepNodes(Node& node, double dt);
+    void finishTransition();
+    void stepNodes(Node& root, double dt);
+    void dispatchTouches(const TouchSet& touches, void (Layer::*handler)(const TouchSet&));
 
     Log& log_;
     TextureCache& textures_;
@@ -113,11 +124,11 @@ private:
     Rect viewport_;
     double interval_ = 1.0 / 60;
     bool stats_ = false;
+    bool drawing_ = true;
 
     Ptr<Scene> running_, next_;
     bool paused_ = false;
     double time_ = 0;
-    std::vector<Node*> updates_;
 };
 
 }  // namespace easel

@@ -14,14 +14,14 @@
 namespace easel {
 
 class LogSink {
-public:
+  public:
     virtual ~LogSink() = default;
     // One line without its trailing newline.
     virtual void write(const std::string& line) = 0;
 };
 
 class Log {
-public:
+  public:
     void addSink(std::shared_ptr<LogSink> sink);
     void removeSink(const LogSink* sink);
     void clearSinks();
@@ -30,38 +30,38 @@ public:
     void vprint(const char* format, va_list args);
     void line(const std::string& text);
 
-private:
+  private:
     std::mutex mutex_;
     std::vector<std::shared_ptr<LogSink>> sinks_;
 };
 
 class StderrLogSink final : public LogSink {
-public:
+  public:
     void write(const std::string& line) override;
 };
 
 // Appends to a file, flushing after every line so a crash loses nothing.
 class FileLogSink final : public LogSink {
-public:
+  public:
     explicit FileLogSink(const std::string& path);
     ~FileLogSink() override;
     [[nodiscard]] bool isOpen() const { return file_ != nullptr; }
     void write(const std::string& line) override;
 
-private:
+  private:
     std::FILE* file_ = nullptr;
 };
 
 // Keeps every line for tests to inspect.
 class CaptureLogSink final : public LogSink {
-public:
+  public:
     void write(const std::string& line) override;
     [[nodiscard]] std::vector<std::string> lines() const;
     [[nodiscard]] bool contains(const std::string& text) const;  // some line contains text
     [[nodiscard]] int count(const std::string& text) const;      // lines that contain text
     void clear();
 
-private:
+  private:
     mutable std::mutex mutex_;
     std::vector<std::string> lines_;
 };

@@ -31,7 +31,7 @@ enum class Cleanup { No, Yes };
 inline constexpr int kNoTag = -1;
 
 class Node : public Ref {
-public:
+  public:
     static Ptr<Node> create();
     ~Node() override;
 
@@ -81,10 +81,10 @@ public:
     void setTag(int tag) { tag_ = tag; }
     [[nodiscard]] Node* parent() const { return parent_; }
     // Children in drawing order (z, then arrival).
-    [[nodiscard]] const std::vector<Ptr<Node>>& children() const;
+    [[nodiscard]] const std::vector<Ptr<Node>>& children() const { return children_; }
     [[nodiscard]] size_t childCount() const { return children_.size(); }
 
-    void addChild(Ptr<Node> child);  // z 0, no tag
+    void addChild(Ptr<Node> child);  // z 0, keeping the tag set on the child (none by default)
     void addChild(Ptr<Node> child, int z);
     void addChild(Ptr<Node> child, int z, int tag);
     // The earliest-added child carrying the tag, or null.
@@ -97,6 +97,10 @@ public:
     void removeFromParent(Cleanup cleanup = Cleanup::Yes);
 
     // --- actions (owned by the node while they run)
+    // Actions advance while the node is running; run on a node outside the running scene, an
+    // action waits until the node joins it (and a node removed without clean-up keeps its
+    // actions, paused, for when it comes back). Running an action that already runs here
+    // restarts it; one that runs on another node runs here as a fresh copy.
     Action* runAction(Ptr<Action> action);
     void stopAllActions();
     void stopAction(Action* action);
@@ -111,7 +115,9 @@ public:
     // Maps this node's local points (origin at the lower-left of its content box) to its
     // parent's local points.
     [[nodiscard]] Affine nodeToParentTransform() const;
-    [[nodiscard]] Affine parentToNodeTransform() const { return nodeToParentTransform().inverted(); }
+    [[nodiscard]] Affine parentToNodeTransform() const {
+        return nodeToParentTransform().inverted();
+    }
     // Up to the root of the tree the node stands in (the scene, when it runs).
     [[nodiscard]] Affine nodeToWorldTransform() const;
     [[nodiscard]] Affine worldToNodeTransform() const { return nodeToWorldTransform().inverted(); }
@@ -123,7 +129,7 @@ public:
     virtual void onEnter();
     virtual void onExit();
 
-    // Called every tick while running, after the actions, when scheduleUpdate() was asked for.
+    // Called every tick while running, before the actions, when scheduleUpdate() was asked for.
     virtual void update(float dt);
     void scheduleUpdate();
     void unscheduleUpdate();
@@ -141,12 +147,13 @@ public:
     // Debug name shown in logs and test failures.
     [[nodiscard]] virtual std::string describe() const;
 
-protected:
+  protected:
     Node();
 
-private:
-    void sortChildren() const;
-    void insertChild(Ptr<Node> child, int z, int tag);
+  private:
+    // Puts the child at its place in drawing order: after every sibling of lower or equal z.
+    void insertChild(Ptr<Node> child, int z);
+    void detachChild(Node* child, Cleanup cleanup);
 
     Vec2 position_;
     Vec2 anchor_;
@@ -164,11 +171,13 @@ private:
     int z_ = 0;
     int tag_ = kNoTag;
     uint64_t arrival_ = 0;  // order of arrival among siblings, for stable z sorting
+    uint64_t added_ = 0;    // order of addChild among siblings (a reorder keeps it)
     Node* parent_ = nullptr;
-    mutable std::vector<Ptr<Node>> children_;
+    std::vector<Ptr<Node>> children_;   // kept in drawing order
     std::vector<Ptr<Action>> actions_;  // running, in the order they were started
-    mutable bool childrenSorted_ = true;
     uint64_t nextArrival_ = 0;
+
+    friend class Director;
 };
 
 }  // namespace easel

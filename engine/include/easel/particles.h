@@ -3,7 +3,11 @@
 // life, start/end size, colour and spin with variances, angle, speed, gravity, radial and
 // tangential acceleration, position variance, texture, blend, and whether particles stay where
 // they were emitted when the emitter moves. Deterministic under the engine's random source.
-// A finite system removes itself from its parent when its last particle has died.
+// A finite system removes itself from its parent when its last particle has died (at the start of
+// the next tick, so no update loop loses the node under it).
+//
+// Uses the current context: its file service and texture cache to load, its random source for
+// every variance, its director to schedule updates.
 #pragma once
 
 #include <memory>
@@ -18,13 +22,17 @@ namespace easel {
 struct ParticleConfig;  // parsed definition, see particles.cpp
 
 class ParticleSystem : public Node {
-public:
+  public:
     // A malformed or missing file logs and yields an empty system that emits nothing.
     static Ptr<ParticleSystem> create(const std::string& plistName);
 
-    [[nodiscard]] bool isActive() const;      // still emitting
-    [[nodiscard]] int particleCount() const;  // alive now
+    [[nodiscard]] bool isActive() const;       // still emitting
+    [[nodiscard]] int particleCount() const;   // alive now
+    [[nodiscard]] int totalParticles() const;  // the most alive at once
+    [[nodiscard]] float duration() const;      // −1: emits until stopped
+    // Stops emitting; particles in flight live out their lives.
     void stopSystem();
+    // Starts emitting afresh, dropping every particle in flight.
     void resetSystem();
     [[nodiscard]] bool isAutoRemoveOnFinish() const { return autoRemove_; }
     void setAutoRemoveOnFinish(bool v) { autoRemove_ = v; }
@@ -32,16 +40,19 @@ public:
     void onEnter() override;
     void update(float dt) override;
     void draw(Renderer& renderer, const Affine& nodeToTarget) override;
-    void visit(Renderer& renderer, const Affine& parentToTarget) override;
     [[nodiscard]] std::string describe() const override;
 
     ~ParticleSystem() override;
 
-protected:
+  protected:
     ParticleSystem();
 
-private:
+  private:
     struct Impl;
+    void emitParticle();
+    void advanceParticles(float dt);
+    void removeWhenFinished();
+
     std::unique_ptr<Impl> impl_;  // keeps the particle arrays out of the header
     bool autoRemove_ = true;
 };

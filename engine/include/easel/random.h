@@ -7,12 +7,17 @@
 namespace easel {
 
 class Random {
-public:
+  public:
     explicit Random(uint64_t seed = 0x5DEECE66DULL) { reseed(seed); }
 
-    void seed(uint64_t s) { reseed(s); scripted_.clear(); }
+    void seed(uint64_t s) {
+        reseed(s);
+        scripted_.clear();
+    }
     // The next draws return these values, in order, before the generator resumes.
-    void script(std::initializer_list<uint32_t> values) { scripted_.insert(scripted_.end(), values); }
+    void script(std::initializer_list<uint32_t> values) {
+        scripted_.insert(scripted_.end(), values);
+    }
     void scriptValue(uint32_t v) { scripted_.push_back(v); }
 
     uint32_t next() {
@@ -33,7 +38,7 @@ public:
         return result;
     }
 
-private:
+  private:
     static uint32_t rotl(uint32_t x, int k) { return (x << k) | (x >> (32 - k)); }
     void reseed(uint64_t s) {
         // splitmix64 spreads any seed, 0 included, over the whole state.

@@ -14,7 +14,7 @@
 namespace easel {
 
 class Ref {
-public:
+  public:
     Ref(const Ref&) = delete;
     Ref& operator=(const Ref&) = delete;
 
@@ -24,18 +24,18 @@ public:
     }
     [[nodiscard]] int referenceCount() const { return refs_.load(std::memory_order_relaxed); }
 
-protected:
+  protected:
     Ref() = default;
     virtual ~Ref() = default;
 
-private:
+  private:
     mutable std::atomic<int> refs_{0};
 };
 
 // An owning handle. Copying retains, destruction releases.
 template <class T>
 class Ptr {
-public:
+  public:
     Ptr() = default;
     Ptr(std::nullptr_t) {}
     Ptr(T* p) : p_(p) {  // NOLINT: implicit from a raw pointer adopts it, as with make().
@@ -69,7 +69,7 @@ public:
     bool operator==(std::nullptr_t) const { return p_ == nullptr; }
     bool operator==(const T* o) const { return p_ == o; }
 
-private:
+  private:
     T* p_ = nullptr;
 };
 

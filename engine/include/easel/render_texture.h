@@ -1,12 +1,20 @@
 // RenderTexture: a node with an off-screen pixel target.
 //
 // Clear it, then draw nodes into it between begin() and end() (pairs nest): a node drawn there
-// lands where its design-space position says, one target pixel per design point. Shown as a
-// node, its image is centred on its position whatever its anchor. It can be read back in GL row
-// order and saved as an RGB PNG in the writable directory (atomically).
+// lands where its design-space position says, one target pixel per design point, origin at the
+// bottom left. Shown as a node, its image is centred on its position whatever its anchor. It can
+// be read back in GL row order and saved as an RGB PNG in the writable directory (atomically).
+//
+// Uses the current context: begin/end work on its director's renderer, saving on its file
+// service and texture cache. Single-threaded, except that an asynchronous save encodes on a
+// worker thread from its own copy of the pixels.
 #pragma once
 
+#include <future>
+#include <initializer_list>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "easel/node.h"
 #include "easel/renderer.h"
@@ -16,35 +24,81 @@ namespace easel {
 class Sprite;
 class Texture;
 
+// A save being encoded and written on a worker thread. finish() waits for it on the main thread;
+// the destructor finishes a save nobody finished, so no save is left running unseen. Finish it
+// while the context that started it is current.
+class PendingSave {
+  public:
+    PendingSave() = default;
+    PendingSave(PendingSave&&) noexcept = default;
+    PendingSave& operator=(PendingSave&& other) noexcept;
+    ~PendingSave();
+
+    // True when the file was written; false (and a log line) otherwise. Only the first call
+    // writes; later calls return the same result.
+    bool finish();
+
+  private:
+    friend class RenderTexture;
+    PendingSave(std::string fileName, std::future<bool> written);
+
+    std::string fileName_;
+    std::future<bool> writing_;
+    bool finished_ = false;
+    bool written_ = false;
+};
+
 class RenderTexture : public Node {
-public:
-    // width × height pixels, cleared to transparent black.
+  public:
+    // width × height pixels, cleared to transparent black. The content size is the pixel size.
     static Ptr<RenderTexture> create(int width, int height);
 
     void clear(Color4F color);  // straight colour 0 … 1, stored premultiplied
+    // Makes the target current on the context's renderer with one pixel per design point.
     void begin();
     void end();
 
-    [[nodiscard]] RenderTarget& target() { return target_; }
+    // Mutable access counts as a change of the image the node shows.
+    [[nodiscard]] RenderTarget& target() {
+        ++version_;
+        return target_;
+    }
     [[nodiscard]] const RenderTarget& target() const { return target_; }
     [[nodiscard]] int pixelWidth() const { return target_.width(); }
     [[nodiscard]] int pixelHeight() const { return target_.height(); }
     // x, y, w, h in target pixels from the bottom-left; out gets w·h·4 bytes, bottom row first.
-    void readPixels(int x, int y, int w, int h, uint8_t* out) const { target_.readPixels(x, y, w, h, out); }
+    void readPixels(int x, int y, int w, int h, uint8_t* out) const {
+        target_.readPixels(x, y, w, h, out);
+    }
 
+    // The PNG the target saves as: RGB, top row first, the premultiplied colour with its alpha
+    // dropped (what the target shows over black; the plain colour where it is opaque).
+    [[nodiscard]] std::vector<uint8_t> encodePng() const;
     // Writes a bare file name of the writable directory; false (and a log line) on failure.
+    // A cached texture of that file is dropped, so the next load sees the new picture.
     bool saveToFile(const std::string& fileName);
+    // Copies the pixels now, then encodes and writes them on a worker thread.
+    [[nodiscard]] PendingSave saveToFileAsync(const std::string& fileName);
+    // Saves several targets concurrently, each encoded and written on its own thread straight
+    // from its pixels, and returns when all are done; true when every file was written.
+    static bool saveToFiles(std::initializer_list<std::pair<RenderTexture*, std::string>> saves);
+
     // A texture that shares nothing with the target: a snapshot of its pixels now.
     [[nodiscard]] Ptr<Texture> snapshot() const;
 
-    void visit(Renderer& renderer, const Affine& parentToTarget) override;
+    // Draws the target's image centred on the node's position (never into the target itself).
+    void draw(Renderer& renderer, const Affine& nodeToTarget) override;
     [[nodiscard]] std::string describe() const override;
 
-protected:
+  protected:
     RenderTexture(int width, int height);
 
-private:
+  private:
     RenderTarget target_;
+    // What the node shows: a copy of the target's pixels, refreshed when the target may have
+    // changed (clear, begin, end, mutable access), so a recorded draw list stays valid.
+    Ptr<Texture> image_;
+    uint64_t version_ = 1, imageVersion_ = 0;
     int beginDepth_ = 0;
 };
 

@@ -7,10 +7,21 @@
 //
 // Targets keep their rows bottom row first, as GL does. Drawing is immediate: what was drawn
 // into a target can be read back as soon as the call returns.
+//
+// 8-bit arithmetic uses one rounding rule everywhere: x·y/255 rounded to nearest, computed
+// exactly as t = x·y + 128, (t + (t >> 8)) >> 8. A factor of 255 therefore keeps a channel as it
+// is and a factor of 0 clears it, so the eraser (ZERO, ONE_MINUS_SRC_ALPHA) under an opaque brush
+// texel leaves exactly 0 in all four channels. Bilinear weights have 8 fractional bits; a sample
+// that lands on a texel centre returns that texel unchanged.
+//
+// Coverage follows GL: a pixel is drawn when its centre lies inside the quad, with the quad's
+// local rectangle half-open ([0, w) × [0, h)), so quads that share an edge never both draw it.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "easel/ref.h"
@@ -22,12 +33,14 @@ class Texture;
 
 // A width × height premultiplied RGBA8 pixel buffer, row 0 at the bottom.
 class RenderTarget {
-public:
+  public:
     RenderTarget(int width, int height);
     [[nodiscard]] int width() const { return width_; }
     [[nodiscard]] int height() const { return height_; }
     [[nodiscard]] uint8_t* row(int y) { return pixels_.data() + size_t(y) * width_ * 4; }
-    [[nodiscard]] const uint8_t* row(int y) const { return pixels_.data() + size_t(y) * width_ * 4; }
+    [[nodiscard]] const uint8_t* row(int y) const {
+        return pixels_.data() + size_t(y) * width_ * 4;
+    }
     [[nodiscard]] std::vector<uint8_t>& pixels() { return pixels_; }
     [[nodiscard]] const std::vector<uint8_t>& pixels() const { return pixels_; }
     [[nodiscard]] Color4B pixel(int x, int y) const;  // y counted from the bottom
@@ -35,7 +48,7 @@ public:
     // Copies a rectangle out in GL row order (bottom row first), 4 bytes a pixel.
     void readPixels(int x, int y, int w, int h, uint8_t* out) const;
 
-private:
+  private:
     int width_, height_;
     std::vector<uint8_t> pixels_;
 };
@@ -43,17 +56,17 @@ private:
 // One textured (or solid, when texture is null) quad of the draw list.
 struct QuadDraw {
     const Texture* texture = nullptr;
-    Rect texRect;        // texture pixels, origin at the image's top-left
+    Rect texRect;                 // texture pixels, origin at the image's top-left
     bool rotatedTexRect = false;  // the rectangle is stored turned 90° clockwise in the texture
     bool flipX = false, flipY = false;
-    Size size;           // the quad covers (0, 0) … (size.width, size.height) in local units
-    Affine transform;    // local units → target pixels (y up)
-    Color4B color;       // premultiplied vertex colour
+    Size size;         // the quad covers (0, 0) … (size.width, size.height) in local units
+    Affine transform;  // local units → target pixels (y up)
+    Color4B color;     // premultiplied vertex colour
     BlendFunc blend;
 };
 
 class Renderer {
-public:
+  public:
     virtual ~Renderer() = default;
 
     // Makes target the current one until the matching popTarget; nests. viewTransform maps
@@ -69,5 +82,47 @@ public:
 
 // The CPU implementation.
 std::unique_ptr<Renderer> makeSoftwareRenderer();
+
+// How many of pixelCount RGBA8 pixels have an alpha byte of exactly 0: the cleared-area measure
+// over a read-back buffer, at memory speed.
+[[nodiscard]] size_t countTransparentPixels(const uint8_t* rgba, size_t pixelCount);
+
+// --- Draw lists: the renderer calls of a frame, recorded so that another executor (the GLES
+// cross-check, benchmark peers) can replay exactly the same quads.
+
+struct DrawCommand {
+    enum class Kind : uint8_t { PushTarget, PopTarget, Quad };
+    Kind kind = Kind::Quad;
+    RenderTarget* target = nullptr;  // PushTarget
+    Affine view;                     // PushTarget
+    QuadDraw quad;                   // Quad
+};
+
+using DrawList = std::vector<DrawCommand>;
+
+// Records every call. With a renderer to forward to, it also draws, so a recorded frame still
+// produces its pixels. Textures and targets are held by plain pointer: keep them alive while
+// the list is replayed.
+class RecordingRenderer final : public Renderer {
+  public:
+    explicit RecordingRenderer(Renderer* forwardTo = nullptr) : forward_(forwardTo) {}
+
+    void pushTarget(RenderTarget& target, const Affine& viewTransform) override;
+    void popTarget() override;
+    [[nodiscard]] RenderTarget* currentTarget() const override;
+    [[nodiscard]] Affine viewTransform() const override;
+    void drawQuad(const QuadDraw& quad) override;
+
+    [[nodiscard]] const DrawList& commands() const { return commands_; }
+    void clearCommands() { commands_.clear(); }
+
+  private:
+    Renderer* forward_;
+    DrawList commands_;
+    std::vector<std::pair<RenderTarget*, Affine>> stack_;
+};
+
+// Replays a recorded list on any renderer.
+void replay(const DrawList& list, Renderer& renderer);
 
 }  // namespace easel

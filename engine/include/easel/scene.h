@@ -15,9 +15,12 @@ namespace easel {
 // One finger. Its location is in view coordinates (frame pixels, origin top-left, y down);
 // location() converts to scene coordinates (design points, origin bottom-left, y up).
 class Touch {
-public:
+  public:
     Touch(int id, Vec2 viewLocation, Vec2 previousViewLocation, Vec2 startViewLocation)
-        : id_(id), view_(viewLocation), previous_(previousViewLocation), start_(startViewLocation) {}
+        : id_(id),
+          view_(viewLocation),
+          previous_(previousViewLocation),
+          start_(startViewLocation) {}
     [[nodiscard]] int id() const { return id_; }
     [[nodiscard]] Vec2 locationInView() const { return view_; }
     [[nodiscard]] Vec2 previousLocationInView() const { return previous_; }
@@ -26,7 +29,7 @@ public:
     [[nodiscard]] Vec2 location() const;
     [[nodiscard]] Vec2 previousLocation() const;
 
-private:
+  private:
     int id_;
     Vec2 view_, previous_, start_;
 };
@@ -34,16 +37,16 @@ private:
 using TouchSet = std::vector<Touch>;  // never empty when handed to a layer
 
 class Scene : public Node {
-public:
+  public:
     static Ptr<Scene> create();
     [[nodiscard]] std::string describe() const override;
 
-protected:
+  protected:
     Scene();
 };
 
 class Layer : public Node {
-public:
+  public:
     static Ptr<Layer> create();
 
     [[nodiscard]] bool isTouchEnabled() const { return touchEnabled_; }
@@ -58,10 +61,10 @@ public:
     // holding this layer starts running.
     [[nodiscard]] std::string describe() const override;
 
-protected:
+  protected:
     Layer();
 
-private:
+  private:
     bool touchEnabled_ = false;
 };
 

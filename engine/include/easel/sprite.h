@@ -16,18 +16,20 @@ namespace easel {
 class SpriteFrame;
 
 class Sprite : public Node {
-public:
-    static Ptr<Sprite> create();                           // empty
+  public:
+    static Ptr<Sprite> create();                          // empty
     static Ptr<Sprite> create(const std::string& image);  // whole image, through the cache
-    static Ptr<Sprite> create(Ptr<Texture> texture);       // whole texture
+    static Ptr<Sprite> create(Ptr<Texture> texture);      // whole texture
     static Ptr<Sprite> create(Ptr<Texture> texture, Rect rectInPixels);
     static Ptr<Sprite> createWithFrame(const SpriteFrame& frame);
     static Ptr<Sprite> createWithFrameName(const std::string& frameName);
 
     [[nodiscard]] Texture* texture() const { return texture_.get(); }
-    // Keeps the current texture rectangle; callers set the rectangle when the size changes.
+    // Keeps the current texture rectangle (callers set the rectangle when the size changes),
+    // except on a sprite that had none, which takes the whole texture.
     void setTexture(Ptr<Texture> texture);
-    void setTexture(const std::string& image);  // through the texture cache
+    // The whole image, through the texture cache: rectangle and content size follow it.
+    void setTexture(const std::string& image);
     // The rectangle in texture pixels, origin at the image's top-left; becomes the content size.
     [[nodiscard]] Rect textureRect() const { return rect_; }
     void setTextureRect(Rect rectInPixels);
@@ -41,12 +43,13 @@ public:
     void draw(Renderer& renderer, const Affine& nodeToTarget) override;
     [[nodiscard]] std::string describe() const override;
 
-protected:
+  protected:
     Sprite() = default;
 
-private:
+  private:
     Ptr<Texture> texture_;
     Rect rect_;
+    Vec2 quadOrigin_;  // where the drawn rectangle sits in the content box (trimmed frames)
     bool rotatedFrame_ = false;  // the frame is stored turned 90° in its sheet
     bool flipX_ = false, flipY_ = false;
 };

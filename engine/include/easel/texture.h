@@ -20,7 +20,7 @@ class FileSystem;
 class Log;
 
 class Texture : public Ref {
-public:
+  public:
     // pixels: width × height premultiplied RGBA8, rows as flippedVertically says.
     static Ptr<Texture> create(int width, int height, std::vector<uint8_t> pixels,
                                bool flippedVertically = false);
@@ -37,7 +37,7 @@ public:
     [[nodiscard]] const std::string& name() const { return name_; }
     void setName(std::string n) { name_ = std::move(n); }
 
-private:
+  private:
     Texture() = default;
     int width_ = 0, height_ = 0;
     bool flipped_ = false;
@@ -46,20 +46,22 @@ private:
 };
 
 class TextureCache {
-public:
+  public:
     TextureCache(FileSystem& files, Log& log) : files_(files), log_(log) {}
 
-    // An asset name ("btnBack.png") or a full path inside the writable directory ("…/rtx3.png").
-    // Always returns a texture: the placeholder when the file is missing or bad, logged once as
-    // "missing asset: NAME".
+    // An asset name ("btnBack.png") or a full path directly inside the writable directory
+    // ("…/rtx3.png"); any other path is refused by the file service. Always returns a texture:
+    // the placeholder when the file is missing or bad, logged once as "missing asset: NAME"
+    // (the placeholder is cached under the name, so later calls stay quiet).
     Ptr<Texture> addImage(const std::string& nameOrPath);
     [[nodiscard]] Texture* find(const std::string& nameOrPath) const;
     void remove(const std::string& nameOrPath);
-    // Drops every texture nobody else holds.
+    // Drops every texture nobody else holds (placeholders too: a missing name is looked for,
+    // and reported, again after a purge).
     void removeUnusedTextures();
     [[nodiscard]] size_t size() const { return textures_.size(); }
 
-private:
+  private:
     FileSystem& files_;
     Log& log_;
     std::unordered_map<std::string, Ptr<Texture>> textures_;

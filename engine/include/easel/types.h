@@ -25,9 +25,21 @@ struct Vec2 {
     constexpr Vec2 operator-() const { return {-x, -y}; }
     constexpr Vec2 operator*(float k) const { return {x * k, y * k}; }
     constexpr Vec2 operator/(float k) const { return {x / k, y / k}; }
-    constexpr Vec2& operator+=(Vec2 o) { x += o.x; y += o.y; return *this; }
-    constexpr Vec2& operator-=(Vec2 o) { x -= o.x; y -= o.y; return *this; }
-    constexpr Vec2& operator*=(float k) { x *= k; y *= k; return *this; }
+    constexpr Vec2& operator+=(Vec2 o) {
+        x += o.x;
+        y += o.y;
+        return *this;
+    }
+    constexpr Vec2& operator-=(Vec2 o) {
+        x -= o.x;
+        y -= o.y;
+        return *this;
+    }
+    constexpr Vec2& operator*=(float k) {
+        x *= k;
+        y *= k;
+        return *this;
+    }
     constexpr bool operator==(const Vec2&) const = default;
 
     [[nodiscard]] constexpr float dot(Vec2 o) const { return x * o.x + y * o.y; }
@@ -36,7 +48,9 @@ struct Vec2 {
     [[nodiscard]] float distance(Vec2 o) const { return (*this - o).length(); }
 };
 
-constexpr Vec2 operator*(float k, Vec2 v) { return v * k; }
+constexpr Vec2 operator*(float k, Vec2 v) {
+    return v * k;
+}
 
 // --- Size
 
@@ -89,8 +103,8 @@ struct Affine {
     }
     // (this * o) applies o first, then this.
     [[nodiscard]] constexpr Affine operator*(const Affine& o) const {
-        return {a * o.a + c * o.b,        b * o.a + d * o.b,        a * o.c + c * o.d,
-                b * o.c + d * o.d,        a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
+        return {a * o.a + c * o.b, b * o.a + d * o.b,        a * o.c + c * o.d,
+                b * o.c + d * o.d, a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
     }
     [[nodiscard]] constexpr float determinant() const { return a * d - b * c; }
     [[nodiscard]] constexpr Affine inverted() const {
@@ -159,6 +173,8 @@ struct BlendFunc {
     }
 };
 
-constexpr float degreesToRadians(float deg) { return deg * 0.01745329251994329577f; }
+constexpr float degreesToRadians(float deg) {
+    return deg * 0.01745329251994329577f;
+}
 
 }  // namespace easel

@@ -1,0 +1,256 @@
+// The director: show-all projection, touches, pause, the main-thread queue, scene changes and
+// the screen it draws.
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "easel/action.h"
+#include "easel/sprite.h"
+#include "harness.h"
+
+namespace {
+
+using namespace easel;
+using dabble::test::Harness;
+using dabble::test::HarnessOptions;
+
+struct ShowAllCase {
+    Size frame, design;
+    float scale;
+    Rect viewport;
+};
+
+class ShowAll : public testing::TestWithParam<ShowAllCase> {};
+
+TEST_P(ShowAll, FitsTheWholeDesignAreaCentredWithOneScale) {
+    const ShowAllCase& c = GetParam();
+    Harness h(dabble::test::framedAt(c.frame));
+    EXPECT_EQ(h.director().windowSize(), c.frame);  // before a design size is set
+    h.setDesignResolution(c.design);
+    Director& d = h.director();
+    EXPECT_NEAR(d.contentScale(), c.scale, 1e-4f);
+    EXPECT_NEAR(d.viewport().minX(), c.viewport.minX(), 1e-2f);
+    EXPECT_NEAR(d.viewport().minY(), c.viewport.minY(), 1e-2f);
+    EXPECT_NEAR(d.viewport().width(), c.viewport.width(), 1e-2f);
+    EXPECT_NEAR(d.viewport().height(), c.viewport.height(), 1e-2f);
+    EXPECT_EQ(d.windowSize(), c.design);
+
+    // The design area's corners in view coordinates (top-left origin) come back as its corners.
+    const Rect& vp = d.viewport();
+    const Vec2 topLeftView{vp.minX(), c.frame.height - vp.maxY()};
+    const Vec2 bottomRightView{vp.maxX(), c.frame.height - vp.minY()};
+    const Vec2 topLeft = d.convertToScene(topLeftView),
+               bottomRight = d.convertToScene(bottomRightView);
+    EXPECT_NEAR(topLeft.x, 0, 1e-2f);
+    EXPECT_NEAR(topLeft.y, c.design.height, 1e-2f);
+    EXPECT_NEAR(bottomRight.x, c.design.width, 1e-2f);
+    EXPECT_NEAR(bottomRight.y, 0, 1e-2f);
+    const Vec2 back = d.convertToView(d.convertToScene({123, 456}));
+    EXPECT_NEAR(back.x, 123, 1e-2f);
+    EXPECT_NEAR(back.y, 456, 1e-2f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Frames, ShowAll,
+    testing::Values(ShowAllCase{{480, 800}, {480, 800}, 1, {0, 0, 480, 800}},
+                    ShowAllCase{{720, 1280}, {720, 1280}, 1, {0, 0, 720, 1280}},
+                    ShowAllCase{{1080, 1920}, {720, 1280}, 1.5f, {0, 0, 1080, 1920}},
+                    // Bars top and bottom, a third of a pixel each.
+                    ShowAllCase{{480, 854}, {720, 1280}, 2.0f / 3, {0, 1.0f / 3, 480, 853.333f}},
+                    // Landscape: bars left and right.
+                    ShowAllCase{{800, 480}, {720, 1280}, 0.375f, {265, 0, 270, 480}}),
+    [](const auto& info) {
+        return std::to_string(int(info.param.frame.width)) + "x" +
+               std::to_string(int(info.param.frame.height));
+    });
+
+TEST(Director, ViewPointsInTheBarsLieOutsideTheDesignArea) {
+    Harness h(dabble::test::framedAt({800, 480}));
+    h.setDesignResolution({720, 1280});
+    const Director& d = h.director();
+    // The left bar ends at x = 265: the design area's left edge; 265 px further is its right.
+    EXPECT_NEAR(d.convertToScene({265, 480}).x, 0, 1e-3f);
+    EXPECT_NEAR(d.convertToScene({535, 0}).x, 720, 1e-3f);
+    EXPECT_LT(d.convertToScene({100, 240}).x, 0);
+    EXPECT_GT(d.convertToScene({700, 240}).x, 720);
+    EXPECT_NEAR(d.convertToScene({400, 240}).y, 640, 1e-3f);
+}
+
+TEST(Director, DrawsTheSceneInsideTheDesignAreaAndKeepsTheBarsBlack) {
+    Harness h(dabble::test::framedAt({800, 480}));
+    h.setDesignResolution({720, 1280});
+    Ptr<Scene> scene = Scene::create();
+    // A white sprite much larger than the design area, centred on it.
+    Ptr<Sprite> white = Sprite::create(Texture::create(1, 1, {255, 255, 255, 255}));
+    white->setScale(5000);
+    white->setAnchorPoint({0.5f, 0.5f});
+    white->setPosition(360, 640);
+    scene->addChild(white);
+    h.runScene(scene);
+    EXPECT_EQ(h.screenPixel(400, 240), (Color4B{255, 255, 255, 255}));
+    EXPECT_EQ(h.screenPixel(265, 10), (Color4B{255, 255, 255, 255}));
+    EXPECT_EQ(h.screenPixel(264, 10), (Color4B{0, 0, 0, 255}));
+    EXPECT_EQ(h.screenPixel(535, 10), (Color4B{0, 0, 0, 255}));
+    EXPECT_EQ(h.screenPixel(10, 240), (Color4B{0, 0, 0, 255}));
+}
+
+// A touch-enabled layer that records what reaches it, in scene coordinates.
+class TouchRecorder : public Layer {
+  public:
+    static Ptr<TouchRecorder> create() {
+        Ptr<TouchRecorder> layer = make<TouchRecorder>();
+        layer->setTouchEnabled(true);
+        return layer;
+    }
+    void touchesBegan(const TouchSet& t) override { record("began", t); }
+    void touchesMoved(const TouchSet& t) override { record("moved", t); }
+    void touchesEnded(const TouchSet& t) override { record("ended", t); }
+    std::string describe() const override { return "TouchRecorder"; }
+
+    std::vector<std::string> events;
+    std::vector<Vec2> locations;
+
+  private:
+    void record(const char* what, const TouchSet& t) {
+        events.push_back(what);
+        locations.push_back(t.front().location());
+    }
+};
+
+Ptr<Scene> sceneWith(Ptr<Node> layer) {
+    Ptr<Scene> scene = Scene::create();
+    scene->addChild(std::move(layer));
+    return scene;
+}
+
+TEST(Director, TouchesReachTouchEnabledLayersInSceneCoordinates) {
+    Harness h(dabble::test::framedAt({1080, 1920}));
+    h.setDesignResolution({720, 1280});
+    Ptr<TouchRecorder> layer = TouchRecorder::create();
+    Ptr<TouchRecorder> deaf = TouchRecorder::create();
+    deaf->setTouchEnabled(false);
+    Ptr<Scene> scene = sceneWith(layer);
+    scene->addChild(deaf);
+    h.runScene(scene);
+    h.drag({{0, 0}, {150, 0}}, 2.0 / 60);
+    EXPECT_EQ(layer->events, (std::vector<std::string>{"began", "moved", "moved", "ended"}));
+    EXPECT_NEAR(layer->locations[0].x, 0, 1e-3f);
+    EXPECT_NEAR(layer->locations[0].y, 1280, 1e-3f);
+    EXPECT_NEAR(layer->locations[1].x, 50, 1e-3f);
+    EXPECT_NEAR(layer->locations[2].x, 100, 1e-3f);
+    EXPECT_TRUE(deaf->events.empty());
+    h.tapScene({360, 640});
+    EXPECT_NEAR(layer->locations.back().x, 360, 1e-3f);
+    EXPECT_NEAR(layer->locations.back().y, 640, 1e-3f);
+}
+
+TEST(Director, PauseHoldsActionsUpdatesTouchesAndQueuedWork) {
+    struct Ticker : Node {
+        int updates = 0;
+        void update(float) override { ++updates; }
+    };
+    Harness h;
+    h.setDesignResolution({720, 1280});
+    Ptr<TouchRecorder> layer = TouchRecorder::create();
+    Ptr<Ticker> ticker = make<Ticker>();
+    ticker->scheduleUpdate();
+    layer->addChild(ticker);
+    int calls = 0, posted = 0;
+    ticker->runAction(RepeatForever::create(
+        Sequence::create({CallFunc::create([&] { ++calls; }), DelayTime::create(0.1)})));
+    h.runScene(sceneWith(layer));
+    h.advance(0.5);
+    const int callsBefore = calls, updatesBefore = ticker->updates;
+    EXPECT_GT(callsBefore, 0);
+
+    h.director().pause();
+    h.director().mainThreadQueue().post([&] { ++posted; });
+    h.advance(2);
+    h.tap({100, 100});
+    EXPECT_EQ(calls, callsBefore);
+    EXPECT_EQ(ticker->updates, updatesBefore);
+    EXPECT_TRUE(layer->events.empty());
+    EXPECT_EQ(posted, 0);
+
+    h.director().resume();
+    h.tick();
+    EXPECT_EQ(posted, 1);
+    EXPECT_EQ(ticker->updates, updatesBefore + 1);
+    h.advance(0.5);
+    EXPECT_GT(calls, callsBefore);
+    h.tap({100, 100});
+    EXPECT_EQ(layer->events.size(), 2u);
+}
+
+TEST(Director, WorkPostedFromAnotherThreadRunsAtTheStartOfTheNextTick) {
+    Harness h;
+    Ptr<Scene> scene = Scene::create();
+    h.runScene(scene);
+    std::vector<std::string> order;
+    scene->runAction(CallFunc::create([&] { order.push_back("action"); }));
+    std::thread worker(
+        [&] { h.director().mainThreadQueue().post([&] { order.push_back("posted"); }); });
+    worker.join();
+    EXPECT_EQ(h.director().mainThreadQueue().pending(), 1u);
+    EXPECT_TRUE(order.empty());
+    h.tick();
+    EXPECT_EQ(order, (std::vector<std::string>{"posted", "action"}));
+}
+
+TEST(Director, ReplacingAtOnceReleasesTheOldSceneAndReportsTheNewOne) {
+    Harness h;
+    std::vector<std::string> started;
+    h.director().onSceneStarted = [&](Scene& s) {
+        started.push_back(s.children().empty() ? "empty" : s.children().front()->describe());
+    };
+    Ptr<TouchRecorder> oldLayer = TouchRecorder::create();
+    int oldRan = 0;
+    oldLayer->runAction(RepeatForever::create(
+        Sequence::create({CallFunc::create([&] { ++oldRan; }), DelayTime::create(0.1)})));
+    Ptr<Scene> first = sceneWith(oldLayer);
+    Node* firstRaw = first.get();
+    h.runScene(std::move(first));
+    h.advance(0.2);
+    EXPECT_EQ(oldLayer->referenceCount(), 2);
+
+    h.director().replaceScene(Scene::create());
+    EXPECT_EQ(h.runningScene(), firstRaw);  // takes effect inside the next tick
+    h.tick();
+    EXPECT_NE(h.runningScene(), firstRaw);
+    EXPECT_FALSE(oldLayer->isRunning());
+    EXPECT_EQ(oldLayer->runningActionCount(), 0u);
+    EXPECT_EQ(oldLayer->referenceCount(), 1);  // the old scene is gone; only this test holds it
+    const int ran = oldRan;
+    h.advance(1);
+    EXPECT_EQ(oldRan, ran);
+    EXPECT_EQ(started, (std::vector<std::string>{"TouchRecorder", "empty"}));
+}
+
+TEST(Harness, FindsNodesByTagPathAndByType) {
+    Harness h;
+    Ptr<TouchRecorder> layer = TouchRecorder::create();
+    Ptr<Node> menu = Node::create();
+    layer->addChild(menu, 0, 200);
+    menu->addChild(Node::create(), 0, 3);
+    h.runScene(sceneWith(layer));
+    layer->setTag(1);
+    EXPECT_EQ(h.find({}), h.runningScene());
+    EXPECT_EQ(h.find({1, 200}), menu.get());
+    EXPECT_EQ(h.find({1, 200, 3}), menu->childByTag(3));
+    EXPECT_EQ(h.find({1, 201, 3}), nullptr);
+    EXPECT_EQ(h.findNode<TouchRecorder>(), layer.get());
+    EXPECT_EQ(h.screenPixel(-1, 0), (Color4B{}));
+}
+
+TEST(Director, PurgeDropsTexturesNobodyHolds) {
+    Harness h;
+    TextureCache& cache = h.context().textures();
+    cache.addImage("surelyMissing1.png");
+    Ptr<Texture> held = cache.addImage("surelyMissing2.png");
+    ASSERT_NE(cache.find("surelyMissing1.png"), nullptr);
+    h.director().purgeCachedData();
+    EXPECT_EQ(cache.find("surelyMissing1.png"), nullptr);
+    EXPECT_EQ(cache.find("surelyMissing2.png"), held.get());
+}
+
+}  // namespace
