@@ -1,0 +1,101 @@
+// Four pixels at a time with SSE2 (part of every x86-64 CPU): the same arithmetic as
+// pixel_math.h, lane for lane, so both give identical bytes. Pixels are unpacked to 16-bit lanes,
+// two pixels a register.
+#pragma once
+
+#if defined(__SSE2__)
+#define EASEL_RASTER_SSE2 1
+#include <emmintrin.h>
+
+#include <cstdint>
+
+namespace easel::raster::sse2 {
+
+[[gnu::always_inline]] inline __m128i zero() {
+    return _mm_setzero_si128();
+}
+
+// mul255 on 16-bit lanes holding 0 … 255.
+[[gnu::always_inline]] inline __m128i mul255(__m128i x, __m128i y) {
+    const __m128i t = _mm_add_epi16(_mm_mullo_epi16(x, y), _mm_set1_epi16(128));
+    return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+}
+
+// Each pixel's alpha in all four of its lanes.
+[[gnu::always_inline]] inline __m128i alphas(__m128i pixels16) {
+    return _mm_shufflehi_epi16(_mm_shufflelo_epi16(pixels16, 0xFF), 0xFF);
+}
+
+// Every channel of four pixels times (255 − the pixel's own source alpha) / 255.
+[[gnu::always_inline]] inline __m128i scaleByInverseAlpha(__m128i d, __m128i s) {
+    const __m128i full = _mm_set1_epi16(255);
+    const __m128i lo = mul255(_mm_unpacklo_epi8(d, zero()),
+                              _mm_sub_epi16(full, alphas(_mm_unpacklo_epi8(s, zero()))));
+    const __m128i hi = mul255(_mm_unpackhi_epi8(d, zero()),
+                              _mm_sub_epi16(full, alphas(_mm_unpackhi_epi8(s, zero()))));
+    return _mm_packus_epi16(lo, hi);
+}
+
+[[gnu::always_inline]] inline __m128i over(__m128i s, __m128i d) {
+    return _mm_adds_epu8(s, scaleByInverseAlpha(d, s));
+}
+[[gnu::always_inline]] inline __m128i erase(__m128i s, __m128i d) {
+    return scaleByInverseAlpha(d, s);
+}
+[[gnu::always_inline]] inline __m128i add(__m128i s, __m128i d) {
+    return _mm_adds_epu8(s, d);
+}
+
+// Channel-wise product with one packed colour.
+[[gnu::always_inline]] inline __m128i modulate(__m128i t, uint32_t color) {
+    const __m128i c = _mm_unpacklo_epi8(_mm_set1_epi32(int(color)), zero());
+    return _mm_packus_epi16(mul255(_mm_unpacklo_epi8(t, zero()), c),
+                            mul255(_mm_unpackhi_epi8(t, zero()), c));
+}
+
+// (p·(256 − w) + q·w + 128) >> 8 on 16-bit lanes.
+[[gnu::always_inline]] inline __m128i lerp(__m128i p, __m128i q, __m128i w) {
+    const __m128i keep = _mm_sub_epi16(_mm_set1_epi16(256), w);
+    const __m128i sum = _mm_add_epi16(_mm_mullo_epi16(p, keep), _mm_mullo_epi16(q, w));
+    return _mm_srli_epi16(_mm_add_epi16(sum, _mm_set1_epi16(128)), 8);
+}
+
+// Two pixels' weights spread over their lanes.
+[[gnu::always_inline]] inline __m128i weights(uint32_t first, uint32_t second) {
+    return _mm_set_epi16(short(second), short(second), short(second), short(second), short(first),
+                         short(first), short(first), short(first));
+}
+
+[[gnu::always_inline]] inline __m128i pixels(const uint32_t (&p)[4]) {
+    return _mm_set_epi32(int(p[3]), int(p[2]), int(p[1]), int(p[0]));
+}
+
+// Bilinear interpolation of four pixels: down the rows with fy, then across with fx.
+[[gnu::always_inline]] inline __m128i interpolate(const uint32_t (&p00)[4],
+                                                  const uint32_t (&p10)[4],
+                                                  const uint32_t (&p01)[4],
+                                                  const uint32_t (&p11)[4], const uint32_t (&fx)[4],
+                                                  const uint32_t (&fy)[4]) {
+    const __m128i a = pixels(p00), b = pixels(p10), c = pixels(p01), d = pixels(p11);
+    const __m128i any = _mm_or_si128(_mm_or_si128(a, b), _mm_or_si128(c, d));
+    if (_mm_movemask_epi8(_mm_cmpeq_epi8(any, zero())) == 0xFFFF) return zero();
+    const __m128i wyLo = weights(fy[0], fy[1]), wyHi = weights(fy[2], fy[3]);
+    const __m128i wxLo = weights(fx[0], fx[1]), wxHi = weights(fx[2], fx[3]);
+    const __m128i z = zero();
+    const __m128i leftLo = lerp(_mm_unpacklo_epi8(a, z), _mm_unpacklo_epi8(c, z), wyLo);
+    const __m128i leftHi = lerp(_mm_unpackhi_epi8(a, z), _mm_unpackhi_epi8(c, z), wyHi);
+    const __m128i rightLo = lerp(_mm_unpacklo_epi8(b, z), _mm_unpacklo_epi8(d, z), wyLo);
+    const __m128i rightHi = lerp(_mm_unpackhi_epi8(b, z), _mm_unpackhi_epi8(d, z), wyHi);
+    return _mm_packus_epi16(lerp(leftLo, rightLo, wxLo), lerp(leftHi, rightHi, wxHi));
+}
+
+[[gnu::always_inline]] inline bool allZero(__m128i v) {
+    return _mm_movemask_epi8(_mm_cmpeq_epi8(v, zero())) == 0xFFFF;
+}
+[[gnu::always_inline]] inline int alphaMask(__m128i v, __m128i value) {
+    return _mm_movemask_epi8(_mm_cmpeq_epi8(v, value)) & 0x8888;
+}
+
+}  // namespace easel::raster::sse2
+
+#endif

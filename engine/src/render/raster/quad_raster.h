@@ -1,0 +1,43 @@
+// Rasterisation of one QuadDraw into a RenderTarget, and the geometry every executor of a draw
+// list shares: where a quad lands and which texel each of its points samples.
+//
+// The general path samples bilinearly (clamp-to-edge, at pixel centres) and blends with the
+// GL factors of the quad. Fast paths sit beside it behind the same entry point and give the
+// same bytes: pixel-aligned unscaled spans copy texels instead of interpolating, and the
+// common blends skip fully transparent fragments and store fully opaque ones.
+#pragma once
+
+#include <optional>
+
+#include "easel/renderer.h"
+
+namespace easel::raster {
+
+// A double-precision affine map, [a c tx; b d ty], used for the texture mapping.
+struct DAffine {
+    double a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
+
+    static DAffine from(const Affine& m) { return {m.a, m.b, m.c, m.d, m.tx, m.ty}; }
+    [[nodiscard]] DAffine operator*(const DAffine& o) const {
+        return {a * o.a + c * o.b, b * o.a + d * o.b,        a * o.c + c * o.d,
+                b * o.c + d * o.d, a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
+    }
+    [[nodiscard]] std::optional<DAffine> inverted() const;
+    [[nodiscard]] double x(double px, double py) const { return a * px + c * py + tx; }
+    [[nodiscard]] double y(double px, double py) const { return b * px + d * py + ty; }
+};
+
+// Quad-local units to texture coordinates in texels of the stored image, x to the right and y
+// counting stored rows (row 0 is the first row in memory), taking the texture rectangle, its
+// 90° storage, mirroring and the texture's row order into account. Needs a texture.
+[[nodiscard]] DAffine localToTexels(const QuadDraw& quad);
+
+struct RasterOptions {
+    // Off: every pixel goes through bilinear sampling and the generic blend, the reference the
+    // fast paths are pinned against.
+    bool fastPaths = true;
+};
+
+void drawQuad(RenderTarget& target, const QuadDraw& quad, const RasterOptions& options = {});
+
+}  // namespace easel::raster

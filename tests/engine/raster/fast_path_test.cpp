@@ -1,0 +1,97 @@
+// The fast paths give the same bytes as the general path: pixel-aligned unscaled copies and the
+// transparent/opaque shortcuts of each blend kernel, pinned against bilinear sampling with the
+// generic blend on random soft textures.
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "raster_fixtures.h"
+#include "render/raster/quad_raster.h"
+
+namespace easel {
+namespace {
+
+using rastertest::makeRandomTexture;
+using rastertest::texturedQuad;
+using rastertest::translation;
+
+const BlendFunc kBlends[] = {
+    BlendFunc::alphaPremultiplied(),
+    BlendFunc::eraser(),
+    BlendFunc::additive(),
+    BlendFunc::multiply(),
+    {BlendFactor::SRC_ALPHA, BlendFactor::ONE_MINUS_SRC_ALPHA},
+    {BlendFactor::ONE_MINUS_DST_ALPHA, BlendFactor::ONE},
+};
+
+const Color4B kColors[] = {{255, 255, 255, 255}, {120, 60, 0, 120}, {0, 0, 0, 0}};
+
+struct Placement {
+    const char* name;
+    Affine transform;
+    bool flipX = false, flipY = false;
+};
+
+// Both ways over the same random destination.
+void expectSameBytes(const QuadDraw& quad, const std::string& what, bool drawsSomething = true) {
+    RenderTarget fast(40, 30), reference(40, 30);
+    std::mt19937 random(7);
+    for (uint8_t& byte : fast.pixels()) byte = uint8_t(random());
+    reference.pixels() = fast.pixels();
+    const auto before = fast.pixels();
+    raster::drawQuad(fast, quad, {true});
+    raster::drawQuad(reference, quad, {false});
+    if (drawsSomething) ASSERT_NE(reference.pixels(), before) << what << ": the quad drew nothing";
+    ASSERT_EQ(fast.pixels(), reference.pixels()) << what;
+}
+
+TEST(SoftwareFastPaths, GiveTheSameBytesAsTheGeneralPath) {
+    const auto texture = makeRandomTexture(23, 17, 42);
+    const Placement placements[] = {
+        {"aligned", translation(5, 6)},
+        {"aligned, clipped at the bottom left", translation(-4, -3)},
+        {"aligned, clipped at the top right", translation(30, 20)},
+        {"aligned, mirrored by flags", translation(9, 2), true, true},
+        {"aligned, mirrored by the transform", Affine{-1, 0, 0, -1, 30, 25}},
+        {"half a pixel off", translation(5.5f, 6)},
+        {"scaled", Affine{1.5f, 0, 0, 0.667f, 3, 2}},
+        {"rotated", translation(20, 2) * rastertest::rotationClockwise(-33)},
+    };
+    for (const Placement& p : placements)
+        for (const BlendFunc& blend : kBlends)
+            for (const Color4B& color : kColors) {
+                QuadDraw quad = texturedQuad(*texture, p.transform, blend, color);
+                quad.flipX = p.flipX;
+                quad.flipY = p.flipY;
+                expectSameBytes(quad,
+                                std::string(p.name) + ", blend " + std::to_string(int(blend.src)) +
+                                    "/" + std::to_string(int(blend.dst)) + ", alpha " +
+                                    std::to_string(color.a),
+                                color.a != 0 || blend == BlendFunc::multiply());
+            }
+}
+
+TEST(SoftwareFastPaths, AlignedTexturesLandAsAnExactCopy) {
+    const auto texture = makeRandomTexture(23, 17, 5);
+    RenderTarget target(30, 30);
+    raster::drawQuad(
+        target, texturedQuad(*texture, translation(4, 3), {BlendFactor::ONE, BlendFactor::ZERO}));
+    for (int y = 0; y < 17; ++y)
+        for (int x = 0; x < 23; ++x) {
+            const uint8_t* texel = &texture->pixels()[(size_t(16 - y) * 23 + x) * 4];
+            ASSERT_EQ(target.pixel(4 + x, 3 + y), (Color4B{texel[0], texel[1], texel[2], texel[3]}))
+                << x << ", " << y;
+        }
+}
+
+TEST(SoftwareFastPaths, SolidQuadsMatchTheGeneralPath) {
+    for (const BlendFunc& blend : kBlends)
+        for (const Color4B& color : {Color4B{255, 0, 0, 255}, Color4B{30, 40, 50, 60}}) {
+            expectSameBytes(rastertest::solidQuad({13, 9}, translation(3.25f, 4), color, blend),
+                            "solid, blend " + std::to_string(int(blend.src)) + "/" +
+                                std::to_string(int(blend.dst)));
+        }
+}
+
+}  // namespace
+}  // namespace easel

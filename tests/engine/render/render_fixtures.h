@@ -1,0 +1,98 @@
+// Shared fixtures of the render-resource tests: a temporary asset directory the harness reads
+// from, small images written into it, and read-back helpers.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "easel/png.h"
+#include "easel/render_texture.h"
+#include "easel/texture.h"
+#include "harness.h"
+
+namespace easel::test {
+
+// A fresh directory, removed with everything in it when the object goes.
+class TempDir {
+  public:
+    TempDir() {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "easel-render-XXXXXX").string();
+        if (mkdtemp(pattern.data())) path_ = pattern;
+    }
+    ~TempDir() {
+        std::error_code ignored;
+        if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
+    }
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+
+    [[nodiscard]] const std::string& path() const { return path_; }
+    void write(const std::string& name, const std::vector<uint8_t>& bytes) const {
+        std::ofstream(path_ + "/" + name, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    }
+    void write(const std::string& name, const std::string& text) const {
+        write(name, std::vector<uint8_t>(text.begin(), text.end()));
+    }
+
+  private:
+    std::string path_;
+};
+
+inline std::vector<uint8_t> readWholeFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// w × h pixels of one colour, RGBA8.
+inline std::vector<uint8_t> solidPixels(int w, int h, Color4B c) {
+    std::vector<uint8_t> px(size_t(w) * h * 4);
+    for (size_t i = 0; i < px.size(); i += 4) {
+        px[i] = c.r;
+        px[i + 1] = c.g;
+        px[i + 2] = c.b;
+        px[i + 3] = c.a;
+    }
+    return px;
+}
+
+// A w × h PNG of one straight RGBA colour.
+inline std::vector<uint8_t> solidPng(int w, int h, Color4B c) {
+    return encodePng(solidPixels(w, h, c).data(), w, h, PngChannels::Rgba);
+}
+
+// A premultiplied solid texture, made without any file.
+inline Ptr<Texture> solidTexture(int w, int h, Color4B premultiplied) {
+    return Texture::create(w, h, solidPixels(w, h, premultiplied));
+}
+
+// A harness whose only asset directory is `assets`, at a 720 × 1280 frame and design size.
+inline std::unique_ptr<dabble::test::Harness> harnessWithAssets(const TempDir& assets,
+                                                                uint64_t seed = 1) {
+    dabble::test::HarnessOptions options;
+    options.assetDirs = {assets.path()};
+    options.seed = seed;
+    auto harness = std::make_unique<dabble::test::Harness>(options);
+    harness->setDesignResolution({720, 1280});
+    return harness;
+}
+
+// Every pixel of a target, bottom row first.
+inline std::vector<uint8_t> readAll(const RenderTexture& rt) {
+    std::vector<uint8_t> out(size_t(rt.pixelWidth()) * rt.pixelHeight() * 4);
+    rt.readPixels(0, 0, rt.pixelWidth(), rt.pixelHeight(), out.data());
+    return out;
+}
+
+inline Color4B pixelAt(const RenderTexture& rt, int x, int y) {
+    return rt.target().pixel(x, y);
+}
+
+}  // namespace easel::test
