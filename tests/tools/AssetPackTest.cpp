@@ -1,0 +1,301 @@
+// The asset pack as the app meets it: complete, decodable, deterministic, with pictures whose
+// layers line up and tools cut to the palette. The checker must name exactly what is wrong.
+#include <easel/png.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "AssetCheck.h"
+#include "Generator.h"
+#include "Manifest.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path packDir() {
+    const char* dir = std::getenv("DABBLE_ASSETS");
+    return dir ? fs::path(dir) : fs::path();
+}
+
+std::vector<uint8_t> readBytes(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+easel::Image readImage(const std::string& name) {
+    const auto img = easel::decodePng(readBytes(packDir() / name));
+    EXPECT_TRUE(img.has_value()) << name;
+    return img.value_or(easel::Image{});
+}
+
+struct Rgba {
+    int r, g, b, a;
+};
+Rgba pixel(const easel::Image& img, int x, int y) {
+    const uint8_t* p = &img.rgba[(size_t(y) * img.width + x) * 4];
+    return {p[0], p[1], p[2], p[3]};
+}
+
+// A scratch directory removed with everything in it when the test ends.
+class TempDir {
+  public:
+    TempDir() {
+        static int counter = 0;
+        path_ = fs::temp_directory_path() /
+                ("dabble-assets-" + std::to_string(getpid()) + "-" + std::to_string(counter++));
+        fs::create_directories(path_);
+    }
+    ~TempDir() {
+        std::error_code ec;
+        fs::remove_all(path_, ec);
+    }
+    [[nodiscard]] const fs::path& path() const { return path_; }
+
+  private:
+    fs::path path_;
+};
+
+std::vector<std::string> problemLines(const std::string& report) {
+    std::vector<std::string> lines;
+    std::istringstream in(report);
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind("missing", 0) == 0 || line.rfind("undecodable", 0) == 0)
+            lines.push_back(line);
+    return lines;
+}
+
+assetgen::GenerateOptions sliceOptions(const fs::path& dir, int threads,
+                                       const std::vector<std::string>& only) {
+    assetgen::GenerateOptions o;
+    o.outDir = dir.string();
+    o.threads = threads;
+    o.only = only;
+    return o;
+}
+
+class AssetPack : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (packDir().empty() || !fs::exists(packDir() / "recWhite.png"))
+            GTEST_SKIP() << "no generated pack in DABBLE_ASSETS";
+    }
+};
+
+}  // namespace
+
+TEST_F(AssetPack, CheckerPassesOnTheGeneratedPack) {
+    std::ostringstream out;
+    EXPECT_EQ(assetcheck::checkAssets(packDir().string(), out), 0) << out.str();
+    EXPECT_TRUE(problemLines(out.str()).empty()) << out.str();
+    EXPECT_NE(out.str().find("asset pack OK"), std::string::npos);
+}
+
+TEST_F(AssetPack, CheckerNamesEachDeletedCorruptedOrIncompleteFile) {
+    TempDir copy;
+    fs::copy(packDir(), copy.path(), fs::copy_options::recursive);
+    for (const char* gone :
+         {"btnBack.png", "inKey.mp3", "starTwinkling3.plist", "particle_star.png"})
+        fs::remove(copy.path() / gone);
+    {
+        // Half a PNG, as an interrupted copy leaves it.
+        std::vector<uint8_t> bytes = readBytes(packDir() / "box0.png");
+        bytes.resize(bytes.size() / 2);
+        std::ofstream(copy.path() / "box0.png", std::ios::binary | std::ios::trunc)
+            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    }
+    {
+        // A sheet whose last rainbow frame was renamed by a packer.
+        const std::vector<uint8_t> raw = readBytes(packDir() / "rainbow.plist");
+        std::string xml(raw.begin(), raw.end());
+        const size_t at = xml.find("rainbow_010.png");
+        ASSERT_NE(at, std::string::npos);
+        xml.replace(at, 15, "rainbow_10.png");
+        std::ofstream(copy.path() / "rainbow.plist", std::ios::trunc) << xml;
+    }
+
+    std::ostringstream out;
+    EXPECT_EQ(assetcheck::checkAssets(copy.path().string(), out), 1);
+    std::vector<std::string> lines = problemLines(out.str());
+    std::sort(lines.begin(), lines.end());
+    const std::vector<std::string> expected = {
+        "missing frame: rainbow.plist: rainbow_010.png",
+        "missing: btnBack.png (image)",
+        "missing: inKey.mp3 (sound)",
+        "missing: particle_star.png (texture of effectStar0.plist)",
+        "missing: starTwinkling3.plist (particle definition)",
+        "undecodable: box0.png (truncated file)",
+    };
+    ASSERT_EQ(lines.size(), expected.size()) << out.str();
+    for (size_t i = 0; i < expected.size(); ++i) {
+        // The decoder's reason may be worded differently; the file name and the verdict may not.
+        const std::string& want = expected[i];
+        EXPECT_EQ(
+            lines[i].substr(0,
+                            want.find(" (") == std::string::npos ? want.size() : want.find(" (")),
+            want.substr(0, want.find(" (") == std::string::npos ? want.size() : want.find(" (")))
+            << out.str();
+    }
+    EXPECT_NE(out.str().find("asset pack INCOMPLETE"), std::string::npos);
+}
+
+TEST(AssetChecker, RefusesAPathThatIsNotADirectory) {
+    std::ostringstream out;
+    EXPECT_EQ(assetcheck::checkAssets("/nonexistent/dabble-assets", out), 1);
+    EXPECT_NE(out.str().find("not an asset directory"), std::string::npos);
+}
+
+TEST_F(AssetPack, GeneratorWritesTheSameBytesOnEveryRunAndThreadCount) {
+    // A slice of every kind of job: a whole picture, captions, a localised control, a swatch,
+    // an effect, music, narrations in both languages, a sprite sheet and a particle effect.
+    const std::vector<std::string> slice = {
+        "0_3_*",          "text1_4_*",     "ruvibtn1*", "menu1_7.png",  "inKey.mp3",
+        "scene_bgm2.mp3", "read_gallery*", "rainbow.*", "sunny4.plist", "host_story_1_2*"};
+    TempDir a, b;
+    std::ostringstream log;
+    ASSERT_TRUE(assetgen::generateAssets(sliceOptions(a.path(), 1, slice), log)) << log.str();
+    ASSERT_TRUE(assetgen::generateAssets(sliceOptions(b.path(), 4, slice), log)) << log.str();
+    int compared = 0;
+    for (const auto& entry : fs::directory_iterator(a.path())) {
+        const std::string name = entry.path().filename().string();
+        const std::vector<uint8_t> first = readBytes(entry.path());
+        EXPECT_EQ(first, readBytes(b.path() / name)) << name << " differs between runs";
+        EXPECT_EQ(first, readBytes(packDir() / name)) << name << " differs from the build's pack";
+        ++compared;
+    }
+    EXPECT_GE(compared, 20);
+}
+
+TEST_F(AssetPack, PictureLayersLineUpOnTheDesignArea) {
+    for (int t = 0; t < assetgen::kThemes; ++t)
+        for (int p = 0; p < assetgen::kPicturesPerTheme; ++p) {
+            const std::string id = std::to_string(t) + "_" + std::to_string(p);
+            const easel::Image colour = readImage(id + "_color.png"),
+                               outline = readImage(id + "_outline.png"),
+                               surround = readImage(id + "_white_bg.png"),
+                               backdrop = readImage(id + "_bg.png");
+            for (const easel::Image* img : {&colour, &outline, &surround, &backdrop}) {
+                ASSERT_EQ(img->width, 720) << id;
+                ASSERT_EQ(img->height, 1280) << id;
+            }
+            int inside = 0, mismatched = 0;
+            for (int y = 0; y < 1280; y += 2)
+                for (int x = 0; x < 720; x += 2) {
+                    const int figure = pixel(colour, x, y).a, line = pixel(outline, x, y).a;
+                    const Rgba cover = pixel(surround, x, y), scene = pixel(backdrop, x, y);
+                    // Every line of the outline belongs to the coloured figure.
+                    mismatched += line > 0 && figure == 0;
+                    if (figure == 255 && line == 0) {
+                        // Inside the figure, away from its lines (which lie over the surround's
+                        // edge): the surround and the backdrop are clear.
+                        ++inside;
+                        mismatched += cover.a > 8;
+                        mismatched += scene.a > 8;
+                    } else if (figure == 0) {
+                        // Outside: opaque white surround, opaque scenery.
+                        mismatched +=
+                            cover.a != 255 || cover.r != 255 || cover.g != 255 || cover.b != 255;
+                        mismatched += scene.a != 255;
+                    }
+                }
+            EXPECT_GT(inside, 720 * 1280 / 4 / 12) << id << ": the figure is too small";
+            EXPECT_EQ(mismatched, 0) << id;
+        }
+}
+
+TEST_F(AssetPack, CrayonAndTwinkleSwatchesUseThePaletteColours) {
+    const std::array<std::array<int, 3>, 30> crayons = {{
+        {204, 51, 153},  {237, 20, 91},   {238, 61, 150},  {255, 102, 153}, {255, 153, 153},
+        {255, 153, 204}, {255, 215, 232}, {255, 224, 200}, {255, 203, 182}, {255, 255, 153},
+        {255, 204, 102}, {255, 153, 51},  {231, 77, 17},   {240, 0, 0},     {180, 54, 0},
+        {211, 225, 115}, {153, 202, 60},  {153, 153, 0},   {192, 226, 202}, {129, 203, 165},
+        {0, 143, 128},   {171, 225, 250}, {68, 200, 245},  {0, 153, 204},   {199, 178, 214},
+        {170, 104, 170}, {127, 81, 178},  {255, 255, 255}, {132, 132, 132}, {43, 38, 40},
+    }};
+    const std::array<std::array<int, 3>, 7> twinkles = {{
+        {236, 99, 140},
+        {244, 165, 209},
+        {255, 149, 60},
+        {238, 204, 107},
+        {136, 198, 126},
+        {112, 194, 228},
+        {173, 132, 221},
+    }};
+    auto near = [](Rgba px, const std::array<int, 3>& c) {
+        return std::abs(px.r - c[0]) <= 1 && std::abs(px.g - c[1]) <= 1 &&
+               std::abs(px.b - c[2]) <= 1 && px.a == 255;
+    };
+    for (size_t k = 0; k < crayons.size(); ++k) {
+        // A point on the crayon's body, clear of its band, tip and outline.
+        const Rgba px = pixel(readImage("menu1_" + std::to_string(k) + ".png"), 59, 42);
+        EXPECT_TRUE(near(px, crayons[k]))
+            << "menu1_" << k << ": " << px.r << "," << px.g << "," << px.b << "," << px.a;
+    }
+    for (size_t k = 0; k < twinkles.size(); ++k) {
+        const Rgba px = pixel(readImage("circle_tw" + std::to_string(k) + ".png"), 8, 16);
+        EXPECT_TRUE(near(px, twinkles[k]))
+            << "circle_tw" << k << ": " << px.r << "," << px.g << "," << px.b;
+    }
+}
+
+TEST_F(AssetPack, BrushesAreRoundSoftStampsOfTheirNamedSize) {
+    const std::vector<std::pair<std::string, int>> brushes = {{"circle20.png", 20},
+                                                              {"circle32.png", 32},
+                                                              {"circle80.png", 80},
+                                                              {"crayon32.png", 32},
+                                                              {"circle6.png", 6}};
+    for (const auto& [name, size] : brushes) {
+        const easel::Image img = readImage(name);
+        ASSERT_EQ(img.width, size) << name;
+        ASSERT_EQ(img.height, size) << name;
+        const int c = size / 2;
+        EXPECT_GT(pixel(img, c, c).a, 200) << name << ": the centre must cover";
+        EXPECT_EQ(pixel(img, 0, 0).a, 0) << name << ": the corners must be clear";
+        EXPECT_EQ(pixel(img, size - 1, size - 1).a, 0) << name;
+        // Round: the middle of an edge is not a corner, yet still thinner than the centre.
+        EXPECT_LT(pixel(img, 0, c).a, 255) << name << ": the rim must be soft";
+        EXPECT_EQ(pixel(img, c, c).r, 255)
+            << name << ": stamps are white so the tint decides the colour";
+    }
+}
+
+TEST_F(AssetPack, FullScreenImagesCoverWhatTheScenesCutFromThem) {
+    struct MinSize {
+        const char* name;
+        int w, h;
+    };
+    // The flash cuts W × H from recWhite; the hit areas cut up to W × 175 and 305 × 639.
+    for (const MinSize& m :
+         {MinSize{"recWhite.png", 720, 1280}, MinSize{"recBlack.png", 720, 1280},
+          MinSize{"redRectangle.png", 720, 639}, MinSize{"Default1.png", 720, 1280},
+          MinSize{"ruvititleBG.png", 720, 1280}, MinSize{"infoScreen_en.png", 720, 1280}}) {
+        const easel::Image img = readImage(m.name);
+        EXPECT_GE(img.width, m.w) << m.name;
+        EXPECT_GE(img.height, m.h) << m.name;
+    }
+}
+
+TEST(AssetManifest, HoldsEveryVariantOfTheNumberedSeries) {
+    for (const char* name :
+         {"menu1_0.png", "menu1_29.png", "circle_tw0.png", "circle_tw6.png", "howToColor9.png",
+          "howToColor9_en.png", "read_sketch_howto2_en.mp3", "text1_9_1_en.png", "text0_0_0.png",
+          "accSS1_9.png", "acc29_1.png", "host_info_en.mp3", "host_story_1_9_en.mp3",
+          "ruvititleBG_en.png", "read_gallery_en.mp3", "1_9_white_bg.png"})
+        EXPECT_NE(assetgen::findAsset(name), nullptr) << name;
+    for (const char* name :
+         {"menu1_30.png", "circle_tw7.png", "howToColor10.png", "read_sketch_howto3.mp3"})
+        EXPECT_EQ(assetgen::findAsset(name), nullptr) << name;
+    const assetgen::AssetEntry* rainbow = assetgen::findAsset("rainbow.plist");
+    ASSERT_NE(rainbow, nullptr);
+    EXPECT_EQ(rainbow->frames.size(), 11u);
+    EXPECT_EQ(rainbow->frames.back(), "rainbow_010.png");
+}

@@ -1,0 +1,808 @@
+// Jobs for the painting tools and decorations: brush stamps, palette swatches, accessories,
+// speech bubbles, each picture's own accessory with the parts of its play-mode animation, the
+// sprite sheets (texture and frame list) and the particle images.
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <sstream>
+
+#include "Figure.h"
+#include "Jobs.h"
+#include "Manifest.h"
+#include "Widgets.h"
+
+namespace assetgen {
+
+namespace {
+
+using namespace palette;
+
+constexpr float kPi = 3.14159265358979f;
+
+std::string fmt(const char* pattern, int a, int b = 0) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, pattern, a, b);
+    return buf;
+}
+
+// The colouring palettes, exactly as the brushes and swatches use them.
+constexpr std::array<std::array<int, 3>, 30> kCrayons = {{
+    {204, 51, 153},  {237, 20, 91},   {238, 61, 150},  {255, 102, 153}, {255, 153, 153},
+    {255, 153, 204}, {255, 215, 232}, {255, 224, 200}, {255, 203, 182}, {255, 255, 153},
+    {255, 204, 102}, {255, 153, 51},  {231, 77, 17},   {240, 0, 0},     {180, 54, 0},
+    {211, 225, 115}, {153, 202, 60},  {153, 153, 0},   {192, 226, 202}, {129, 203, 165},
+    {0, 143, 128},   {171, 225, 250}, {68, 200, 245},  {0, 153, 204},   {199, 178, 214},
+    {170, 104, 170}, {127, 81, 178},  {255, 255, 255}, {132, 132, 132}, {43, 38, 40},
+}};
+constexpr std::array<std::array<int, 3>, 7> kTwinkles = {{
+    {236, 99, 140},
+    {244, 165, 209},
+    {255, 149, 60},
+    {238, 204, 107},
+    {136, 198, 126},
+    {112, 194, 228},
+    {173, 132, 221},
+}};
+
+Color crayon(int k) {
+    return rgb(kCrayons[size_t(k)][0], kCrayons[size_t(k)][1], kCrayons[size_t(k)][2]);
+}
+Color twinkle(int k) {
+    return rgb(kTwinkles[size_t(k)][0], kTwinkles[size_t(k)][1], kTwinkles[size_t(k)][2]);
+}
+
+// --- brushes: white, round, soft-edged alpha stamps of the size in their name
+
+Canvas softDisc(int size, float hardness, Color col = {1, 1, 1, 1}) {
+    Canvas c(size, size);
+    const float r = size / 2.0f;
+    c.radial({r, r}, r, col, [hardness](float t) {
+        return t < hardness ? 1.0f : 1 - smoothstep(hardness, 1.0f, t);
+    });
+    return c;
+}
+
+Canvas crayonStamp() {
+    Canvas c(32, 32);
+    Rng rng(101);
+    const Mask disc = fillMask(shapeOf(circlePath({16, 16}, 15)), 32, 32);
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x) {
+            const float cov = disc.at(x, y);
+            if (cov <= 0) continue;
+            // Waxy grain: most of the stamp covers, specks let the paper through.
+            const float grain =
+                rng.uniform() < 0.3f ? rng.range(0.15f, 0.5f) : rng.range(0.8f, 1.0f);
+            Mask px;
+            px.x0 = x, px.y0 = y, px.w = 1, px.h = 1, px.cov = {cov * grain};
+            c.paint(px, {1, 1, 1, 1});
+        }
+    return c;
+}
+
+Canvas twinkleStamp(int k) {
+    Canvas c(24, 24);
+    c.radial({12, 12}, 12, twinkle(k),
+             [](float t) { return t < 0.55f ? 1.0f : 1 - smoothstep(0.55f, 1.0f, t); });
+    c.radial({9, 9}, 5, {1, 1, 1, 0.9f}, [](float t) { return 1 - t; });
+    c.fill(starPath({12, 12}, 6, 1.6f, 4, 0), {1, 1, 1, 0.85f});
+    return c;
+}
+
+// --- swatches
+
+Canvas crayonSwatch(int k) {
+    Canvas c(100, 104);
+    const Color col = crayon(k);
+    const Color line = k == 29 ? rgb(120, 110, 115) : kInk;
+    const Polygon body =
+        transformed(roundRectPath(-20, -30, 40, 78, 8), {50, 58}, 1.0f, 30, {0, 0});
+    const Polygon tip = transformed(Polygon{{-20, -30}, {20, -30}, {4, -54}, {-4, -54}}, {50, 58},
+                                    1.0f, 30, {0, 0});
+    const Polygon band = transformed(roundRectPath(-21, -6, 42, 30, 3), {50, 58}, 1.0f, 30, {0, 0});
+    dropShadow(c, body, 4, 0.2f);
+    c.fill(tip, col);
+    c.stroke(tip, true, 3, line);
+    c.fill(body, col);
+    c.fill(band, lighter(col, 0.55f));
+    c.stroke(band, true, 2, line);
+    c.stroke(body, true, 3, line);
+    return c;
+}
+
+Canvas twinkleSwatch(int k) {
+    Canvas c(100, 104);
+    const Color col = twinkle(k);
+    c.radial({50, 52}, 48, lighter(col, 0.5f), [](float t) { return 0.7f * (1 - t); });
+    c.fill(starPath({50, 54}, 40, 18, 5), col);
+    c.stroke(starPath({50, 54}, 40, 18, 5), true, 4, kWhite);
+    c.fill(starPath({78, 24}, 13, 5, 4, 0), kWhite);
+    c.fill(starPath({22, 84}, 9, 3.5f, 4, 0), kWhite);
+    return c;
+}
+
+// --- motifs shared by accessories, the pictures' own accessories and their animation parts
+
+enum class Motif {
+    Crown,
+    Bow,
+    Star,
+    Heart,
+    Flower,
+    Butterfly,
+    Note,
+    Balloon,
+    IceCream,
+    Lollipop,
+    Cupcake,
+    Rainbow,
+    Moon,
+    Sun,
+    Cherry,
+    ShootingStar,
+    Firework,
+    Bird,
+    Bee,
+    Leaf,
+    Gem
+};
+
+void outlined(Canvas& c, const Polygon& p, Color fill, float w = 4) {
+    c.fill(p, fill);
+    c.stroke(p, true, w, kInk);
+}
+
+void drawMotif(Canvas& c, Motif m, Pt o, float s, Color a, Color b) {
+    // s is the half-size of the motif's box.
+    switch (m) {
+        case Motif::Crown: {
+            Polygon p = {{o.x - s * 0.85f, o.y + s * 0.55f}, {o.x - s * 0.85f, o.y - s * 0.5f},
+                         {o.x - s * 0.42f, o.y - s * 0.05f}, {o.x, o.y - s * 0.75f},
+                         {o.x + s * 0.42f, o.y - s * 0.05f}, {o.x + s * 0.85f, o.y - s * 0.5f},
+                         {o.x + s * 0.85f, o.y + s * 0.55f}};
+            outlined(c, p, a);
+            outlined(c, circlePath({o.x, o.y + s * 0.2f}, s * 0.16f), b, 3);
+            break;
+        }
+        case Motif::Bow:
+            outlined(c,
+                     Polygon{o, {o.x - s * 0.9f, o.y - s * 0.6f}, {o.x - s * 0.9f, o.y + s * 0.6f}},
+                     a);
+            outlined(c,
+                     Polygon{o, {o.x + s * 0.9f, o.y - s * 0.6f}, {o.x + s * 0.9f, o.y + s * 0.6f}},
+                     a);
+            outlined(c, circlePath(o, s * 0.24f), b);
+            break;
+        case Motif::Star:
+            outlined(c, starPath(o, s * 0.92f, s * 0.42f, 5), a);
+            break;
+        case Motif::Heart:
+            outlined(c, heartPath(o, s * 1.7f), a);
+            break;
+        case Motif::Flower:
+            for (int k = 0; k < 6; ++k)
+                outlined(c,
+                         circlePath({o.x + std::cos(k * kPi / 3) * s * 0.5f,
+                                     o.y + std::sin(k * kPi / 3) * s * 0.5f},
+                                    s * 0.36f),
+                         a, 3);
+            outlined(c, circlePath(o, s * 0.3f), b, 3);
+            break;
+        case Motif::Butterfly:
+            for (int side : {-1, 1}) {
+                outlined(c,
+                         ellipsePath({o.x + side * s * 0.45f, o.y - s * 0.28f}, s * 0.45f,
+                                     s * 0.38f, side * -20.0f),
+                         a);
+                outlined(c,
+                         ellipsePath({o.x + side * s * 0.36f, o.y + s * 0.4f}, s * 0.32f, s * 0.26f,
+                                     side * 20.0f),
+                         b);
+            }
+            outlined(c, ellipsePath(o, s * 0.12f, s * 0.6f), kInk, 2);
+            break;
+        case Motif::Note:
+            outlined(c, ellipsePath({o.x - s * 0.35f, o.y + s * 0.5f}, s * 0.34f, s * 0.26f, -20),
+                     a);
+            outlined(c, ellipsePath({o.x + s * 0.45f, o.y + s * 0.3f}, s * 0.34f, s * 0.26f, -20),
+                     a);
+            outlined(c,
+                     Polygon{{o.x - s * 0.08f, o.y + s * 0.45f},
+                             {o.x - s * 0.08f, o.y - s * 0.8f},
+                             {o.x + s * 0.8f, o.y - s},
+                             {o.x + s * 0.8f, o.y + s * 0.25f},
+                             {o.x + s * 0.66f, o.y + s * 0.25f},
+                             {o.x + s * 0.66f, o.y - s * 0.7f},
+                             {o.x + s * 0.06f, o.y - s * 0.55f},
+                             {o.x + s * 0.06f, o.y + s * 0.45f}},
+                     b, 3);
+            break;
+        case Motif::Balloon:
+            c.stroke(smoothOpen({{o.x, o.y + s * 0.5f},
+                                 {o.x - s * 0.15f, o.y + s * 0.75f},
+                                 {o.x + s * 0.1f, o.y + s}}),
+                     false, 3, kInk);
+            outlined(c, ellipsePath({o.x, o.y - s * 0.2f}, s * 0.6f, s * 0.72f), a);
+            outlined(c,
+                     Polygon{{o.x - s * 0.1f, o.y + s * 0.58f},
+                             {o.x + s * 0.1f, o.y + s * 0.58f},
+                             {o.x, o.y + s * 0.48f}},
+                     a, 3);
+            c.fill(ellipsePath({o.x - s * 0.22f, o.y - s * 0.45f}, s * 0.12f, s * 0.2f, 20),
+                   {1, 1, 1, 0.7f});
+            break;
+        case Motif::IceCream:
+            outlined(c, Polygon{{o.x - s * 0.45f, o.y}, {o.x + s * 0.45f, o.y}, {o.x, o.y + s}},
+                     rgb(240, 190, 120));
+            outlined(c, circlePath({o.x, o.y - s * 0.2f}, s * 0.48f), a);
+            outlined(c, circlePath({o.x, o.y - s * 0.68f}, s * 0.16f), b, 3);
+            break;
+        case Motif::Lollipop:
+            c.stroke(Polygon{{o.x, o.y + s * 0.2f}, {o.x, o.y + s}}, false, s * 0.16f, kWhite);
+            outlined(c, circlePath({o.x, o.y - s * 0.25f}, s * 0.62f), a);
+            for (int k = 0; k < 3; ++k)
+                c.stroke(circlePath({o.x, o.y - s * 0.25f}, s * (0.15f + k * 0.15f)), true,
+                         s * 0.07f, b);
+            break;
+        case Motif::Cupcake:
+            outlined(c,
+                     Polygon{{o.x - s * 0.6f, o.y},
+                             {o.x + s * 0.6f, o.y},
+                             {o.x + s * 0.42f, o.y + s * 0.8f},
+                             {o.x - s * 0.42f, o.y + s * 0.8f}},
+                     b);
+            outlined(c,
+                     smoothClosed({{o.x - s * 0.75f, o.y},
+                                   {o.x - s * 0.5f, o.y - s * 0.5f},
+                                   {o.x, o.y - s * 0.8f},
+                                   {o.x + s * 0.5f, o.y - s * 0.5f},
+                                   {o.x + s * 0.75f, o.y}}),
+                     a);
+            outlined(c, circlePath({o.x, o.y - s * 0.85f}, s * 0.15f), rgb(240, 40, 60), 3);
+            break;
+        case Motif::Rainbow: {
+            const std::array<Color, 5> bands = {rgb(255, 110, 110), rgb(255, 190, 80),
+                                                rgb(255, 240, 110), rgb(130, 210, 130),
+                                                rgb(110, 170, 250)};
+            for (size_t k = 0; k < bands.size(); ++k) {
+                Polygon arc;
+                const float r = s * (0.95f - k * 0.12f);
+                for (int j = 0; j <= 24; ++j)
+                    arc.push_back({o.x - std::cos(j * kPi / 24) * r,
+                                   o.y + s * 0.35f - std::sin(j * kPi / 24) * r});
+                c.stroke(arc, false, s * 0.13f, bands[k]);
+            }
+            for (int side : {-1, 1})
+                for (int j = 0; j < 3; ++j)
+                    outlined(c,
+                             circlePath({o.x + side * s * (0.62f + j * 0.14f), o.y + s * 0.4f},
+                                        s * 0.18f),
+                             kWhite, 2);
+            break;
+        }
+        case Motif::Moon: {
+            Shape moon;
+            moon.polygons.push_back(circlePath(o, s * 0.8f));
+            Polygon bite = circlePath({o.x + s * 0.35f, o.y - s * 0.25f}, s * 0.62f);
+            moon.polygons.push_back(Polygon(bite.rbegin(), bite.rend()));
+            c.fill(moon, a);
+            c.stroke(circlePath(o, s * 0.8f), true, 3, kInk);
+            c.fill(starPath({o.x + s * 0.45f, o.y - s * 0.1f}, s * 0.25f, s * 0.1f, 5), b);
+            break;
+        }
+        case Motif::Sun:
+            for (int k = 0; k < 10; ++k) {
+                const float ang = k * kPi / 5;
+                outlined(c,
+                         Polygon{{o.x + std::cos(ang - 0.18f) * s * 0.6f,
+                                  o.y + std::sin(ang - 0.18f) * s * 0.6f},
+                                 {o.x + std::cos(ang) * s * 0.98f, o.y + std::sin(ang) * s * 0.98f},
+                                 {o.x + std::cos(ang + 0.18f) * s * 0.6f,
+                                  o.y + std::sin(ang + 0.18f) * s * 0.6f}},
+                         b, 2);
+            }
+            outlined(c, circlePath(o, s * 0.6f), a);
+            break;
+        case Motif::Cherry:
+            c.stroke(smoothOpen({{o.x - s * 0.35f, o.y + s * 0.3f},
+                                 {o.x, o.y - s * 0.5f},
+                                 {o.x + s * 0.2f, o.y - s * 0.85f}}),
+                     false, 4, rgb(90, 140, 60));
+            c.stroke(smoothOpen({{o.x + s * 0.4f, o.y + s * 0.3f},
+                                 {o.x + s * 0.25f, o.y - s * 0.4f},
+                                 {o.x + s * 0.2f, o.y - s * 0.85f}}),
+                     false, 4, rgb(90, 140, 60));
+            outlined(c, ellipsePath({o.x + s * 0.4f, o.y - s * 0.8f}, s * 0.3f, s * 0.14f, -20), b,
+                     3);
+            outlined(c, circlePath({o.x - s * 0.35f, o.y + s * 0.5f}, s * 0.34f), a);
+            outlined(c, circlePath({o.x + s * 0.4f, o.y + s * 0.5f}, s * 0.34f), a);
+            break;
+        case Motif::ShootingStar:
+            c.fill(Polygon{{o.x - s * 0.1f, o.y - s * 0.2f},
+                           {o.x + s, o.y - s},
+                           {o.x + s * 0.2f, o.y + s * 0.1f}},
+                   {b.r, b.g, b.b, 0.7f});
+            outlined(c, starPath({o.x - s * 0.25f, o.y + s * 0.25f}, s * 0.62f, s * 0.28f, 5), a);
+            break;
+        case Motif::Firework:
+            for (int k = 0; k < 12; ++k) {
+                const float ang = k * kPi / 6;
+                c.stroke(
+                    Polygon{{o.x + std::cos(ang) * s * 0.25f, o.y + std::sin(ang) * s * 0.25f},
+                            {o.x + std::cos(ang) * s * 0.85f, o.y + std::sin(ang) * s * 0.85f}},
+                    false, s * 0.12f, k % 2 ? a : b);
+                c.fill(
+                    circlePath({o.x + std::cos(ang) * s * 0.92f, o.y + std::sin(ang) * s * 0.92f},
+                               s * 0.08f),
+                    k % 2 ? b : a);
+            }
+            outlined(c, circlePath(o, s * 0.2f), kWhite, 3);
+            break;
+        case Motif::Bird:
+            outlined(c, ellipsePath(o, s * 0.62f, s * 0.46f), a);
+            outlined(c,
+                     Polygon{{o.x - s * 0.1f, o.y - s * 0.1f},
+                             {o.x - s * 0.75f, o.y - s * 0.75f},
+                             {o.x + s * 0.25f, o.y - s * 0.2f}},
+                     b);
+            outlined(c,
+                     Polygon{{o.x + s * 0.55f, o.y - s * 0.1f},
+                             {o.x + s * 0.95f, o.y + s * 0.05f},
+                             {o.x + s * 0.55f, o.y + s * 0.15f}},
+                     kSun, 3);
+            c.fill(circlePath({o.x + s * 0.3f, o.y - s * 0.12f}, s * 0.08f), kInk);
+            break;
+        case Motif::Bee:
+            for (int side : {-1, 1})
+                outlined(c,
+                         ellipsePath({o.x + side * s * 0.25f, o.y - s * 0.5f}, s * 0.25f, s * 0.35f,
+                                     side * 25.0f),
+                         {1, 1, 1, 0.85f}, 3);
+            outlined(c, ellipsePath(o, s * 0.7f, s * 0.45f), a);
+            for (int k = -1; k <= 1; ++k)
+                c.fill(roundRectPath(o.x + k * s * 0.3f - s * 0.07f, o.y - s * 0.42f, s * 0.14f,
+                                     s * 0.84f, 3),
+                       kInk);
+            c.fill(circlePath({o.x + s * 0.5f, o.y - s * 0.08f}, s * 0.07f), kInk);
+            break;
+        case Motif::Leaf: {
+            Polygon leaf;
+            appendCubic(leaf, {o.x, o.y + s * 0.9f}, {o.x - s, o.y + s * 0.2f},
+                        {o.x - s * 0.4f, o.y - s * 0.8f}, {o.x, o.y - s * 0.9f});
+            appendCubic(leaf, {o.x, o.y - s * 0.9f}, {o.x + s * 0.4f, o.y - s * 0.8f},
+                        {o.x + s, o.y + s * 0.2f}, {o.x, o.y + s * 0.9f});
+            outlined(c, leaf, a);
+            c.stroke(Polygon{{o.x, o.y + s * 0.9f}, {o.x, o.y - s * 0.6f}}, false, 3, b);
+            break;
+        }
+        case Motif::Gem:
+            outlined(c,
+                     Polygon{{o.x - s * 0.8f, o.y - s * 0.2f},
+                             {o.x - s * 0.45f, o.y - s * 0.7f},
+                             {o.x + s * 0.45f, o.y - s * 0.7f},
+                             {o.x + s * 0.8f, o.y - s * 0.2f},
+                             {o.x, o.y + s * 0.85f}},
+                     a);
+            c.stroke(Polygon{{o.x - s * 0.8f, o.y - s * 0.2f}, {o.x + s * 0.8f, o.y - s * 0.2f}},
+                     false, 3, b);
+            c.fill(Polygon{{o.x - s * 0.3f, o.y - s * 0.6f},
+                           {o.x, o.y - s * 0.25f},
+                           {o.x - s * 0.5f, o.y - s * 0.25f}},
+                   {1, 1, 1, 0.7f});
+            break;
+    }
+}
+
+Canvas motifImage(int w, int h, Motif m, Color a, Color b, float halfSize = 0) {
+    Canvas c(w, h);
+    drawMotif(c, m, {w / 2.0f, h / 2.0f}, halfSize > 0 ? halfSize : std::min(w, h) / 2.0f - 6, a,
+              b);
+    return c;
+}
+
+constexpr std::array<Motif, 15> kStickerMotifs = {
+    Motif::Crown,     Motif::Bow,     Motif::Star,    Motif::Heart,    Motif::Flower,
+    Motif::Butterfly, Motif::Note,    Motif::Balloon, Motif::IceCream, Motif::Lollipop,
+    Motif::Cupcake,   Motif::Rainbow, Motif::Moon,    Motif::Sun,      Motif::Cherry};
+
+std::pair<Color, Color> stickerColours(int k) {
+    static const std::array<std::pair<Color, Color>, 2> schemes = {
+        {{rgb(255, 120, 180), rgb(255, 220, 90)}, {rgb(110, 180, 250), rgb(190, 150, 250)}}};
+    const auto [a, b] = schemes[size_t(k / 15)];
+    // Motifs whose natural colours read better keep them in the first scheme.
+    switch (kStickerMotifs[size_t(k % 15)]) {
+        case Motif::Crown:
+            return {k < 15 ? rgb(255, 214, 80) : rgb(200, 200, 215),
+                    k < 15 ? rgb(237, 20, 91) : rgb(68, 200, 245)};
+        case Motif::Sun:
+            return {k < 15 ? rgb(255, 220, 80) : rgb(255, 150, 60),
+                    k < 15 ? rgb(255, 150, 60) : rgb(255, 220, 80)};
+        case Motif::Moon:
+            return {k < 15 ? rgb(255, 240, 150) : rgb(200, 220, 255), b};
+        case Motif::Cherry:
+            return {k < 15 ? rgb(230, 30, 60) : rgb(150, 60, 170), rgb(110, 180, 80)};
+        default:
+            return {a, b};
+    }
+}
+
+Canvas sticker(int k, int w, int h) {
+    const auto [a, b] = stickerColours(k);
+    return motifImage(w, h, kStickerMotifs[size_t(k % 15)], a, b);
+}
+
+// Each picture's own accessory.
+struct OwnAccessory {
+    Motif motif;
+    Color a, b;
+};
+OwnAccessory ownAccessory(int theme, int picture) {
+    static const std::array<OwnAccessory, 20> table = {{
+        {Motif::ShootingStar, rgb(255, 214, 80), rgb(255, 245, 170)},
+        {Motif::Firework, rgb(255, 110, 170), rgb(255, 220, 90)},
+        {Motif::Note, rgb(255, 153, 51), rgb(231, 77, 17)},
+        {Motif::Note, rgb(153, 202, 60), rgb(43, 38, 40)},
+        {Motif::ShootingStar, rgb(255, 150, 200), rgb(255, 220, 240)},
+        {Motif::Heart, rgb(240, 30, 80), rgb(255, 200, 210)},
+        {Motif::Butterfly, rgb(127, 81, 178), rgb(255, 255, 153)},
+        {Motif::Rainbow, rgb(255, 255, 255), rgb(255, 255, 255)},
+        {Motif::Balloon, rgb(68, 200, 245), rgb(255, 255, 255)},
+        {Motif::Firework, rgb(255, 214, 80), rgb(204, 51, 153)},
+        {Motif::ShootingStar, rgb(112, 194, 228), rgb(220, 245, 255)},
+        {Motif::Flower, rgb(255, 153, 204), rgb(255, 230, 100)},
+        {Motif::Star, rgb(238, 204, 107), rgb(127, 81, 178)},
+        {Motif::Bird, rgb(136, 198, 126), rgb(0, 143, 128)},
+        {Motif::Bee, rgb(255, 204, 102), rgb(43, 38, 40)},
+        {Motif::Gem, rgb(237, 20, 91), rgb(255, 215, 232)},
+        {Motif::Butterfly, rgb(255, 149, 60), rgb(255, 255, 153)},
+        {Motif::Star, rgb(173, 132, 221), rgb(68, 200, 245)},
+        {Motif::Leaf, rgb(153, 202, 60), rgb(0, 143, 128)},
+        {Motif::Firework, rgb(173, 132, 221), rgb(255, 215, 232)},
+    }};
+    return table[size_t((theme % 2) * 10 + picture % 10)];
+}
+
+Canvas bubble(int k) {
+    Canvas c(150, 118);
+    const std::array<Color, 3> borders = {kPink, kSky, kSun};
+    Shape s;
+    s.polygons.push_back(ellipsePath({75, 52}, 68, 46));
+    const Polygon tail =
+        k == 1 ? Polygon{{96, 84}, {128, 114}, {110, 80}} : Polygon{{46, 84}, {22, 114}, {64, 88}};
+    dropShadow(c, s.polygons[0], 4, 0.2f);
+    c.fill(s, kWhite);
+    c.fill(tail, kWhite);
+    c.stroke(s.polygons[0], true, 5, borders[size_t(k)]);
+    c.stroke(tail, false, 5, borders[size_t(k)]);
+    c.fill(ellipsePath({75, 52}, 64, 42), kWhite);
+    if (k == 0) drawMotif(c, Motif::Heart, {75, 52}, 28, kPink, kWhite);
+    if (k == 1) drawMotif(c, Motif::Note, {75, 52}, 28, kSky, kViolet);
+    if (k == 2) {
+        drawMotif(c, Motif::Star, {55, 52}, 22, kSun, kWhite);
+        drawMotif(c, Motif::Star, {98, 50}, 16, kPink, kWhite);
+    }
+    return c;
+}
+
+Canvas burst(int size, Color col, float spread, float alpha) {
+    Canvas c(size, size);
+    const Pt m{size / 2.0f, size / 2.0f};
+    const float r = size / 2.0f;
+    c.radial(m, r * spread, {col.r, col.g, col.b, alpha * 0.6f}, [](float t) { return 1 - t; });
+    for (int k = 0; k < 8; ++k) {
+        const float ang = k * kPi / 4;
+        c.fill(Polygon{{m.x + std::cos(ang - 0.2f) * r * 0.2f * spread,
+                        m.y + std::sin(ang - 0.2f) * r * 0.2f * spread},
+                       {m.x + std::cos(ang) * r * 0.95f * spread,
+                        m.y + std::sin(ang) * r * 0.95f * spread},
+                       {m.x + std::cos(ang + 0.2f) * r * 0.2f * spread,
+                        m.y + std::sin(ang + 0.2f) * r * 0.2f * spread}},
+               {1, 1, 1, alpha});
+    }
+    return c;
+}
+
+// --- sprite sheets
+
+struct Sheet {
+    std::string plist, texture;
+    std::vector<std::pair<std::string, Canvas>> frames;
+};
+
+std::string plistHeader() {
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+           "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
+           "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
+           "<plist version=\"1.0\">\n";
+}
+
+void writeSheet(JobResult& r, const Sheet& sheet) {
+    // Frames in rows, two pixels apart, in a texture no wider than 1024.
+    const int pad = 2;
+    int x = pad, y = pad, rowH = 0, texW = 0;
+    std::vector<std::pair<int, int>> at;
+    for (const auto& [name, img] : sheet.frames) {
+        if (x + img.width() + pad > 1024) x = pad, y += rowH + pad, rowH = 0;
+        at.push_back({x, y});
+        x += img.width() + pad;
+        rowH = std::max(rowH, img.height());
+        texW = std::max(texW, x);
+    }
+    const int texH = y + rowH + pad;
+    Canvas tex(texW, texH);
+    std::ostringstream xml;
+    xml << plistHeader() << "<dict>\n    <key>frames</key>\n    <dict>\n";
+    for (size_t i = 0; i < sheet.frames.size(); ++i) {
+        const auto& [name, img] = sheet.frames[i];
+        tex.draw(img, float(at[i].first), float(at[i].second));
+        const int w = img.width(), h = img.height();
+        xml << "        <key>" << name << "</key>\n        <dict>\n"
+            << "            <key>frame</key><string>{{" << at[i].first << "," << at[i].second
+            << "},{" << w << "," << h << "}}</string>\n"
+            << "            <key>offset</key><string>{0,0}</string>\n"
+            << "            <key>rotated</key><false/>\n"
+            << "            <key>sourceColorRect</key><string>{{0,0},{" << w << "," << h
+            << "}}</string>\n"
+            << "            <key>sourceSize</key><string>{" << w << "," << h << "}</string>\n"
+            << "        </dict>\n";
+    }
+    xml << "    </dict>\n    <key>metadata</key>\n    <dict>\n"
+        << "        <key>format</key><integer>2</integer>\n"
+        << "        <key>textureFileName</key><string>" << sheet.texture << "</string>\n"
+        << "        <key>size</key><string>{" << texW << "," << texH << "}</string>\n"
+        << "    </dict>\n</dict>\n</plist>\n";
+    const std::string text = xml.str();
+    r.files.push_back({sheet.plist, std::vector<uint8_t>(text.begin(), text.end())});
+    addPng(r, sheet.texture, tex);
+}
+
+Sheet popSheet() {
+    Sheet s{"aniPop.plist", "aniPop.png", {}};
+    for (int k = 0; k < 4; ++k) {
+        Canvas c(150, 150);
+        const float t = k / 3.0f;
+        const float alpha = 1.0f - t * 0.85f;
+        c.stroke(circlePath({75, 75}, 30 + 36 * t), true, 8 - 5 * t, {1, 1, 1, alpha});
+        for (int j = 0; j < 8; ++j) {
+            const float ang = j * kPi / 4 + 0.3f;
+            const float d = 38 + 34 * t;
+            c.fill(circlePath({75 + std::cos(ang) * d, 75 + std::sin(ang) * d}, 8 - 5 * t),
+                   {kSky.r, kSky.g, kSky.b, alpha});
+        }
+        if (k == 0) c.radial({75, 75}, 40, {1, 1, 1, 0.9f}, [](float t2) { return 1 - t2; });
+        s.frames.push_back({fmt("pop%d.png", k), std::move(c)});
+    }
+    return s;
+}
+
+Sheet fireworkSheet() {
+    Sheet s{"aniFireWork.plist", "aniFireWork.png", {}};
+    const std::array<Color, 3> cols = {kPink, kSun, kSky};
+    for (int k = 0; k < 10; ++k) {
+        Canvas c(220, 220);
+        const float t = k / 9.0f;
+        const float reach = 20 + 85 * std::sqrt(t), fade = t < 0.6f ? 1.0f : 1 - (t - 0.6f) / 0.45f;
+        if (k == 0) c.radial({110, 110}, 24, {1, 1, 0.8f, 1}, [](float q) { return 1 - q; });
+        for (int j = 0; j < 16; ++j) {
+            const float ang = j * kPi / 8;
+            const Pt tip{110 + std::cos(ang) * reach, 110 + std::sin(ang) * reach};
+            const Color col = cols[size_t(j % 3)];
+            c.stroke(
+                Polygon{{110 + std::cos(ang) * reach * 0.55f, 110 + std::sin(ang) * reach * 0.55f},
+                        tip},
+                false, 5, {col.r, col.g, col.b, fade * 0.8f});
+            c.fill(starPath(tip, 8, 3, 4, 0), {1, 1, 1, fade});
+        }
+        s.frames.push_back({fmt("firework0%d.png", k), std::move(c)});
+    }
+    return s;
+}
+
+Sheet rainbowSheet() {
+    Sheet s{"rainbow.plist", "rainbow.png", {}};
+    const std::array<Color, 6> bands = {rgb(255, 100, 100), rgb(255, 180, 70),  rgb(255, 235, 100),
+                                        rgb(120, 210, 120), rgb(100, 170, 250), rgb(180, 130, 240)};
+    for (int k = 0; k <= 10; ++k) {
+        Canvas c(240, 140);
+        // The arc draws itself over the first seven frames, then shimmers.
+        const float grow = std::min(1.0f, (k + 1) / 7.0f);
+        for (size_t b = 0; b < bands.size(); ++b) {
+            Polygon arc;
+            const float r = 110 - b * 12.0f;
+            const int steps = std::max(2, int(40 * grow));
+            for (int j = 0; j <= steps; ++j) {
+                const float ang = kPi - kPi * grow * j / steps;
+                arc.push_back({120 + std::cos(ang) * r, 128 - std::sin(ang) * r});
+            }
+            const float shimmer =
+                k >= 7 ? 0.75f + 0.25f * std::cos((k - 7 + float(b)) * 1.3f) : 1.0f;
+            c.stroke(arc, false, 12, {bands[b].r, bands[b].g, bands[b].b, shimmer});
+        }
+        for (int side : {-1, 1})
+            if (grow >= 1.0f || side < 0)
+                for (int j = 0; j < 3; ++j)
+                    c.fill(circlePath({120 + side * (88.0f + j * 14), 124}, 16), kWhite);
+        s.frames.push_back({fmt("rainbow_0%d.png", k), std::move(c)});
+    }
+    return s;
+}
+
+Sheet balloonLineSheet() {
+    // The line hangs from the balloon at the frame's top-right corner.
+    Sheet s{"ballonLine.plist", "ballonLine.png", {}};
+    for (int k = 0; k < 2; ++k) {
+        Canvas c(44, 150);
+        const float sway = k ? 12 : -8;
+        c.stroke(smoothOpen({{40, 2}, {30 + sway, 50}, {26 - sway, 100}, {18 + sway, 146}}), false,
+                 3, kInk);
+        s.frames.push_back({fmt("balloonLine%d.png", k), std::move(c)});
+    }
+    return s;
+}
+
+Sheet birdSheet() {
+    // The bird faces left; the animation mirrors it when it flies right.
+    Sheet s{"aniBird.plist", "aniBird.png", {}};
+    for (int k = 0; k < 10; ++k) {
+        Canvas c(130, 100);
+        const float flap = std::sin(k * 2 * kPi / 10);
+        const Pt shoulder{70, 52};
+        auto wingAt = [&](float angle, float length, Color col) {
+            const Polygon w = transformed(ellipsePath({0, -length / 2}, 13, length / 2), shoulder,
+                                          1.0f, angle, {0, 0});
+            outlined(c, w, col, 3);
+        };
+        wingAt(25 + 55 * flap, 44, rgb(110, 180, 110));
+        outlined(c, Polygon{{96, 56}, {124, 40}, {122, 70}}, rgb(0, 143, 128), 3);
+        outlined(c, ellipsePath({66, 60}, 36, 24), rgb(136, 198, 126));
+        outlined(c, circlePath({38, 46}, 18), rgb(136, 198, 126));
+        outlined(c, Polygon{{22, 42}, {4, 50}, {22, 56}}, kSun, 3);
+        c.fill(circlePath({33, 42}, 4), kInk);
+        c.fill(ellipsePath({44, 54}, 6, 4), rgb(255, 160, 170));
+        wingAt(15 + 60 * flap, 50, rgb(170, 225, 160));
+        s.frames.push_back({fmt("bird%d.png", k), std::move(c)});
+    }
+    return s;
+}
+
+Job sheetJob(Sheet (*make)(), const std::string& plist, const std::string& texture) {
+    return {plist, {plist, texture}, [make](JobResult& r) { writeSheet(r, make()); }};
+}
+
+// --- accessory animation parts
+
+Canvas streak(int w, int h, Color col, bool diagonal) {
+    Canvas c(w, h);
+    c.fillAll([&](float x, float y) {
+        float t, d;
+        if (diagonal) {  // from the bottom-left corner towards the top-right
+            const float u = x / w, v = 1 - y / h;
+            t = (u + v) / 2;
+            d = std::abs(u - v);
+        } else {  // from the bottom edge upwards
+            t = 1 - y / h;
+            d = std::abs(x - w / 2.0f) / (w / 2.0f);
+        }
+        const float a = (1 - t) * std::max(0.0f, 1 - d * (diagonal ? 4.0f : 1.0f)) * 0.9f;
+        return Color{col.r, col.g, col.b, a};
+    });
+    return c;
+}
+
+Canvas wing(int w, int h, Color col, float rotation) {
+    Canvas c(w, h);
+    const Polygon p = transformed(ellipsePath({0, 0}, w * 0.45f, h * 0.42f), {w / 2.0f, h / 2.0f},
+                                  1.0f, rotation);
+    c.fill(p, col);
+    c.stroke(p, true, 3, kInk);
+    c.fill(transformed(ellipsePath({0, 0}, w * 0.18f, h * 0.15f), {w / 2.0f, h / 2.0f}, 1.0f,
+                       rotation),
+           {1, 1, 1, 0.6f});
+    return c;
+}
+
+void addAnimationParts(std::vector<Job>& jobs) {
+    jobs.push_back(imageJob("accS0_0_0.png", [] {
+        return motifImage(76, 76, Motif::Star, rgb(255, 214, 80), kWhite);
+    }));
+    jobs.push_back(
+        imageJob("accS0_0_1.png", [] { return streak(170, 170, rgb(255, 240, 160), true); }));
+    jobs.push_back(
+        imageJob("accS0_4_1.png", [] { return streak(60, 190, rgb(255, 200, 230), false); }));
+    const std::array<Color, 4> notes = {kPink, kSky, kSun, kMint};
+    for (int i = 0; i < 4; ++i)
+        jobs.push_back(imageJob(fmt("accS0_2_%d.png", i), [i, notes] {
+            return motifImage(96, 104, Motif::Note, notes[size_t(i)],
+                              darker(notes[size_t(i)], 0.3f));
+        }));
+    jobs.push_back(imageJob("accS0_6_0.png", [] {
+        Canvas c(34, 96);
+        outlined(c, ellipsePath({17, 52}, 10, 40), rgb(90, 60, 110), 3);
+        outlined(c, circlePath({17, 14}, 10), rgb(90, 60, 110), 3);
+        return c;
+    }));
+    jobs.push_back(imageJob("accS0_6_1.png", [] { return wing(96, 116, rgb(127, 81, 178), 20); }));
+    jobs.push_back(imageJob("accS0_6_2.png", [] { return wing(96, 116, rgb(127, 81, 178), -20); }));
+    const std::array<Motif, 7> falling = {Motif::Flower, Motif::Leaf, Motif::Heart, Motif::Flower,
+                                          Motif::Star,   Motif::Leaf, Motif::Flower};
+    const std::array<Color, 7> fallCols = {kPink,   rgb(153, 202, 60), kCoral, kSun,
+                                           kViolet, rgb(255, 150, 60), kSky};
+    for (int i = 0; i < 7; ++i)
+        jobs.push_back(imageJob(fmt("accS1_1_%d.png", i), [i, falling, fallCols] {
+            return motifImage(72, 72, falling[size_t(i)], fallCols[size_t(i)], rgb(255, 240, 150));
+        }));
+    jobs.push_back(imageJob("accS1_2_1.png", [] {
+        Canvas c(26, 130);
+        c.stroke(Polygon{{13, 8}, {13, 126}}, false, 5, rgb(238, 204, 107));
+        c.stroke(circlePath({13, 10}, 7), true, 3, rgb(238, 204, 107));
+        return c;
+    }));
+    jobs.push_back(imageJob("accS1_4_0.png", [] {
+        return motifImage(84, 64, Motif::Bee, rgb(255, 204, 102), kInk, 34);
+    }));
+    jobs.push_back(imageJob("accS1_4_1.png", [] {
+        return wing(50, 62, {0.9f, 0.95f, 1, 0.85f}, 30);
+    }));
+    jobs.push_back(imageJob("accS1_4_2.png", [] {
+        return wing(42, 62, {0.9f, 0.95f, 1, 0.85f}, 0);
+    }));
+    jobs.push_back(imageJob("accS1_6_0.png", [] {
+        Canvas c(60, 84);
+        outlined(c, ellipsePath({30, 44}, 16, 34), rgb(255, 149, 60), 3);
+        c.fill(circlePath({36, 26}, 4), kInk);
+        return c;
+    }));
+    jobs.push_back(imageJob("accS1_6_1.png", [] { return wing(84, 72, rgb(255, 255, 153), 0); }));
+    jobs.push_back(imageJob("accS1_6_2.png", [] {
+        Canvas c(40, 62);
+        c.stroke(smoothOpen({{20, 60}, {14, 30}, {26, 8}}), false, 4, kInk);
+        c.fill(circlePath({26, 8}, 6), kPink);
+        return c;
+    }));
+    jobs.push_back(imageJob("accS1_6_3.png", [] { return wing(40, 62, rgb(255, 200, 120), 0); }));
+}
+
+}  // namespace
+
+void addDecorationJobs(std::vector<Job>& jobs) {
+    // Brushes.
+    jobs.push_back(imageJob("circle20.png", [] { return softDisc(20, 0.55f); }));
+    jobs.push_back(imageJob("circle32.png", [] { return softDisc(32, 0.6f); }));
+    jobs.push_back(imageJob("circle80.png", [] { return softDisc(80, 0.35f); }));
+    jobs.push_back(imageJob("circle6.png", [] { return softDisc(6, 0.4f); }));
+    jobs.push_back(imageJob("crayon32.png", crayonStamp));
+    for (int k = 0; k < kTwinkleColours; ++k) {
+        jobs.push_back(imageJob(fmt("circle_tw%d.png", k), [k] { return twinkleStamp(k); }));
+        jobs.push_back(imageJob(fmt("menu2_%d.png", k), [k] { return twinkleSwatch(k); }));
+    }
+    for (int k = 0; k < kCrayonColours; ++k)
+        jobs.push_back(imageJob(fmt("menu1_%d.png", k), [k] { return crayonSwatch(k); }));
+    // Stickers: the menu icon (72 × 90) and the placed image.
+    for (int k = 0; k < kAccessories; ++k) {
+        jobs.push_back(imageJob(fmt("acc%d.png", k), [k] { return sticker(k, 72, 90); }));
+        jobs.push_back(imageJob(fmt("acc%d_1.png", k), [k] { return sticker(k, 112, 112); }));
+    }
+    for (int t = 0; t < kThemes; ++t)
+        for (int p = 0; p < kPicturesPerTheme; ++p) {
+            jobs.push_back(imageJob(fmt("accS%d_%d.png", t, p), [t, p] {
+                const OwnAccessory o = ownAccessory(t, p);
+                return motifImage(72, 90, o.motif, o.a, o.b);
+            }));
+            jobs.push_back(imageJob(fmt("accSS%d_%d.png", t, p), [t, p] {
+                const OwnAccessory o = ownAccessory(t, p);
+                return motifImage(112, 112, o.motif, o.a, o.b);
+            }));
+        }
+    for (int k = 0; k < kBubbles; ++k)
+        jobs.push_back(imageJob(fmt("bubble%d.png", k), [k] { return bubble(k); }));
+    jobs.push_back(
+        imageJob("popAcc.png", [] { return burst(130, rgb(255, 240, 150), 1.0f, 0.95f); }));
+    addAnimationParts(jobs);
+    jobs.push_back(sheetJob(popSheet, "aniPop.plist", "aniPop.png"));
+    jobs.push_back(sheetJob(fireworkSheet, "aniFireWork.plist", "aniFireWork.png"));
+    jobs.push_back(sheetJob(rainbowSheet, "rainbow.plist", "rainbow.png"));
+    jobs.push_back(sheetJob(balloonLineSheet, "ballonLine.plist", "ballonLine.png"));
+    jobs.push_back(sheetJob(birdSheet, "aniBird.plist", "aniBird.png"));
+}
+
+}  // namespace assetgen

@@ -1,0 +1,96 @@
+// Jobs for the twenty character pictures: the six images of each figure and its captions.
+#include <cstdio>
+
+#include "Figure.h"
+#include "Jobs.h"
+#include "Manifest.h"
+#include "Text.h"
+#include "Texts.h"
+
+namespace assetgen {
+
+namespace {
+
+std::string pictureName(const char* pattern, int t, int p) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, pattern, t, p);
+    return buf;
+}
+
+Canvas framed(const Canvas& picture, Color frame, float width) {
+    Canvas c = picture;
+    const float w = float(c.width()), h = float(c.height());
+    Shape ring;
+    ring.polygons.push_back(roundRectPath(0, 0, w, h, 30));
+    Polygon inner = roundRectPath(width, width, w - 2 * width, h - 2 * width, 24);
+    ring.polygons.push_back(Polygon(inner.rbegin(), inner.rend()));
+    c.fill(ring, frame);
+    // Round the outer corners off.
+    Canvas out(c.width(), c.height());
+    out.draw(c, 0, 0);
+    out.keepOnly(fillMask(shapeOf(roundRectPath(0, 0, w, h, 30)), c.width(), c.height()));
+    return out;
+}
+
+void makePicture(JobResult& r, int t, int p) {
+    const FigureImages fig = renderFigure(buildFigure(t, p));
+    addPng(r, pictureName("%d_%d_color.png", t, p), fig.colour);
+    addPng(r, pictureName("%d_%d_outline.png", t, p), fig.outline);
+
+    Canvas surround(kDesignW, kDesignH, {1, 1, 1, 1});
+    surround.erase(fig.silhouette);
+    addPng(r, pictureName("%d_%d_white_bg.png", t, p), surround);
+
+    const Canvas scenery = drawScenery(t, p);
+    Canvas backdrop = scenery;
+    backdrop.erase(fig.silhouette);
+    backdrop.draw(fig.outline, 0, 0);
+    addPng(r, pictureName("%d_%d_bg.png", t, p), backdrop);
+
+    Canvas whole = scenery;
+    whole.draw(fig.colour, 0, 0);
+    const Canvas large = whole.cropped(60, 110, 600, 940);
+    addPng(r, pictureName("%d_%d_full.png", t, p), framed(large, {1, 1, 1, 1}, 10));
+    addPng(r, pictureName("%d_%d_real_full.png", t, p), framed(large, rgb(255, 214, 80), 14));
+    const Canvas thumb = whole.cropped(15, 150, 690, 857).scaled(290, 360);
+    addPng(r, pictureName("%d_%d_thumb.png", t, p), framed(thumb, {1, 1, 1, 1}, 6));
+}
+
+Canvas captionLine(const std::string& text) {
+    Canvas c(680, 40);
+    TextStyle style;
+    style.size = 27;
+    style.fill = {1, 1, 1, 1};
+    style.outline = inkColour();
+    style.outlineWidth = 3;
+    drawText(c, text, {340, 20}, style, 660);
+    return c;
+}
+
+}  // namespace
+
+void addPictureJobs(std::vector<Job>& jobs) {
+    for (int t = 0; t < kThemes; ++t)
+        for (int p = 0; p < kPicturesPerTheme; ++p) {
+            Job pic{pictureName("%d_%d_color.png", t, p), {}, [t, p](JobResult& r) {
+                        makePicture(r, t, p);
+                    }};
+            for (const char* k :
+                 {"%d_%d_color.png", "%d_%d_outline.png", "%d_%d_white_bg.png", "%d_%d_bg.png",
+                  "%d_%d_full.png", "%d_%d_real_full.png", "%d_%d_thumb.png"})
+                pic.outputs.push_back(pictureName(k, t, p));
+            jobs.push_back(std::move(pic));
+            for (int line = 0; line < 2; ++line)
+                for (bool en : {false, true}) {
+                    char name[64];
+                    std::snprintf(name, sizeof name,
+                                  en ? "text%d_%d_%d_en.png" : "text%d_%d_%d.png", t, p, line);
+                    jobs.push_back(imageJob(name, [t, p, line, en] {
+                        const Story& s = story(t, p);
+                        return captionLine((line == 0 ? s.line0 : s.line1).in(en));
+                    }));
+                }
+        }
+}
+
+}  // namespace assetgen

@@ -1,0 +1,176 @@
+#include "Widgets.h"
+
+#include <algorithm>
+#include <cmath>
+#include <sstream>
+#include <vector>
+
+namespace assetgen {
+
+void dropShadow(Canvas& c, const Polygon& shape, float dy, float alpha) {
+    for (int k = 3; k >= 1; --k) {
+        const Polygon s = transformed(shape, {0, dy * k / 3.0f}, 1.0f);
+        c.fill(s, {0.25f, 0.1f, 0.25f, alpha / 3});
+    }
+}
+
+void glossy(Canvas& c, const Polygon& shape, Color base, float rim) {
+    float top = 1e9f, bottom = -1e9f;
+    for (Pt p : shape) top = std::min(top, p.y), bottom = std::max(bottom, p.y);
+    const Mask m = fillMask(shapeOf(shape), c.width(), c.height());
+    c.paint(m, [&](float, float y) {
+        const float t = (y - top) / std::max(bottom - top, 1.0f);
+        return t < 0.5f ? lighter(base, 0.25f * (1 - 2 * t)) : darker(base, 0.15f * (2 * t - 1));
+    });
+    // Shine: the upper part of the shape, shrunk towards its top.
+    float cx = 0;
+    for (Pt p : shape) cx += p.x;
+    cx /= float(shape.size());
+    const Polygon shine = transformed(shape, {0, 0}, 0.82f, 0, {cx, top});
+    Mask sm = fillMask(shapeOf(shine), c.width(), c.height());
+    c.paint(sm, [&](float, float y) {
+        const float t = (y - top) / std::max(bottom - top, 1.0f);
+        return Color{1, 1, 1, 0.35f * std::clamp(1 - t * 2.2f, 0.0f, 1.0f)};
+    });
+    if (rim > 0) c.stroke(shape, true, rim, palette::kWhite);
+}
+
+Canvas roundButton(int size, Color base, const std::function<void(Canvas&, Pt, float)>& icon) {
+    Canvas c(size, size);
+    const float r = size / 2.0f - 6;
+    const Pt centre{size / 2.0f, size / 2.0f - 2};
+    dropShadow(c, circlePath(centre, r), 4, 0.3f);
+    glossy(c, circlePath(centre, r), base, 5);
+    icon(c, centre, r * 0.55f);
+    return c;
+}
+
+Canvas pill(int w, int h, Color base, const std::string& label, float textSize) {
+    Canvas c(w, h);
+    const Polygon shape = roundRectPath(4, 4, w - 8, h - 12, (h - 12) / 2.0f);
+    dropShadow(c, shape, 4);
+    glossy(c, shape, base, 4);
+    TextStyle st;
+    st.size = textSize;
+    st.fill = palette::kWhite;
+    st.outline = darker(base, 0.35f);
+    st.outlineWidth = 3;
+    drawText(c, label, {w / 2.0f, (h - 8) / 2.0f}, st, w - 30.0f);
+    return c;
+}
+
+float wrappedText(Canvas& c, const std::string& text, float cx, float top, float maxW,
+                  TextStyle style) {
+    // Breaks at spaces; Korean phrases are spaced too, so the same rule serves both languages.
+    std::vector<std::string> words;
+    std::istringstream in(text);
+    for (std::string w; in >> w;) words.push_back(w);
+    std::vector<std::string> lines;
+    std::string current;
+    for (const std::string& w : words) {
+        const std::string candidate = current.empty() ? w : current + " " + w;
+        if (!current.empty() && measureText(candidate, style.size, style.bold).x > maxW) {
+            lines.push_back(current);
+            current = w;
+        } else {
+            current = candidate;
+        }
+    }
+    if (!current.empty()) lines.push_back(current);
+    const float lineH = style.size * 1.3f;
+    float y = top + lineH / 2;
+    for (const std::string& l : lines) {
+        drawText(c, l, {cx, y}, style, maxW);
+        y += lineH;
+    }
+    return y - lineH / 2;
+}
+
+Canvas textPanel(int w, int h, const std::string& text, float textSize, Color border, float textTop,
+                 float textBottom) {
+    Canvas c(w, h);
+    const Polygon card = roundRectPath(6, 6, w - 12, h - 16, 24);
+    dropShadow(c, card, 5);
+    c.fill(card, palette::kCream);
+    c.stroke(card, true, 6, border);
+    TextStyle st;
+    st.size = textSize;
+    st.fill = palette::kInk;
+    const float top = textTop > 0 ? textTop : 22;
+    const float bottom = textBottom > 0 ? textBottom : h - 24.0f;
+    // Centre the block vertically in its band by measuring it once.
+    Canvas probe(w, h);
+    const float used = wrappedText(probe, text, w / 2.0f, 0, w - 48.0f, st);
+    wrappedText(c, text, w / 2.0f, top + std::max(0.0f, (bottom - top - used) / 2), w - 48.0f, st);
+    return c;
+}
+
+void arrowGlyph(Canvas& c, Pt p, float r, float angleDeg, Color col) {
+    const Polygon a = {
+        {r, 0},          {-0.1f * r, -0.85f * r}, {-0.1f * r, -0.35f * r}, {-r, -0.35f * r},
+        {-r, 0.35f * r}, {-0.1f * r, 0.35f * r},  {-0.1f * r, 0.85f * r}};
+    Polygon moved = transformed(a, p, 1.0f, angleDeg);
+    c.fill(moved, col);
+}
+
+void houseGlyph(Canvas& c, Pt p, float r) {
+    c.fill(Polygon{{p.x, p.y - r}, {p.x + r, p.y - 0.05f * r}, {p.x - r, p.y - 0.05f * r}},
+           palette::kWhite);
+    c.fill(roundRectPath(p.x - 0.7f * r, p.y - 0.1f * r, 1.4f * r, 1.0f * r, 4), palette::kWhite);
+    c.fill(roundRectPath(p.x - 0.2f * r, p.y + 0.35f * r, 0.4f * r, 0.55f * r, 3),
+           {0.9f, 0.5f, 0.6f, 1});
+}
+
+void cameraGlyph(Canvas& c, Pt p, float r) {
+    c.fill(roundRectPath(p.x - r, p.y - 0.55f * r, 2 * r, 1.3f * r, 8), palette::kWhite);
+    c.fill(roundRectPath(p.x - 0.4f * r, p.y - 0.8f * r, 0.8f * r, 0.4f * r, 4), palette::kWhite);
+    c.fill(circlePath({p.x, p.y + 0.1f * r}, 0.45f * r), palette::kSky);
+    c.fill(circlePath({p.x, p.y + 0.1f * r}, 0.25f * r), palette::kWhite);
+}
+
+void playGlyph(Canvas& c, Pt p, float r) {
+    c.fill(Polygon{{p.x - 0.55f * r, p.y - 0.85f * r},
+                   {p.x + 0.9f * r, p.y},
+                   {p.x - 0.55f * r, p.y + 0.85f * r}},
+           palette::kWhite);
+}
+
+void checkGlyph(Canvas& c, Pt p, float r) {
+    c.stroke(Polygon{{p.x - 0.75f * r, p.y},
+                     {p.x - 0.2f * r, p.y + 0.55f * r},
+                     {p.x + 0.8f * r, p.y - 0.6f * r}},
+             false, 0.32f * r, palette::kWhite);
+}
+
+void trashGlyph(Canvas& c, Pt p, float r) {
+    c.fill(roundRectPath(p.x - 0.65f * r, p.y - 0.45f * r, 1.3f * r, 1.35f * r, 6),
+           palette::kWhite);
+    c.fill(roundRectPath(p.x - 0.85f * r, p.y - 0.75f * r, 1.7f * r, 0.22f * r, 3),
+           palette::kWhite);
+    c.fill(roundRectPath(p.x - 0.25f * r, p.y - 0.95f * r, 0.5f * r, 0.25f * r, 3),
+           palette::kWhite);
+    for (int k = -1; k <= 1; ++k)
+        c.stroke(
+            Polygon{{p.x + k * 0.32f * r, p.y - 0.2f * r}, {p.x + k * 0.32f * r, p.y + 0.65f * r}},
+            false, 0.12f * r, {0.6f, 0.5f, 0.6f, 1});
+}
+
+void noteGlyph(Canvas& c, Pt p, float r, Color col) {
+    c.fill(ellipsePath({p.x - 0.35f * r, p.y + 0.55f * r}, 0.38f * r, 0.28f * r, -20), col);
+    c.stroke(Polygon{{p.x - 0.02f * r, p.y + 0.5f * r}, {p.x - 0.02f * r, p.y - 0.85f * r}}, false,
+             0.14f * r, col);
+    c.fill(Polygon{{p.x - 0.08f * r, p.y - 0.9f * r},
+                   {p.x + 0.6f * r, p.y - 0.55f * r},
+                   {p.x + 0.6f * r, p.y - 0.3f * r},
+                   {p.x - 0.08f * r, p.y - 0.6f * r}},
+           col);
+}
+
+void letterGlyph(Canvas& c, Pt p, float r, const std::string& letter) {
+    TextStyle st;
+    st.size = r * 2.0f;
+    st.fill = palette::kWhite;
+    drawText(c, letter, p, st);
+}
+
+}  // namespace assetgen
