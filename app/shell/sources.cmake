@@ -1,4 +1,9 @@
 # Application shell: start-up, device profile, globals, splash, host bridge calls.
 target_sources(dabble_app PRIVATE
+  shell/AppDelegate.cpp
+  shell/DeviceProfile.cpp
+  shell/FirstScene.cpp
   shell/Globals.cpp
+  shell/HostCalls.cpp
+  shell/NativeEntry.cpp
 )

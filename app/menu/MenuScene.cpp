@@ -1,0 +1,322 @@
+#include "menu/MenuScene.h"
+
+#include <optional>
+
+#include "easel/action.h"
+#include "easel/context.h"
+#include "easel/particles.h"
+#include "easel/transition.h"
+#include "menu/ComingSoonScene.h"
+#include "menu/EventServer.h"
+#include "picturelist/DrawingListScene.h"
+#include "shell/Globals.h"
+#include "shell/HostCalls.h"
+
+namespace {
+
+constexpr float kMusicVolume = 0.2f;
+constexpr double kMusicDelay = 0.5;
+constexpr double kSceneChangeDelay = 0.4;
+constexpr double kFadeDuration = 0.5;
+constexpr double kInfoFadeIn = 0.5;
+constexpr int kSceneChangeActionTag = 750;  // the pending change after a title button
+
+constexpr int kTitleButtonZ = 2;
+constexpr int kThemeAreaZ = 3;
+constexpr int kInfoScreenZ = 200;
+constexpr float kPressedScale = 0.95f;
+constexpr uint8_t kGlowOpacity = 150;
+
+// An image or sound name in the current language: "x.png" or "x_en.png".
+std::string localised(const std::string& name) {
+    if (g_language != 1) return name;
+    const size_t dot = name.rfind('.');
+    if (dot == std::string::npos) return name + "_en";
+    return name.substr(0, dot) + "_en" + name.substr(dot);
+}
+
+easel::Ptr<easel::Sprite> centredSprite(const std::string& image, easel::Vec2 position,
+                                        float scale) {
+    easel::Ptr<easel::Sprite> sprite = easel::Sprite::create(image);
+    sprite->setAnchorPoint({0.5f, 0.5f});
+    sprite->setPosition(position);
+    sprite->setScale(scale);
+    return sprite;
+}
+
+// An invisible hit area cut from the red rectangle texture.
+easel::Ptr<easel::Sprite> hitArea(easel::Rect rect, easel::Vec2 position, float scale) {
+    easel::Ptr<easel::Sprite> area =
+        easel::Sprite::create(easel::ctx().textures().addImage("redRectangle.png"), rect);
+    area->setAnchorPoint({0.5f, 0.5f});
+    area->setPosition(position);
+    area->setScale(scale);
+    area->setOpacity(0);
+    return area;
+}
+
+easel::Rect hitBox(easel::Vec2 position, easel::Size size, easel::Vec2 anchor) {
+    return {position.x - size.width * anchor.x, position.y - size.height * anchor.y, size.width,
+            size.height};
+}
+
+void fadeTo(easel::Ptr<easel::Scene> next) {
+    if (!next) return;
+    easel::ctx().director().replaceScene(easel::TransitionFade::create(kFadeDuration, next));
+}
+
+}  // namespace
+
+// --- factory and creation
+
+easel::Ptr<easel::Scene> MenuScene::scene() {
+    easel::Ptr<MenuScene> layer = create();
+    if (!layer) return nullptr;
+    easel::Ptr<easel::Scene> scene = easel::Scene::create();
+    scene->addChild(layer);
+    return scene;
+}
+
+easel::Ptr<MenuScene> MenuScene::create() {
+    easel::Ptr<MenuScene> layer = easel::make<MenuScene>();
+    layer->createMenu();
+    return layer;
+}
+
+void MenuScene::createMenu() {
+    easel::ctx().audio().setMusicVolume(kMusicVolume);
+    runAction(easel::Sequence::create({
+        easel::DelayTime::create(kMusicDelay),
+        easel::CallFunc::create([this] { playBg(); }),
+    }));
+
+    isInfoOpen_ = false;
+    setTouchEnabled(true);
+
+    createTitle();
+    createHitAreas();
+    createCornerButtons();
+    createSparkles();
+
+    HTTPClient();
+}
+
+void MenuScene::createTitle() {
+    const float s = g_phoneScale;
+    const float W = deviceSize.width, H = deviceSize.height;
+    const float lift = g_whatDevice == 0 ? 25.0f : 0.0f;
+
+    addChild(centredSprite(localised("ruvititleBG.png"), {W / 2, H / 2 + lift}, s), 0);
+    addChild(centredSprite(localised("ruvibtn1.png"), {210 * s, 300 * s}, s), kTitleButtonZ,
+             kDanceButtonTag);
+    addChild(centredSprite(localised("ruvibtn2.png"), {548 * s, 300 * s}, s), kTitleButtonZ,
+             kFairyButtonTag);
+    addChild(centredSprite(localised("ruvibtn3.png"), {W / 2, 108 * s}, s), kTitleButtonZ,
+             kGalleryButtonTag);
+}
+
+void MenuScene::createHitAreas() {
+    const float s = g_phoneScale;
+    const float W = deviceSize.width;
+    const easel::Rect themeRect{0, 0, 202, 248};
+
+    easel::Ptr<easel::Sprite> dance = hitArea(themeRect, {W / 3.5f, 396 * s}, s);
+    danceArea_ = dance.get();
+    addChild(dance, kThemeAreaZ);
+
+    easel::Ptr<easel::Sprite> fairy = hitArea(themeRect, {W - W / 3.8f, 396 * s}, s);
+    fairyArea_ = fairy.get();
+    addChild(fairy, kThemeAreaZ);
+
+    easel::Ptr<easel::Sprite> gallery = hitArea({0, 0, 120, 120}, {W / 2, 132 * s}, s);
+    galleryArea_ = gallery.get();
+    addChild(gallery, 0);
+}
+
+void MenuScene::createCornerButtons() {
+    const float s = g_phoneScale;
+    const float H = deviceSize.height;
+
+    easel::Ptr<easel::Sprite> info =
+        centredSprite("btnInfo.png", {70 * s, H - 70 * s}, g_phoneCircleBtnScale);
+    infoBtn_ = info.get();
+    addChild(info, 0);
+
+    easel::Ptr<easel::Sprite> language =
+        centredSprite(localised("languagebtn1.png"), {602 * s, 120 * s}, s);
+    langBtn_ = language.get();
+    addChild(language, 0);
+
+    // The event page follows the language this menu is built in.
+    if (std::optional<std::string> origin =
+            dabble::eventServerOrigin(easel::ctx().setting("eventServer"))) {
+        eventPageUrl_ = dabble::eventPageUrl(*origin, g_language);
+    }
+}
+
+void MenuScene::createSparkles() {
+    const float s = g_phoneScale;
+    easel::Ptr<easel::ParticleSystem> stars = easel::ParticleSystem::create("starTwinkling3.plist");
+    stars->setPosition(deviceSize.width / 2, deviceSize.height / 2 + 200 * s);
+    if (g_whatDevice == 0) stars->setScale(s);
+    addChild(stars, 0);
+}
+
+// --- sounds and scene changes
+
+void MenuScene::playBg() {
+    easel::ctx().audio().playMusic("scene_bgm1.mp3", true);
+}
+
+void MenuScene::readingFirst() {
+    dabble::jniOpeningSound(g_language == 0 ? 0 : 1);
+}
+
+void MenuScene::goDancingScene() {
+    fadeTo(DrawingListScene::scene());
+}
+
+void MenuScene::goSelectGalleryScene() {
+    // The gallery theme selection is not built yet; a placeholder stands in for it.
+    fadeTo(ComingSoonScene::scene());
+}
+
+void MenuScene::say(const std::string& sound) {
+    easel::AudioEngine& audio = easel::ctx().audio();
+    if (lastEffectId_ != 0) audio.stopEffect(lastEffectId_);
+    lastEffectId_ = audio.playEffect(sound);
+}
+
+// --- touches
+
+bool MenuScene::isTouchInside1(const easel::Node* node, const easel::TouchSet& touches) const {
+    if (!node || touches.empty()) return false;
+    return hitBox(node->position(), node->contentSize(), node->anchorPoint())
+        .contains(touches.front().location());
+}
+
+bool MenuScene::isTouchInside5(const easel::Node* node, const easel::TouchSet& touches) const {
+    if (!node || touches.empty()) return false;
+    easel::Vec2 position = node->position();
+    if (const easel::Node* parent = node->parent()) position += parent->position();
+    const easel::Size size{node->contentSize().width * node->scaleX(),
+                           node->contentSize().height * node->scaleY()};
+    return hitBox(position, size, node->anchorPoint()).contains(touches.front().location());
+}
+
+void MenuScene::touchesBegan(const easel::TouchSet& touches) {
+    if (touches.empty()) return;
+    if (isInfoOpen_) {
+        touchInfoScreen(touches);
+    } else {
+        touchMenu(touches);
+    }
+}
+
+void MenuScene::touchInfoScreen(const easel::TouchSet& touches) {
+    if (isTouchInside5(infoCloseArea_, touches)) closeInfo();
+}
+
+void MenuScene::touchMenu(const easel::TouchSet& touches) {
+    if (isTouchInside1(danceArea_, touches)) {
+        say(localised("read_ruvis_ball.mp3"));
+        g_selectedThemeNum = 0;
+        pressTitleButton(kDanceButtonTag, "tltlebtn_sell.png", {0, 5}, &MenuScene::goDancingScene);
+    }
+    if (isTouchInside1(fairyArea_, touches)) {
+        say(localised("read_rirodire.mp3"));
+        g_selectedThemeNum = 1;
+        pressTitleButton(kFairyButtonTag, "tltlebtn_sell.png", {0, 5}, &MenuScene::goDancingScene);
+    }
+    if (isTouchInside1(galleryArea_, touches)) {
+        say(localised("read_gallery.mp3"));
+        g_selectedThemeNum = 1;
+        pressTitleButton(kGalleryButtonTag, localised("titlebtnG_sell.png"), {-3, -1},
+                         &MenuScene::goSelectGalleryScene);
+    }
+    if (isTouchInside1(infoBtn_, touches)) openInfo();
+    if (isTouchInside1(langBtn_, touches)) switchLanguage();
+}
+
+// --- reactions
+
+void MenuScene::pressTitleButton(int tag, const std::string& glow, easel::Vec2 glowOffset,
+                                 void (MenuScene::*change)()) {
+    easel::Node* button = childByTag(tag);
+    if (!button) return;
+    const float s = g_phoneScale;
+
+    easel::Ptr<easel::Sprite> shine = easel::Sprite::create(glow);
+    shine->setAnchorPoint({0, 0});
+    shine->setPosition(glowOffset);
+    shine->setOpacity(0);
+    shine->setBlendFunc(easel::BlendFunc::additive());
+    button->addChild(shine);
+    shine->runAction(easel::Sequence::create({
+        easel::FadeTo::create(0.3, kGlowOpacity),
+        easel::FadeTo::create(0.1, 0),
+    }));
+
+    button->runAction(easel::Sequence::create({
+        easel::EaseOut(easel::ScaleTo::create(0.3 * s, kPressedScale * s), 1.5f),
+        easel::EaseIn(easel::ScaleTo::create(0.1 * s, s), 1.5f),
+    }));
+
+    // Only the latest press leads anywhere: two changes in a row would stack two fades.
+    stopActionByTag(kSceneChangeActionTag);
+    easel::Ptr<easel::Action> leave = easel::Sequence::create({
+        easel::DelayTime::create(kSceneChangeDelay),
+        easel::CallFunc::create([this, change] { (this->*change)(); }),
+    });
+    leave->setTag(kSceneChangeActionTag);
+    runAction(leave);
+}
+
+void MenuScene::openInfo() {
+    // The child chose to stay: a title button pressed just before leads nowhere.
+    stopActionByTag(kSceneChangeActionTag);
+    readingFirst();
+    lastEffectId_ = easel::ctx().audio().playEffect("inKey.mp3");
+    isInfoOpen_ = true;
+
+    const float s = g_phoneScale;
+    easel::Ptr<easel::Sprite> screen = easel::Sprite::create(localised("infoScreen.png"));
+    screen->setAnchorPoint({0, 0});
+    screen->setPosition(0, 0);
+    screen->setOpacity(0);
+    screen->setScale(s);
+    addChild(screen, kInfoScreenZ, kInfoScreenTag);
+    screen->runAction(easel::FadeTo::create(kInfoFadeIn, 255));
+
+    easel::Ptr<easel::Sprite> close = easel::Sprite::create(
+        easel::ctx().textures().addImage("redRectangle.png"), {0, 0, 92 * s, 92 * s});
+    close->setAnchorPoint({0, 0});
+    close->setPosition(586 * s, 890 * s);
+    close->setOpacity(0);
+    infoCloseArea_ = close.get();
+    screen->addChild(close);
+}
+
+void MenuScene::closeInfo() {
+    say("outKey.mp3");
+    removeChildByTag(kInfoScreenTag, easel::Cleanup::Yes);
+    infoCloseArea_ = nullptr;
+    isInfoOpen_ = false;
+    dabble::jniStopSound();
+}
+
+void MenuScene::switchLanguage() {
+    easel::Context& context = easel::ctx();
+    context.log().line("backMusic stop");
+    context.audio().stopMusic();
+    if (lastEffectId_ != 0) context.audio().stopEffect(lastEffectId_);
+    // A title button pressed just before must not lead away from the new menu.
+    stopActionByTag(kSceneChangeActionTag);
+
+    const int language = g_language == 0 ? 1 : 0;
+    context.store().setInteger("localNum", language);
+    g_language = language;
+    context.store().flush();
+
+    fadeTo(MenuScene::scene());
+}

@@ -1,0 +1,37 @@
+#include "shell/AppDelegate.h"
+
+#include "easel/context.h"
+#include "shell/DeviceProfile.h"
+#include "shell/FirstScene.h"
+
+bool AppDelegate::applicationDidFinishLaunching() {
+    easel::Director& director = easel::ctx().director();
+    // Before the design resolution is set, the window size is the surface in pixels.
+    director.setDesignResolution(dabble::designSizeForFrame(director.windowSize()));
+    director.setDisplayStats(false);
+    director.setAnimationInterval(1.0 / 60);
+
+    easel::Ptr<easel::Scene> splash = FirstScene::scene();
+    if (!splash) {
+        easel::ctx().log().line("the splash scene could not be made");
+        return true;
+    }
+    director.runWithScene(splash);
+    return true;
+}
+
+void AppDelegate::applicationDidEnterBackground() {
+    easel::Context& context = easel::ctx();
+    // Only music that was playing comes back with the foreground.
+    musicWasPlaying_ = context.audio().isMusicPlaying();
+    context.audio().pauseMusic();
+    context.director().purgeCachedData();
+    context.director().pause();
+}
+
+void AppDelegate::applicationWillEnterForeground() {
+    easel::Context& context = easel::ctx();
+    context.director().resume();
+    if (musicWasPlaying_) context.audio().resumeMusic();
+    musicWasPlaying_ = false;
+}

@@ -1,0 +1,21 @@
+// The device profile: which design size a surface gets, and the shared globals that follow from
+// the design size. The launch step picks the design size; the splash scene applies the profile.
+#pragma once
+
+#include "easel/types.h"
+
+namespace dabble {
+
+inline constexpr easel::Size kSmallDesignSize{480, 800};
+inline constexpr easel::Size kLargeDesignSize{720, 1280};
+
+// An exactly 480 × 800 surface (after truncating to whole pixels) keeps its own size as the
+// design size; every other surface, landscape 800 × 480 included, is laid out at 720 × 1280.
+[[nodiscard]] easel::Size designSizeForFrame(easel::Size frame);
+
+// Runs once per launch, when the splash scene is made: deviceSize from the director's window
+// size, the selection globals back to 0, g_language from the stored "localNum", then the small
+// profile for exactly 480 × 800 and the large one otherwise. g_isFromGallery is left alone.
+void applyProfileRule();
+
+}  // namespace dabble

@@ -1,0 +1,79 @@
+#include "shell/FirstScene.h"
+
+#include "easel/action.h"
+#include "easel/context.h"
+#include "easel/sprite.h"
+#include "easel/transition.h"
+#include "menu/MenuScene.h"
+#include "shell/DeviceProfile.h"
+#include "shell/Globals.h"
+
+namespace {
+
+constexpr double kLaunchPictureStand = 0.8;
+constexpr double kLaunchPictureFade = 0.5;
+constexpr double kPauseBeforeLogo = 0.1;
+constexpr double kLogoFade = 0.5;
+constexpr double kLogoStand = 0.5;
+constexpr double kFadeToMenu = 0.5;
+
+easel::Vec2 screenCentre() {
+    return {deviceSize.width / 2, deviceSize.height / 2};
+}
+
+easel::Ptr<easel::Sprite> centredSprite(const std::string& image, float scale) {
+    easel::Ptr<easel::Sprite> sprite = easel::Sprite::create(image);
+    sprite->setAnchorPoint({0.5f, 0.5f});
+    sprite->setPosition(screenCentre());
+    sprite->setScale(scale);
+    return sprite;
+}
+
+}  // namespace
+
+easel::Ptr<easel::Scene> FirstScene::scene() {
+    easel::Ptr<FirstScene> layer = create();
+    if (!layer) return nullptr;
+    easel::Ptr<easel::Scene> scene = easel::Scene::create();
+    scene->addChild(layer);
+    return scene;
+}
+
+easel::Ptr<FirstScene> FirstScene::create() {
+    easel::Ptr<FirstScene> layer = easel::make<FirstScene>();
+    layer->createFirst();
+    return layer;
+}
+
+void FirstScene::createFirst() {
+    // The profile needs the design size the launch step has just fixed.
+    dabble::applyProfileRule();
+
+    addChild(centredSprite("recWhite.png", 1.0f), 0);
+
+    easel::Ptr<easel::Sprite> launchPicture = centredSprite("Default1.png", g_phoneScale);
+    addChild(launchPicture, 0);
+    launchPicture->runAction(easel::Sequence::create({
+        easel::DelayTime::create(kLaunchPictureStand),
+        easel::FadeOut::create(kLaunchPictureFade),
+        easel::DelayTime::create(kPauseBeforeLogo),
+        easel::CallFunc::create([this] { goMovie(); }),
+    }));
+}
+
+void FirstScene::goMovie() {
+    easel::Ptr<easel::Sprite> logo = centredSprite("daloBi.png", g_phoneScale);
+    logo->setOpacity(0);
+    addChild(logo, 0);
+    logo->runAction(easel::Sequence::create({
+        easel::FadeIn::create(kLogoFade),
+        easel::DelayTime::create(kLogoStand),
+        easel::CallFunc::create([this] { goNext(); }),
+    }));
+}
+
+void FirstScene::goNext() {
+    easel::Ptr<easel::Scene> menu = MenuScene::scene();
+    if (!menu) return;
+    easel::ctx().director().replaceScene(easel::TransitionFade::create(kFadeToMenu, menu));
+}

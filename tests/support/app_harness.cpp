@@ -1,0 +1,97 @@
+#include "app_harness.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "menu/MenuScene.h"
+#include "shell/Globals.h"
+
+namespace dabble::test {
+
+namespace {
+
+std::string makeTempDir() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "dabble-app-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) return {};
+    return pattern;
+}
+
+}  // namespace
+
+void resetAppGlobals() {
+    deviceSize = {};
+    imageDownY = 0;
+    g_whatDevice = 0;
+    g_phoneScale = 0;
+    g_phoneScaleW = 0;
+    g_phoneCircleBtnScale = 0;
+    g_language = 0;
+    g_selectedThemeNum = 0;
+    g_selectedPicNum = 0;
+    g_selectedGalleryPicNum = 0;
+    g_selectedMenu0Num = 0;
+    g_selectedMenu1Num = 0;
+    g_selectedMenu2Num = 0;
+    g_isFromGallery = false;
+}
+
+AppHarness::AppHarness(HarnessOptions options) : options_(std::move(options)) {
+    if (options_.dataDir.empty()) {
+        tempDir_ = makeTempDir();
+        options_.dataDir = tempDir_;
+    }
+    options_.sqliteStore = true;
+    boot();
+}
+
+AppHarness::~AppHarness() {
+    app_.reset();
+    harness_.reset();
+    if (!tempDir_.empty()) {
+        std::error_code ignored;
+        std::filesystem::remove_all(tempDir_, ignored);
+    }
+}
+
+void AppHarness::boot() {
+    resetAppGlobals();
+    harness_ = std::make_unique<Harness>(options_);
+    app_ = std::make_unique<AppDelegate>();
+    launched_ = false;
+}
+
+bool AppHarness::launch() {
+    harness_->director().setFrameSize(options_.frame);
+    launched_ = true;
+    return app_->applicationDidFinishLaunching();
+}
+
+bool AppHarness::relaunch() {
+    harness_->store().flush();
+    app_.reset();
+    harness_.reset();
+    boot();
+    return launch();
+}
+
+void AppHarness::background(double seconds) {
+    app_->applicationDidEnterBackground();
+    harness_->advance(seconds);
+    app_->applicationWillEnterForeground();
+}
+
+MenuScene* AppHarness::advanceToMenu() {
+    if (!launched_) launch();
+    return advanceUntilScreen<MenuScene>(5.0);
+}
+
+easel::Layer* AppHarness::runningLayer() const {
+    easel::Scene* scene = harness_->runningScene();
+    if (!scene || dynamic_cast<easel::TransitionScene*>(scene)) return nullptr;
+    for (const easel::Ptr<easel::Node>& child : scene->children()) {
+        if (auto* layer = dynamic_cast<easel::Layer*>(child.get())) return layer;
+    }
+    return nullptr;
+}
+
+}  // namespace dabble::test
