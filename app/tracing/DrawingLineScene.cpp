@@ -1,0 +1,535 @@
+#include "tracing/DrawingLineScene.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <new>
+
+#include "easel/action.h"
+#include "easel/context.h"
+#include "easel/log.h"
+#include "easel/transition.h"
+#include "menu/MenuScene.h"
+#include "shell/Globals.h"
+#include "tracing/ColouringPlaceholderScene.h"
+
+namespace {
+
+constexpr double kFadeDuration = 0.5;
+constexpr double kLightFade = 0.2;
+constexpr uint8_t kGuideOnOpacity = 30;
+constexpr uint8_t kDimOffOpacity = 20;
+constexpr double kDrawingSoundInterval = 0.9;
+constexpr float kStampTurn = 77;  // degrees added to the brush before every stamp
+
+constexpr double kShutterDelay = 0.8;
+constexpr double kShutterSlide = 1.5;
+constexpr double kShutterPause = 1.0;
+
+constexpr double kHowToFade = 0.5;
+constexpr uint8_t kHowToVeilOpacity = 80;
+constexpr double kMarkTurn = 0.2;
+constexpr float kMarkAngle = 10;
+constexpr float kEaseRate = 1.5f;
+
+constexpr double kBoxSwell = 0.5;
+constexpr uint8_t kBoxGlowOpacity = 100;
+constexpr double kBoxFlashFade = 1.0;
+constexpr double kStarInterval = 0.07;
+constexpr double kStarRise = 1.0;
+
+constexpr int kBackdropTag = 0;
+constexpr int kCanvasZ = 0;
+constexpr int kGuideZ = 5;
+constexpr int kDimZ = 1;
+constexpr int kBackZ = 110;
+constexpr int kHowToButtonZ = 201;
+constexpr int kHowToLayerZ = 202;
+constexpr int kLightZ = 97;
+constexpr int kBoxZ = 100;
+constexpr int kCurtainZ = 98;
+
+using easel::Ptr;
+using easel::Sprite;
+using easel::Vec2;
+
+Ptr<Sprite> makeSprite(const std::string& image, Vec2 position, float scale,
+                       Vec2 anchor = {0.5f, 0.5f}) {
+    Ptr<Sprite> sprite = Sprite::create(image);
+    sprite->setAnchorPoint(anchor);
+    sprite->setPosition(position);
+    sprite->setScale(scale);
+    return sprite;
+}
+
+// An image or sound name in the current language: "x.png" or "x_en.png".
+std::string localised(const std::string& name) {
+    if (g_language != 1) return name;
+    const size_t dot = name.rfind('.');
+    if (dot == std::string::npos) return name + "_en";
+    return name.substr(0, dot) + "_en" + name.substr(dot);
+}
+
+Vec2 howToTextPosition(int mark) {
+    const float s = g_phoneScale, H = deviceSize.height;
+    switch (mark) {
+        case 0:
+            return {363 * s, H - 188 * s};
+        case 1:
+            return {363 * s, H - 294 * s};
+        default:
+            return {363 * s, 249 * s};
+    }
+}
+
+Vec2 howToMarkPosition(int mark) {
+    const float s = g_phoneScale, H = deviceSize.height;
+    switch (mark) {
+        case 0:
+            return {360 * s, H - 76 * s};
+        case 1:
+            return {360 * s, H - 404 * s};
+        default:
+            return {360 * s, 140 * s};
+    }
+}
+
+Ptr<easel::Action> wobbleForever() {
+    return easel::RepeatForever::create(easel::Sequence::create({
+        easel::EaseOut(easel::RotateTo::create(kMarkTurn, kMarkAngle), kEaseRate),
+        easel::EaseIn(easel::RotateTo::create(kMarkTurn, 0), kEaseRate),
+        easel::EaseOut(easel::RotateTo::create(kMarkTurn, -kMarkAngle), kEaseRate),
+        easel::EaseIn(easel::RotateTo::create(kMarkTurn, 0), kEaseRate),
+    }));
+}
+
+Vec2 touchPoint(const easel::TouchSet& touches) {
+    return touches.front().location();
+}
+
+}  // namespace
+
+// --- factory and creation
+
+Ptr<easel::Scene> DrawingLineScene::scene() {
+    Ptr<DrawingLineScene> layer = create();
+    if (!layer) return nullptr;
+    Ptr<easel::Scene> scene = easel::Scene::create();
+    scene->addChild(layer);
+    return scene;
+}
+
+Ptr<DrawingLineScene> DrawingLineScene::create() {
+    Ptr<DrawingLineScene> layer = easel::make<DrawingLineScene>();
+    layer->createScene();
+    return layer;
+}
+
+void DrawingLineScene::createScene() {
+    lightCount_ = 0;
+    setTouchEnabled(true);
+    isDone_ = false;
+    isHowToMode_ = false;
+    easel::AudioEngine& audio = easel::ctx().audio();
+    audio.stopMusic();
+    audio.setMusicVolume(1.0f);
+
+    const float W = deviceSize.width, H = deviceSize.height;
+    addChild(makeSprite("recWhite.png", {W / 2, H / 2}, 1), 0, kBackdropTag);
+    createButtons();
+    createBox();
+    createCover();
+}
+
+void DrawingLineScene::createButtons() {
+    const float s = g_phoneScale, c = g_phoneCircleBtnScale;
+    const float W = deviceSize.width, H = deviceSize.height;
+
+    Ptr<Sprite> back = makeSprite("btnBack.png", {70 * s, H - 70 * s}, c);
+    backBtn_ = back.get();
+    addChild(back, kBackZ);
+
+    Ptr<Sprite> howTo = makeSprite("btnHowTo.png", {198 * s, H - 70 * s}, c);
+    howToBtn_ = howTo.get();
+    addChild(howTo, kHowToButtonZ);
+
+    Ptr<easel::Node> overlay = easel::Node::create();
+    overlay->setPosition(0, 0);
+    howToLayer_ = overlay.get();
+    addChild(overlay, kHowToLayerZ);
+
+    Ptr<Sprite> light = makeSprite("btnLight_on.png", {W / 2, H}, s, {0.5f, 1});
+    lightBtn_ = light.get();
+    addChild(light, kLightZ);
+}
+
+void DrawingLineScene::createBox() {
+    const float s = g_phoneScale, W = deviceSize.width, H = deviceSize.height;
+
+    addChild(makeSprite("boxBar.png", {W / 2, 0}, s, {0.5f, 0}), kBoxZ);
+    Ptr<Sprite> box = makeSprite("box0.png", {W / 2, 82 * s}, s, {0.5f, 0});
+    rewardBox_ = box.get();
+    addChild(box, kBoxZ);
+    addChild(makeSprite("curtain1.png", {W / 2, H}, s, {0.5f, 1}), kCurtainZ);
+}
+
+void DrawingLineScene::createCover() {
+    const float s = g_phoneScale, W = deviceSize.width, H = deviceSize.height;
+    const std::string outline =
+        easel::format("%d_%d_outline.png", g_selectedThemeNum, g_selectedPicNum);
+    const Vec2 picturePosition{W / 2, H / 2 - float(imageDownY)};
+
+    Ptr<Sprite> guide = makeSprite(outline, picturePosition, s);
+    guide->setOpacity(255);
+    outlineGuide_ = guide.get();
+    addChild(guide, kGuideZ);
+
+    Ptr<Sprite> shutter = makeSprite("whiteShutter.png", {W / 2, H / 2}, s);
+    addChild(shutter, kGuideZ);
+
+    // The outline under the cover: it shows wherever the child has rubbed the cover away.
+    addChild(makeSprite(outline, picturePosition, s), kCanvasZ);
+
+    Ptr<Sprite> dim = makeSprite("recBlack.png", {W / 2, H / 2}, 1);
+    dim->setOpacity(0);
+    dimCover_ = dim.get();
+    addChild(dim, kDimZ);
+
+    Ptr<easel::RenderTexture> canvas = easel::RenderTexture::create(int(W), int(H));
+    canvas->clear({1, 1, 1, 1});
+    canvas->setPosition(W / 2, H / 2);
+    addChild(canvas, kCanvasZ, kCanvasTag);
+
+    // The eraser blend scales every canvas channel under a stamp by (1 − brush alpha).
+    brush_ = Sprite::create("circle32.png");
+    brush_->setAnchorPoint({0.5f, 0.5f});
+    brush_->setScale(1);
+    brush_->setOpacity(255);
+    brush_->setBlendFunc(easel::BlendFunc::eraser());
+
+    startShutter(shutter.get());
+}
+
+void DrawingLineScene::startShutter(Sprite* shutter) {
+    const float W = deviceSize.width, H = deviceSize.height;
+    shutter->runAction(easel::Sequence::create({
+        easel::DelayTime::create(kShutterDelay),
+        easel::CallFunc::create([this] { soundShowLine(); }),
+        easel::MoveTo::create(kShutterSlide, {W / 2, -H / 2}),
+        easel::DelayTime::create(kShutterPause),
+        easel::CallFunc::create([this] { onOffLight(); }),
+    }));
+}
+
+easel::RenderTexture* DrawingLineScene::canvas() const {
+    return dynamic_cast<easel::RenderTexture*>(childByTag(kCanvasTag));
+}
+
+// --- sounds and the guide
+
+void DrawingLineScene::soundShowLine() {
+    easel::ctx().audio().playEffect("motion_color_show.mp3");
+}
+
+void DrawingLineScene::onOffLight() {
+    ++lightCount_;
+    easel::ctx().audio().playEffect("btn_light_on_off.mp3");
+    const bool guideOn = lightCount_ % 2 == 1;
+    lightBtn_->setTexture(guideOn ? "btnLight_on.png" : "btnLight_off.png");
+    outlineGuide_->runAction(easel::FadeTo::create(kLightFade, guideOn ? kGuideOnOpacity : 0));
+    dimCover_->runAction(easel::FadeTo::create(kLightFade, guideOn ? 0 : kDimOffOpacity));
+}
+
+void DrawingLineScene::playLoop() {
+    easel::ctx().audio().playEffect("motion_draw_line.mp3");
+}
+
+void DrawingLineScene::loopDrawingSound() {
+    // A second finger must not start a second loop beside the first.
+    stopActionByTag(kDrawingSoundTag);
+    Ptr<easel::Action> loop = easel::RepeatForever::create(easel::Sequence::create({
+        easel::CallFunc::create([this] { playLoop(); }),
+        easel::DelayTime::create(kDrawingSoundInterval),
+    }));
+    loop->setTag(kDrawingSoundTag);
+    runAction(loop);
+}
+
+// --- how-to overlay
+
+void DrawingLineScene::howToMode() {
+    const float s = g_phoneScale, c = g_phoneCircleBtnScale;
+    const float W = deviceSize.width, H = deviceSize.height;
+
+    Ptr<Sprite> text = Sprite::create();
+    text->setAnchorPoint({0.5f, 0.5f});
+    text->setScale(s);
+    howToText_ = text.get();
+    howToLayer_->addChild(text, 1);
+
+    Ptr<Sprite> veil = makeSprite("recBlack.png", {W / 2, H / 2}, 1);
+    veil->setOpacity(0);
+    veil->runAction(easel::FadeTo::create(kHowToFade, kHowToVeilOpacity));
+    howToLayer_->addChild(veil);
+
+    isHowToMode_ = true;
+
+    for (int i = 0; i < kHowToMarkCount; ++i) {
+        Ptr<Sprite> mark = makeSprite("howToMark.png", howToMarkPosition(i), s);
+        mark->runAction(wobbleForever());
+        howToLayer_->addChild(mark, 1, i);
+    }
+
+    // The how-to button stays visible above the veil and blinks: it is the way out.
+    howToLayer_->addChild(makeSprite("btnHowTo.png", howToBtn_->position(), c));
+    Ptr<Sprite> blink = makeSprite("btnHow_1.png", howToBtn_->position(), c);
+    blink->setOpacity(0);
+    blink->runAction(easel::RepeatForever::create(easel::Sequence::create({
+        easel::FadeIn::create(1.0),
+        easel::FadeOut::create(1.0),
+    })));
+    howToLayer_->addChild(blink);
+}
+
+void DrawingLineScene::touchHowTo(Vec2 p) {
+    for (int i = 0; i < kHowToMarkCount; ++i) {
+        if (isTouchInside(howToLayer_->childByTag(i), p)) {
+            showHowToLine(i);
+            return;
+        }
+    }
+    if (isTouchInside(howToBtn_, p)) {
+        easel::ctx().audio().playEffect("inKey.mp3");
+        howToLayer_->removeAllChildren(easel::Cleanup::Yes);
+        howToText_ = nullptr;
+        isHowToMode_ = false;
+    }
+}
+
+void DrawingLineScene::showHowToLine(int mark) {
+    if (howToText_) {
+        howToText_->setTexture(localised(easel::format("howToLine%d.png", mark)));
+        howToText_->setPosition(howToTextPosition(mark));
+        howToText_->stopAllActions();
+        howToText_->setOpacity(0);
+        howToText_->runAction(easel::FadeIn::create(kHowToFade));
+    }
+    easel::AudioEngine& audio = easel::ctx().audio();
+    if (lastEffectId_ != 0) audio.stopEffect(lastEffectId_);
+    lastEffectId_ = audio.playEffect(localised(easel::format("read_sketch_howto%d.mp3", mark)));
+}
+
+// --- touches
+
+bool DrawingLineScene::isTouchInside(const easel::Node* node, Vec2 p) const {
+    if (!node) return false;
+    const easel::Size size = node->contentSize();
+    const Vec2 anchor = node->anchorPoint();
+    const easel::Rect box{node->x() - size.width * anchor.x, node->y() - size.height * anchor.y,
+                          size.width, size.height};
+    return box.contains(p);
+}
+
+void DrawingLineScene::touchesBegan(const easel::TouchSet& touches) {
+    if (touches.empty() || isLeaving_) return;
+    const Vec2 p = touchPoint(touches);
+    easel::AudioEngine& audio = easel::ctx().audio();
+
+    if (isHowToMode_) {
+        // A touch that closes the overlay must not stamp from an old stroke's last point.
+        isStroking_ = false;
+        touchHowTo(p);
+        return;
+    }
+    if (isTouchInside(howToBtn_, p)) {
+        isStroking_ = false;
+        if (lastEffectId_ != 0) audio.stopEffect(lastEffectId_);
+        audio.playEffect("inKey.mp3");
+        howToMode();
+        return;
+    }
+    if (isTouchInside(backBtn_, p)) {
+        audio.playEffect("outKey.mp3");
+        leaveTo(MenuScene::scene());
+        return;
+    }
+
+    brush_->setPosition(p);
+    lastPoint_ = curPoint_ = brush_->position();
+    isStroking_ = true;
+    if (isTouchInside(lightBtn_, p)) {
+        onOffLight();
+    } else if (isDone_ && isTouchInside(rewardBox_, p)) {
+        audio.playEffect("btn_pouder.mp3");
+        leaveTo(ColouringPlaceholderScene::scene());  // until the colouring scene replaces it
+    } else {
+        startStroke(p);
+    }
+}
+
+void DrawingLineScene::startStroke(Vec2 p) {
+    loopDrawingSound();
+    brush_->setPosition(p);
+    lastPoint_ = curPoint_ = brush_->position();
+}
+
+void DrawingLineScene::touchesMoved(const easel::TouchSet& touches) {
+    if (touches.empty() || isHowToMode_ || !isStroking_ || isLeaving_) return;
+    stampTo(touchPoint(touches));
+}
+
+void DrawingLineScene::stampTo(Vec2 p) {
+    easel::RenderTexture* target = canvas();
+    if (!target) return;
+    easel::Renderer& renderer = easel::ctx().director().renderer();
+
+    target->begin();
+    curPoint_ = p;
+    const Vec2 travel = curPoint_ - lastPoint_;
+    const float distance = travel.length();
+    if (distance > 1) {
+        // One stamp per point of travel; the last falls short of curPoint, where the next
+        // segment starts.
+        const int stamps = int(distance);
+        for (int i = 0; i < stamps; ++i) {
+            brush_->setRotation(brush_->rotation() + kStampTurn);
+            brush_->setPosition(lastPoint_ + travel * (float(i) / distance));
+            brush_->visit(renderer);
+        }
+    }
+    lastPoint_ = curPoint_;
+    target->end();
+}
+
+void DrawingLineScene::touchesEnded(const easel::TouchSet& touches) {
+    // The drawing sound stops at every touch end, wherever the finger lifts and in every mode.
+    stopActionByTag(kDrawingSoundTag);
+    if (touches.empty() || isHowToMode_ || isLeaving_) return;
+    isStroking_ = false;
+    brush_->setPosition(touchPoint(touches));
+    rewardIfDone();
+}
+
+void DrawingLineScene::rewardIfDone() {
+    easel::RenderTexture* target = canvas();
+    if (!target) return;
+    const float cleared = getPercentageTransparent(*target);
+    if (cleared <= kDoneThreshold || isDone_) return;
+
+    easel::ctx().audio().playEffect("btn_pouder_active.mp3");
+    isDone_ = true;
+
+    Ptr<Sprite> glow = makeSprite("box0.png", {0, 0}, 1, {0, 0});
+    glow->setBlendFunc(easel::BlendFunc::additive());
+    glow->setOpacity(0);
+    glow->runAction(easel::FadeTo::create(kBoxSwell, kBoxGlowOpacity));
+    rewardBox_->addChild(glow);
+
+    const float s = g_phoneScale;
+    rewardBox_->runAction(easel::Sequence::create({
+        easel::ScaleTo::create(kBoxSwell, 1.05f * s, 0.95f * s),
+        easel::CallFunc::create([this] { openBox(); }),
+    }));
+}
+
+// --- the measure
+
+float DrawingLineScene::getPercentageTransparent(easel::RenderTexture& canvas) {
+    const easel::Size window = easel::ctx().director().windowSize();
+    int w = int(window.width), h = int(window.height);
+    if (w != canvas.pixelWidth() || h != canvas.pixelHeight()) {
+        // Never read outside the canvas, whatever the window says.
+        easel::ctx().log().print("getPercentageTransparent: canvas %dx%d, window %dx%d",
+                                 canvas.pixelWidth(), canvas.pixelHeight(), w, h);
+        w = std::min(w, canvas.pixelWidth());
+        h = std::min(h, canvas.pixelHeight());
+    }
+    if (w <= 0 || h <= 0) return -1;
+
+    constexpr size_t kBytesPerPixel = 4;
+    const size_t bytes = size_t(w) * kBytesPerPixel * size_t(h);
+    std::unique_ptr<uint8_t[]> buffer;
+    try {
+        buffer = std::make_unique_for_overwrite<uint8_t[]>(bytes);
+    } catch (const std::bad_alloc&) {
+        easel::ctx().log().print("getPercentageTransparent: no memory for %zu bytes", bytes);
+        return -1;
+    }
+
+    // The canvas keeps its pixels in memory, so no frame buffer needs binding to read them.
+    canvas.readPixels(0, 0, w, h, buffer.get());
+
+    // Only fully clear pixels count; the soft rim of a stroke does not.
+    uint32_t clear = 0;
+    const uint8_t* alpha = buffer.get() + 3;
+    const size_t pixels = size_t(w) * size_t(h);
+    for (size_t i = 0; i < pixels; ++i) clear += alpha[i * kBytesPerPixel] == 0;
+    return float(clear) / float(pixels) * 100.0f;
+}
+
+// --- the reward
+
+void DrawingLineScene::openBox() {
+    const float s = g_phoneScale;
+    rewardBox_->removeAllChildren(easel::Cleanup::Yes);
+    rewardBox_->setTexture("box1.png");
+    rewardBox_->setScale(s);
+
+    rewardBox_->addChild(makeSprite("box2.png", {0, 0}, 1, {0, 0}), 2);
+
+    Ptr<Sprite> flash = makeSprite("box1.png", {0, 0}, 1, {0, 0});
+    flash->setBlendFunc(easel::BlendFunc::additive());
+    flash->setOpacity(kBoxGlowOpacity);
+    flash->runAction(easel::FadeTo::create(kBoxFlashFade, 0));
+    rewardBox_->addChild(flash, 3);
+
+    Ptr<Sprite> holder = makeSprite("menu_sel_1.png", {93, 87}, 1, {0.5f, 0});
+    starHolder_ = holder.get();
+    rewardBox_->addChild(holder, 1);
+
+    staring();
+}
+
+void DrawingLineScene::staring() {
+    runAction(easel::RepeatForever::create(easel::Sequence::create({
+        easel::DelayTime::create(kStarInterval),
+        easel::CallFunc::create([this] { staring1(); }),
+    })));
+}
+
+void DrawingLineScene::staring1() {
+    // Counts every star of the process; it carries on across visits of the scene.
+    static int starCount = 0;
+    if (!starHolder_) return;
+    easel::Random& random = easel::ctx().random();
+
+    const int n = starCount;
+    Ptr<Sprite> star = makeSprite(n % 3 == 0 ? "star2.png" : "star1.png", {0, 0}, 1);
+    starHolder_->addChild(star, 1, n);
+
+    const float x0 = float(random.next() % 120 + 20);
+    star->setPosition(x0, 0);
+    const float toX = x0 - 15 + float(random.next() % 30);
+    const float toY = 70 + float(random.next() % 130);
+    star->runAction(easel::Sequence::create({
+        easel::Spawn::create({
+            easel::MoveTo::create(kStarRise, {toX, toY}),
+            easel::FadeOut::create(kStarRise),
+        }),
+        easel::CallFunc::createWithNode([this](easel::Node* node) { removeSprite(node); }),
+    }));
+    ++starCount;
+}
+
+void DrawingLineScene::removeSprite(easel::Node* star) {
+    if (starHolder_ && star) starHolder_->removeChild(star, easel::Cleanup::Yes);
+}
+
+// --- leaving
+
+void DrawingLineScene::leaveTo(Ptr<easel::Scene> next) {
+    if (!next) return;
+    isLeaving_ = true;
+    stopActionByTag(kDrawingSoundTag);
+    easel::ctx().director().replaceScene(easel::TransitionFade::create(kFadeDuration, next));
+}
