@@ -5,4 +5,5 @@ cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 cmake --preset release
 cmake --build --preset release -j "$(nproc)"
-ctest --preset release -j "$(nproc)"
+# CTest prints its summary last; its status is the script's.
+exec ctest --preset release -j "$(nproc)"

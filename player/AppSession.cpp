@@ -1,0 +1,112 @@
+// Builds the engine context around the player's services and runs the app's life cycle.
+#include "AppSession.h"
+
+#include "easel/renderer.h"
+#include "easel/scene.h"
+#include "shell/AppDelegate.h"
+
+namespace dabble::player {
+
+namespace {
+
+// Plays nothing; the log line of the host call is all a headless run keeps of a narration.
+class SilentNarrator final : public Narrator {
+  public:
+    void play(const std::string&) override {}
+    void stop() override {}
+};
+
+}  // namespace
+
+std::unique_ptr<AppSession> AppSession::open(const SessionConfig& config, SessionServices services,
+                                             std::string* error) {
+    std::unique_ptr<AppSession> session(new AppSession);
+    auto sink = std::make_shared<TimedLogSink>(session->time_, config.logPath);
+    if (!sink->isOpen()) {
+        if (error) *error = "cannot write the log file " + config.logPath;
+        return nullptr;
+    }
+    session->log_ = std::make_shared<easel::Log>();
+    session->sink_ = sink;
+    session->log_->addSink(std::move(sink));
+    session->build(config, std::move(services));
+    return session;
+}
+
+void AppSession::build(const SessionConfig& config, SessionServices services) {
+    easel::Log& log = *log_;
+    auto files = std::make_unique<easel::FileSystem>(log, std::vector<std::string>{config.assetDir},
+                                                     config.dataDir);
+    assets_ = std::make_unique<AssetProbe>(log, *files);
+
+    easel::ContextParts parts;
+    parts.log = log_;
+    parts.clock =
+        services.clock ? std::move(services.clock) : std::make_unique<easel::SystemClock>();
+    parts.store = easel::openSqliteStore(config.dataDir + "/store.sqlite", log);
+    auto audio = services.makeAudio ? services.makeAudio(log, *files)
+                                    : std::make_unique<easel::SilentAudio>();
+    parts.audio = std::make_unique<LoggingAudio>(log, *assets_, std::move(audio));
+    auto narrator = services.makeNarrator ? services.makeNarrator(log, *files)
+                                          : std::make_unique<SilentNarrator>();
+    parts.host = std::make_unique<PlayerHost>(log, *assets_, std::move(narrator),
+                                              std::move(services.openPage));
+    parts.messageBox = std::make_unique<LoggingMessageBox>(log, std::move(services.showMessage));
+    parts.renderer = easel::makeSoftwareRenderer();
+    parts.makeHttp = [](easel::MainThreadQueue& queue, easel::Log& httpLog) {
+        return std::make_unique<LoggingHttpClient>(httpLog,
+                                                   easel::makeCurlHttpClient(queue, httpLog));
+    };
+    parts.randomSeed = config.seed;
+    parts.settings["eventServer"] = config.eventServer;
+    parts.files = std::move(files);
+
+    context_ = std::make_unique<easel::Context>(std::move(parts));
+    // The player's sink is the only one: standard error stays free for the player's own errors.
+    log_->clearSinks();
+    log_->addSink(sink_);
+    context_->makeCurrent();
+    director().onSceneStarted = [this](easel::Scene& scene) { logSceneStart(scene); };
+    frame_ = config.frame;
+}
+
+AppSession::~AppSession() {
+    if (!context_) return;
+    context_->store().flush();
+    log_->line("player: store flushed, exiting");
+    app_.reset();
+    context_.reset();
+}
+
+bool AppSession::launch() {
+    director().setFrameSize(frame_);
+    app_ = std::make_unique<AppDelegate>();
+    return app_->applicationDidFinishLaunching();
+}
+
+void AppSession::enterBackground() {
+    if (inBackground_ || !app_) return;
+    inBackground_ = true;
+    log_->line("player: entered background");
+    app_->applicationDidEnterBackground();
+}
+
+void AppSession::enterForeground() {
+    if (!inBackground_ || !app_) return;
+    inBackground_ = false;
+    log_->line("player: will enter foreground");
+    app_->applicationWillEnterForeground();
+}
+
+void AppSession::logSceneStart(easel::Scene& scene) {
+    log_->print("scene: %s", screenName(scene).c_str());
+}
+
+std::string screenName(easel::Scene& scene) {
+    for (const auto& child : scene.children())
+        if (const auto* layer = dynamic_cast<const easel::Layer*>(child.get()))
+            return layer->describe();
+    return scene.describe();
+}
+
+}  // namespace dabble::player

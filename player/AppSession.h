@@ -1,0 +1,84 @@
+// One run of the Dabble app inside the player: the engine context built from the player's
+// services, the application object, the log with its virtual time, and the life cycle.
+//
+// The window player and the headless runner differ only in the services they hand in (real or
+// silent audio, narrations, browser, dialogs, clock) and in how they drive time and touches.
+// Every service is wrapped so that the log shows each sound, host call, HTTP request, message box,
+// missing asset and screen that starts running (see LoggingServices.h, PlayerHost.h).
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "LoggingServices.h"
+#include "PlayerHost.h"
+#include "TimedLog.h"
+#include "easel/application.h"
+#include "easel/context.h"
+
+namespace dabble::player {
+
+struct SessionConfig {
+    easel::Size frame{720, 1280};
+    std::string dataDir;  // the writable directory; store.sqlite lives there
+    std::string assetDir;
+    std::string logPath;      // empty: standard output
+    std::string eventServer;  // empty: the app asks no event question
+    uint64_t seed = 1;
+};
+
+struct SessionServices {
+    // Unset factories give silent audio and a narrator that plays nothing.
+    std::function<std::unique_ptr<easel::AudioEngine>(easel::Log&, const easel::FileSystem&)>
+        makeAudio;
+    std::function<std::unique_ptr<Narrator>(easel::Log&, const easel::FileSystem&)> makeNarrator;
+    PageOpener openPage;                  // unset: pages are only logged
+    LoggingMessageBox::Show showMessage;  // unset: message boxes are only logged
+    std::unique_ptr<easel::Clock> clock;  // unset: the system clock
+};
+
+class AppSession {
+  public:
+    // Builds the context and makes it current; null with *error set when the log file cannot be
+    // opened.
+    static std::unique_ptr<AppSession> open(const SessionConfig& config, SessionServices services,
+                                            std::string* error);
+    // Flushes the store, then tears the app and the engine down.
+    ~AppSession();
+    AppSession(const AppSession&) = delete;
+    AppSession& operator=(const AppSession&) = delete;
+
+    // Sets the frame and runs applicationDidFinishLaunching().
+    bool launch();
+    void enterBackground();  // once per stay in the background
+    void enterForeground();
+    [[nodiscard]] bool isInBackground() const { return inBackground_; }
+
+    // The virtual time that prefixes log lines; the driver sets it before each tick.
+    void setTime(double seconds) { time_.set(seconds); }
+    [[nodiscard]] double time() const { return time_.seconds(); }
+
+    [[nodiscard]] easel::Context& context() { return *context_; }
+    [[nodiscard]] easel::Director& director() { return context_->director(); }
+    [[nodiscard]] easel::Log& log() { return *log_; }
+
+  private:
+    AppSession() = default;
+    void build(const SessionConfig& config, SessionServices services);
+    void logSceneStart(easel::Scene& scene);
+
+    SessionTime time_;
+    std::shared_ptr<easel::Log> log_;
+    std::shared_ptr<TimedLogSink> sink_;
+    std::unique_ptr<AssetProbe> assets_;
+    easel::Size frame_;
+    std::unique_ptr<easel::Context> context_;
+    std::unique_ptr<easel::Application> app_;
+    bool inBackground_ = false;
+};
+
+// The first layer of a scene names the screen ("MenuScene"); a scene without one names itself.
+std::string screenName(easel::Scene& scene);
+
+}  // namespace dabble::player

@@ -1,0 +1,49 @@
+// The headless runner: plays a touch script against a launched session with no window. Time
+// advances in fixed 1/60 s ticks as fast as the machine allows; the wall clock follows virtual
+// time, so the same script and seed give the same run. Frames are drawn only when a screenshot
+// asks for one.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "Script.h"
+#include "easel/clock.h"
+#include "easel/types.h"
+
+namespace dabble::player {
+
+class AppSession;
+
+class HeadlessRunner {
+  public:
+    static constexpr double kTick = 1.0 / 60;
+
+    HeadlessRunner(AppSession& session, easel::ManualClock& clock, std::string outDir);
+
+    // Runs the commands to the end or to `quit`. Returns "" on success, else why the run stopped
+    // (a screenshot that could not be written).
+    std::string run(const std::vector<ScriptCommand>& script);
+    [[nodiscard]] int screenshotCount() const { return shots_; }
+
+  private:
+    enum class Phase { Began, Moved, Ended };
+
+    void advance(double seconds);
+    void tick();
+    void touch(Phase phase, easel::Vec2 view);
+    void press(const ScriptCommand& command);
+    void drag(const ScriptCommand& command);
+    void liftStrayFinger(int line);
+    std::string shot(const std::string& name);
+
+    AppSession& session_;
+    easel::ManualClock& clock_;
+    std::string outDir_;
+    long ticks_ = 0;
+    int shots_ = 0;
+    bool fingerDown_ = false;
+    easel::Vec2 start_, last_;
+};
+
+}  // namespace dabble::player

@@ -1,0 +1,91 @@
+// Decorators that give the player's log one line per outside effect of the app, in forms that
+// scripts and tests read back:
+//   audio: effect inKey.mp3 id=3      audio: stop 3          audio: stop all
+//   audio: music scene_bgm1.mp3 loop  audio: music stop      audio: music pause
+//   audio: music resume               audio: music volume 0.2
+//   http: POST https://host/event/event.php?app=ruvi
+//   message box: "JNI Test" "Call me From Java"
+//   missing asset: NAME               (a sound the asset directory does not have)
+// Each wraps the real service and passes every call on unchanged.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <string>
+
+#include "easel/audio.h"
+#include "easel/http.h"
+#include "easel/message_box.h"
+
+namespace easel {
+class FileSystem;
+class Log;
+}  // namespace easel
+
+namespace dabble::player {
+
+// Answers whether an asset exists, logging "missing asset: NAME" the first time one does not.
+class AssetProbe {
+  public:
+    AssetProbe(easel::Log& log, const easel::FileSystem& files) : log_(log), files_(files) {}
+    bool exists(const std::string& name);
+
+  private:
+    easel::Log& log_;
+    const easel::FileSystem& files_;
+    std::mutex mutex_;
+    std::set<std::string> reported_;
+};
+
+class LoggingAudio final : public easel::AudioEngine {
+  public:
+    LoggingAudio(easel::Log& log, AssetProbe& assets, std::unique_ptr<easel::AudioEngine> inner)
+        : log_(log), assets_(assets), inner_(std::move(inner)) {}
+
+    easel::SoundId playEffect(const std::string& file) override;
+    void stopEffect(easel::SoundId id) override;
+    void stopAllEffects() override;
+    void playMusic(const std::string& file, bool loop) override;
+    void stopMusic() override;
+    void pauseMusic() override;
+    void resumeMusic() override;
+    void setMusicVolume(float volume) override;
+    [[nodiscard]] float musicVolume() const override { return inner_->musicVolume(); }
+    [[nodiscard]] bool isMusicPlaying() const override { return inner_->isMusicPlaying(); }
+
+  private:
+    easel::Log& log_;
+    AssetProbe& assets_;
+    std::unique_ptr<easel::AudioEngine> inner_;
+};
+
+class LoggingHttpClient final : public easel::HttpClient {
+  public:
+    LoggingHttpClient(easel::Log& log, std::unique_ptr<easel::HttpClient> inner)
+        : log_(log), inner_(std::move(inner)) {}
+    void send(easel::Ptr<easel::HttpRequest> request) override;
+    void shutdown() override { inner_->shutdown(); }
+
+  private:
+    easel::Log& log_;
+    std::unique_ptr<easel::HttpClient> inner_;
+};
+
+// Logs every message box, then shows it through `show` when one is given (the window's dialog).
+class LoggingMessageBox final : public easel::MessageBox {
+  public:
+    using Show = std::function<void(const std::string& title, const std::string& text)>;
+    LoggingMessageBox(easel::Log& log, Show show = {}) : log_(log), show_(std::move(show)) {}
+    void show(const std::string& title, const std::string& text) override;
+
+  private:
+    easel::Log& log_;
+    Show show_;
+};
+
+// A log-safe copy of outside text: control characters become '?', so one call stays one line.
+std::string printable(const std::string& text);
+
+}  // namespace dabble::player

@@ -1,0 +1,138 @@
+// Parses the command line of `dabble`.
+#include "PlayerOptions.h"
+
+#include <charconv>
+#include <map>
+
+namespace dabble::player {
+
+namespace {
+
+constexpr int kMaxFrameSide = 16384;
+
+template <class Int>
+std::optional<Int> parseWhole(std::string_view text) {
+    Int value{};
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (text.empty() || ec != std::errc() || ptr != end) return std::nullopt;
+    return value;
+}
+
+// The options that take a value, and where the value goes.
+std::string* valueSlot(PlayerOptions& o, const std::string& name) {
+    const std::map<std::string, std::string*> slots = {
+        {"--data-dir", &o.dataDir},      {"--assets", &o.assetDir},
+        {"--script", &o.scriptPath},     {"--out", &o.outDir},
+        {"--log", &o.logPath},           {"--event-server", &o.eventServer},
+        {"--check-assets", &o.checkDir},
+    };
+    const auto it = slots.find(name);
+    return it == slots.end() ? nullptr : it->second;
+}
+
+std::string applyValue(PlayerOptions& o, const std::string& name, const std::string& value) {
+    if (name == "--frame") {
+        o.frame = parseFrameSize(value);
+        return o.frame ? ""
+                       : "--frame wants WxH in pixels, for example 720x1280, got \"" + value + "\"";
+    }
+    if (name == "--seed") {
+        const auto seed = parseWhole<uint64_t>(value);
+        if (!seed) return "--seed wants a whole number, got \"" + value + "\"";
+        o.seed = *seed;
+        return "";
+    }
+    std::string* slot = valueSlot(o, name);
+    if (!slot) return "unknown option " + name + " (see dabble --help)";
+    if (value.empty()) return name + " needs a value";
+    *slot = value;
+    if (name == "--check-assets") o.mode = PlayerOptions::Mode::CheckAssets;
+    return "";
+}
+
+bool takesValue(const std::string& name) {
+    PlayerOptions scratch;
+    return name == "--frame" || name == "--seed" || valueSlot(scratch, name) != nullptr;
+}
+
+// Options that only mean something to the headless runner.
+std::string checkModeFit(const PlayerOptions& o) {
+    if (o.mode == PlayerOptions::Mode::Headless) return "";
+    if (!o.scriptPath.empty()) return "--script needs --headless";
+    if (!o.outDir.empty()) return "--out needs --headless";
+    return "";
+}
+
+}  // namespace
+
+std::optional<easel::Size> parseFrameSize(const std::string& text) {
+    const size_t x = text.find('x');
+    if (x == std::string::npos) return std::nullopt;
+    const auto w = parseWhole<int>(std::string_view(text).substr(0, x));
+    const auto h = parseWhole<int>(std::string_view(text).substr(x + 1));
+    if (!w || !h || *w < 1 || *h < 1 || *w > kMaxFrameSide || *h > kMaxFrameSide)
+        return std::nullopt;
+    return easel::Size(float(*w), float(*h));
+}
+
+OptionsResult parseOptions(int argc, const char* const* argv) {
+    OptionsResult result;
+    PlayerOptions& o = result.options;
+    const auto fail = [&result](std::string message) {
+        result.error = std::move(message);
+        return result;
+    };
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        std::string value;
+        bool hasValue = false;
+        if (const size_t eq = arg.find('='); arg.rfind("--", 0) == 0 && eq != std::string::npos) {
+            value = arg.substr(eq + 1);
+            arg = arg.substr(0, eq);
+            hasValue = true;
+        }
+        if (arg == "--headless" || arg == "--help" || arg == "-h") {
+            if (hasValue) return fail(arg + " takes no value");
+            if (o.mode != PlayerOptions::Mode::CheckAssets)
+                o.mode =
+                    arg == "--headless" ? PlayerOptions::Mode::Headless : PlayerOptions::Mode::Help;
+            if (arg != "--headless") return result;
+            continue;
+        }
+        if (!takesValue(arg)) return fail("unknown option " + arg + " (see dabble --help)");
+        if (!hasValue) {
+            if (i + 1 >= argc) return fail(arg + " needs a value");
+            value = argv[++i];
+        }
+        if (std::string problem = applyValue(o, arg, value); !problem.empty())
+            return fail(std::move(problem));
+    }
+    result.error = checkModeFit(o);
+    return result;
+}
+
+std::string usageText() {
+    return R"(Usage: dabble [options]            play Dabble in a window
+       dabble --headless [options] run it without a window, driven by a script
+       dabble --check-assets DIR   list what an asset directory lacks
+
+Options:
+  --frame WxH          frame size in pixels (480x800 small profile, 720x1280, 1080x1920);
+                       headless default 720x1280, windowed default fits the screen
+  --data-dir DIR       writable directory: the store (store.sqlite) and the saved pictures
+  --assets DIR         asset directory (default: the generated pack of this build)
+  --seed N             seed of the random source (default 1)
+  --log FILE           write the log there instead of standard output
+  --event-server URL   ask this server about events (default: no question is sent)
+Headless only:
+  --script FILE        the touch script (default: the built-in demo)
+  --out DIR            where `shot` writes screenshots (default ./dabble-demo)
+
+Script lines (view pixels, origin top left; # starts a comment):
+  wait SECONDS | tap X Y | down X Y | move X Y | up X Y | drag X1 Y1 X2 Y2 SECONDS
+  shot NAME.png | background SECONDS | quit
+)";
+}
+
+}  // namespace dabble::player

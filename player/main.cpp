@@ -1,0 +1,122 @@
+// dabble: the desktop player, the headless runner and the asset check, chosen by the command line.
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "AppSession.h"
+#include "DemoScript.h"
+#include "HeadlessRunner.h"
+#include "PlayerOptions.h"
+#include "Script.h"
+#include "easel/files.h"
+#include "sdl/WindowPlayer.h"
+
+#ifdef DABBLE_HAS_ASSETCHECK
+#include "AssetCheck.h"
+#endif
+
+namespace {
+
+using dabble::player::PlayerOptions;
+
+constexpr int kExitFailure = 1;  // something the run needed is missing or could not be written
+constexpr int kExitUsage = 2;    // the command line or the script is malformed
+
+constexpr const char* kDefaultOutDir = "dabble-demo";
+
+int fail(int status, const std::string& message) {
+    std::fprintf(stderr, "dabble: %s\n", message.c_str());
+    return status;
+}
+
+// Creates a directory the run writes into; "" on success.
+std::string ensureDirectory(const std::string& dir, const char* what) {
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    if (ec || !std::filesystem::is_directory(dir))
+        return std::string("cannot create the ") + what + " " + dir + ": " + ec.message();
+    return "";
+}
+
+std::optional<std::string> readText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Resolves the defaults shared by both modes and checks the directories; "" when all is well.
+std::string prepareSession(const PlayerOptions& o, dabble::player::SessionConfig& config) {
+    config.dataDir = o.dataDir.empty() ? easel::FileSystem::defaultWritableDir() : o.dataDir;
+    config.assetDir = o.assetDir.empty() ? DABBLE_DEFAULT_ASSET_DIR : o.assetDir;
+    config.logPath = o.logPath;
+    config.eventServer = o.eventServer;
+    config.seed = o.seed;
+    if (!std::filesystem::is_directory(config.assetDir))
+        return "no asset directory at " + config.assetDir +
+               " (build the asset pack first, or pass --assets DIR)";
+    return ensureDirectory(config.dataDir, "data directory");
+}
+
+int runHeadless(const PlayerOptions& o, dabble::player::SessionConfig config) {
+    std::string scriptText(dabble::player::demoScript());
+    const std::string scriptName = o.scriptPath.empty() ? "built-in demo" : o.scriptPath;
+    if (!o.scriptPath.empty()) {
+        const auto text = readText(o.scriptPath);
+        if (!text) return fail(kExitFailure, "cannot read the script " + o.scriptPath);
+        scriptText = *text;
+    }
+    const auto script = dabble::player::parseScript(scriptText);
+    if (!script.ok()) return fail(kExitUsage, scriptName + ": " + script.error);
+
+    const std::string outDir = o.outDir.empty() ? kDefaultOutDir : o.outDir;
+    if (std::string problem = ensureDirectory(outDir, "screenshot directory"); !problem.empty())
+        return fail(kExitFailure, problem);
+
+    config.frame = o.frame.value_or(easel::Size(720, 1280));
+    auto clock = std::make_unique<easel::ManualClock>();
+    easel::ManualClock& clockRef = *clock;
+    dabble::player::SessionServices services;
+    services.clock = std::move(clock);
+    std::string error;
+    auto session = dabble::player::AppSession::open(config, std::move(services), &error);
+    if (!session) return fail(kExitFailure, error);
+    session->launch();
+    dabble::player::HeadlessRunner runner(*session, clockRef, outDir);
+    if (std::string problem = runner.run(script.commands); !problem.empty())
+        return fail(kExitFailure, problem);
+    session->log().print("runner: %s done, %d screenshots in %s", scriptName.c_str(),
+                         runner.screenshotCount(),
+                         std::filesystem::absolute(outDir).lexically_normal().c_str());
+    return 0;
+}
+
+int checkAssets(const std::string& dir) {
+#ifdef DABBLE_HAS_ASSETCHECK
+    return assetcheck::checkAssets(dir, std::cout);
+#else
+    return fail(kExitFailure, "this build has no asset checker (" + dir + " not checked)");
+#endif
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const auto parsed = dabble::player::parseOptions(argc, argv);
+    if (!parsed.ok()) return fail(kExitUsage, parsed.error);
+    const PlayerOptions& o = parsed.options;
+    if (o.mode == PlayerOptions::Mode::Help) {
+        std::fputs(dabble::player::usageText().c_str(), stdout);
+        return 0;
+    }
+    if (o.mode == PlayerOptions::Mode::CheckAssets) return checkAssets(o.checkDir);
+
+    dabble::player::SessionConfig config;
+    if (std::string problem = prepareSession(o, config); !problem.empty())
+        return fail(kExitFailure, problem);
+    if (o.mode == PlayerOptions::Mode::Headless) return runHeadless(o, config);
+    return dabble::player::runWindowPlayer(config, o.frame);
+}

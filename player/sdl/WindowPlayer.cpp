@@ -1,0 +1,330 @@
+// The SDL window loop of the desktop player.
+#include "WindowPlayer.h"
+
+#include <SDL.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <map>
+
+#include "MixerAudio.h"
+#include "easel/renderer.h"
+#include "easel/scene.h"
+#include "shell/NativeEntry.h"
+
+namespace dabble::player {
+
+namespace {
+
+constexpr easel::Size kLargeProfile{720, 1280};
+constexpr double kFrameInterval = 1.0 / 60;
+constexpr double kLongestStep = 0.25;  // after a stall, time jumps at most this far
+constexpr int kMouseTouchId = 0;
+
+// The large profile, scaled down to fit 90 % of the usable screen.
+easel::Size fittedFrame() {
+    SDL_Rect usable{0, 0, int(kLargeProfile.width), int(kLargeProfile.height)};
+    SDL_GetDisplayUsableBounds(0, &usable);
+    const float scale = std::min({1.0f, 0.9f * float(usable.w) / kLargeProfile.width,
+                                  0.9f * float(usable.h) / kLargeProfile.height});
+    return {std::floor(kLargeProfile.width * scale), std::floor(kLargeProfile.height * scale)};
+}
+
+class Window {
+  public:
+    ~Window() {
+        if (texture_) SDL_DestroyTexture(texture_);
+        if (renderer_) SDL_DestroyRenderer(renderer_);
+        if (window_) SDL_DestroyWindow(window_);
+    }
+
+    std::string open(easel::Size size) {
+        window_ = SDL_CreateWindow("Dabble", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                   int(size.width), int(size.height),
+                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        if (!window_) return std::string("cannot open a window: ") + SDL_GetError();
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+        if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        if (!renderer_) return std::string("cannot draw into the window: ") + SDL_GetError();
+        return "";
+    }
+
+    [[nodiscard]] SDL_Window* handle() const { return window_; }
+
+    [[nodiscard]] easel::Size pixelSize() const {
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(renderer_, &w, &h);
+        return {float(std::max(w, 1)), float(std::max(h, 1))};
+    }
+
+    // Window points (mouse) to frame pixels.
+    [[nodiscard]] easel::Vec2 pixelsFromPoints(int x, int y) const {
+        int w = 1, h = 1;
+        SDL_GetWindowSize(window_, &w, &h);
+        const easel::Size pixels = pixelSize();
+        return {float(x) * pixels.width / float(std::max(w, 1)),
+                float(y) * pixels.height / float(std::max(h, 1))};
+    }
+
+    // Shows a frame held bottom row first, premultiplied over black.
+    void present(const easel::RenderTarget& frame) {
+        if (!ensureTexture(frame.width(), frame.height())) return;
+        void* pixels = nullptr;
+        int pitch = 0;
+        if (SDL_LockTexture(texture_, nullptr, &pixels, &pitch) != 0) return;
+        const size_t rowBytes = size_t(frame.width()) * 4;
+        for (int y = 0; y < frame.height(); ++y)
+            std::memcpy(static_cast<uint8_t*>(pixels) + size_t(y) * pitch,
+                        frame.row(frame.height() - 1 - y), rowBytes);
+        SDL_UnlockTexture(texture_);
+        SDL_RenderClear(renderer_);
+        SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+        SDL_RenderPresent(renderer_);
+    }
+
+  private:
+    bool ensureTexture(int w, int h) {
+        if (texture_ && w == textureW_ && h == textureH_) return true;
+        if (texture_) SDL_DestroyTexture(texture_);
+        texture_ =
+            SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, w, h);
+        if (!texture_) return false;
+        SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
+        textureW_ = w;
+        textureH_ = h;
+        return true;
+    }
+
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Texture* texture_ = nullptr;
+    int textureW_ = 0, textureH_ = 0;
+};
+
+// Turns SDL's mouse and finger events into the engine's touches.
+class TouchRouter {
+  public:
+    TouchRouter(easel::Director& director, const Window& window)
+        : director_(director), window_(window) {}
+
+    void handle(const SDL_Event& event) {
+        switch (event.type) {
+            case SDL_MOUSEBUTTONDOWN:
+                if (isMouse(event.button.which) && event.button.button == SDL_BUTTON_LEFT)
+                    send(Phase::Began, kMouseTouchId,
+                         window_.pixelsFromPoints(event.button.x, event.button.y));
+                break;
+            case SDL_MOUSEMOTION:
+                if (isMouse(event.motion.which) && active_.count(kMouseTouchId))
+                    send(Phase::Moved, kMouseTouchId,
+                         window_.pixelsFromPoints(event.motion.x, event.motion.y));
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (isMouse(event.button.which) && event.button.button == SDL_BUTTON_LEFT)
+                    send(Phase::Ended, kMouseTouchId,
+                         window_.pixelsFromPoints(event.button.x, event.button.y));
+                break;
+            case SDL_FINGERDOWN:
+                finger(Phase::Began, event.tfinger);
+                break;
+            case SDL_FINGERMOTION:
+                finger(Phase::Moved, event.tfinger);
+                break;
+            case SDL_FINGERUP:
+                finger(Phase::Ended, event.tfinger);
+                break;
+            default:
+                break;
+        }
+    }
+
+  private:
+    enum class Phase { Began, Moved, Ended };
+    struct Active {
+        easel::Vec2 start, last;
+    };
+
+    static bool isMouse(Uint32 which) { return which != SDL_TOUCH_MOUSEID; }
+
+    void finger(Phase phase, const SDL_TouchFingerEvent& f) {
+        const easel::Size pixels = window_.pixelSize();
+        const auto key = std::make_pair(f.touchId, f.fingerId);
+        if (phase == Phase::Began && !fingerIds_.count(key)) fingerIds_[key] = nextFingerId_++;
+        const auto it = fingerIds_.find(key);
+        if (it == fingerIds_.end()) return;
+        const int id = it->second;
+        if (phase == Phase::Ended) fingerIds_.erase(it);
+        send(phase, id, {f.x * pixels.width, f.y * pixels.height});
+    }
+
+    void send(Phase phase, int id, easel::Vec2 view) {
+        if (phase == Phase::Began) active_[id] = {view, view};
+        const auto it = active_.find(id);
+        if (it == active_.end()) return;  // a move or lift of a touch that never began here
+        const easel::TouchSet touches{easel::Touch(id, view, it->second.last, it->second.start)};
+        it->second.last = view;
+        if (phase == Phase::Began) director_.handleTouchesBegan(touches);
+        if (phase == Phase::Moved) director_.handleTouchesMoved(touches);
+        if (phase == Phase::Ended) {
+            active_.erase(it);
+            director_.handleTouchesEnded(touches);
+        }
+    }
+
+    easel::Director& director_;
+    const Window& window_;
+    std::map<int, Active> active_;
+    std::map<std::pair<SDL_TouchID, SDL_FingerID>, int> fingerIds_;
+    int nextFingerId_ = 1;
+};
+
+class WindowLoop {
+  public:
+    WindowLoop(AppSession& session, Window& window)
+        : session_(session), window_(window), touches_(session.director(), window) {}
+
+    void run() {
+        Uint64 last = SDL_GetPerformanceCounter();
+        const double frequency = double(SDL_GetPerformanceFrequency());
+        while (!quit_) {
+            for (SDL_Event event; SDL_PollEvent(&event);) handle(event);
+            if (quit_) break;
+            const Uint64 now = SDL_GetPerformanceCounter();
+            const double dt = std::min(double(now - last) / frequency, kLongestStep);
+            last = now;
+            if (session_.isInBackground()) {
+                SDL_WaitEventTimeout(nullptr, 100);  // nothing runs while in the background
+                continue;
+            }
+            elapsed_ += dt;
+            session_.setTime(elapsed_);
+            session_.director().tick(dt);
+            window_.present(session_.director().screen());
+            const double spent = double(SDL_GetPerformanceCounter() - now) / frequency;
+            if (spent < kFrameInterval) SDL_Delay(Uint32((kFrameInterval - spent) * 1000));
+        }
+    }
+
+  private:
+    void handle(const SDL_Event& event) {
+        switch (event.type) {
+            case SDL_QUIT:
+                quit_ = true;
+                break;
+            case SDL_APP_WILLENTERBACKGROUND:
+                session_.enterBackground();
+                break;
+            case SDL_APP_WILLENTERFOREGROUND:
+                session_.enterForeground();
+                break;
+            case SDL_WINDOWEVENT:
+                windowEvent(event.window);
+                break;
+            case SDL_KEYDOWN:
+                if (event.key.keysym.sym == SDLK_F12 && !event.key.repeat)
+                    Java_com_dabble_app_DabbleActivity_nativeTest(nullptr, nullptr);
+                break;
+            default:
+                if (!session_.isInBackground()) touches_.handle(event);
+                break;
+        }
+    }
+
+    void windowEvent(const SDL_WindowEvent& w) {
+        switch (w.event) {
+            case SDL_WINDOWEVENT_CLOSE:
+                quit_ = true;
+                break;
+            case SDL_WINDOWEVENT_MINIMIZED:
+            case SDL_WINDOWEVENT_FOCUS_LOST:
+                session_.enterBackground();
+                break;
+            case SDL_WINDOWEVENT_RESTORED:
+            case SDL_WINDOWEVENT_FOCUS_GAINED:
+                session_.enterForeground();
+                break;
+            case SDL_WINDOWEVENT_SIZE_CHANGED: {
+                const easel::Size frame = window_.pixelSize();
+                session_.director().setFrameSize(frame);
+                session_.log().print("player: frame %gx%g", frame.width, frame.height);
+                break;
+            }
+            case SDL_WINDOWEVENT_EXPOSED:
+                window_.present(session_.director().screen());
+                break;
+            default:
+                break;
+        }
+    }
+
+    AppSession& session_;
+    Window& window_;
+    TouchRouter touches_;
+    double elapsed_ = 0;
+    bool quit_ = false;
+};
+
+SessionServices windowServices(MixerDevice* device, Window& window, BrowserOpener& browser) {
+    SessionServices services;
+    if (device) {
+        auto bank = std::make_shared<std::shared_ptr<SoundBank>>();
+        services.makeAudio = [bank](easel::Log& log, const easel::FileSystem& files) {
+            if (!*bank) *bank = std::make_shared<SoundBank>(log, files);
+            return std::make_unique<MixerAudio>(*bank);
+        };
+        services.makeNarrator = [bank](easel::Log& log, const easel::FileSystem& files) {
+            if (!*bank) *bank = std::make_shared<SoundBank>(log, files);
+            return std::make_unique<MixerNarrator>(*bank);
+        };
+    }
+    services.openPage = [&browser](const std::string& url) { return browser.open(url); };
+    services.showMessage = [&window](const std::string& title, const std::string& text) {
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, title.c_str(), text.c_str(),
+                                 window.handle());
+    };
+    return services;
+}
+
+// SDL for the window's lifetime.
+struct SdlVideo {
+    bool ok = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+    ~SdlVideo() { SDL_Quit(); }
+};
+
+}  // namespace
+
+int runWindowPlayer(SessionConfig config, std::optional<easel::Size> frame) {
+    // Fingers stay fingers and the mouse stays a mouse: no synthetic copies either way.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SdlVideo sdl;
+    if (!sdl.ok) {
+        std::fprintf(stderr, "dabble: no display (%s); try dabble --headless\n", SDL_GetError());
+        return 1;
+    }
+    Window window;
+    if (const std::string problem = window.open(frame.value_or(fittedFrame())); !problem.empty()) {
+        std::fprintf(stderr, "dabble: %s; try dabble --headless\n", problem.c_str());
+        return 1;
+    }
+    std::string audioProblem;
+    const auto device = MixerDevice::open(&audioProblem);
+    BrowserOpener browser;
+    config.frame = window.pixelSize();
+    std::string error;
+    auto session = AppSession::open(config, windowServices(device.get(), window, browser), &error);
+    if (!session) {
+        std::fprintf(stderr, "dabble: %s\n", error.c_str());
+        return 1;
+    }
+    if (!device)
+        session->log().print("audio: no sound device (%s), playing silently", audioProblem.c_str());
+    session->log().print("player: window %gx%g", config.frame.width, config.frame.height);
+    session->launch();
+    WindowLoop(*session, window).run();
+    session.reset();  // flushes the store before SDL goes
+    return 0;
+}
+
+}  // namespace dabble::player

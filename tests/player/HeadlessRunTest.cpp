@@ -1,0 +1,115 @@
+// dabble --headless as a script drives it: exit status, the timed log, screenshots, touches,
+// the background and the store across runs.
+#include <gtest/gtest.h>
+
+#include <regex>
+
+#include "RunDabble.h"
+
+namespace dabble::player::test {
+namespace {
+
+// The virtual time of the first log line containing text, or -1.
+double timeOf(const std::string& log, const std::string& text) {
+    for (const auto& line : linesOf(log))
+        if (line.find(text) != std::string::npos) return std::stod(line.substr(1));
+    return -1;
+}
+
+class HeadlessRun : public ::testing::Test {
+  protected:
+    RunResult run(const std::string& script, std::vector<std::string> more = {}) {
+        writeFile(dir_ / "script.txt", script);
+        std::vector<std::string> args = {"--headless",  "--script",     dir_ / "script.txt",
+                                         "--out",       dir_ / "shots", "--data-dir",
+                                         dir_ / "data", "--assets",     DABBLE_TEST_ASSETS};
+        args.insert(args.end(), more.begin(), more.end());
+        return runDabble(args);
+    }
+    ScratchDir dir_{"headless"};
+};
+
+TEST_F(HeadlessRun, PlaysTheSplashIntoTheMenuWithTimedLogAndScreenshots) {
+    const auto result =
+        run("wait 0.5\n"
+            "shot launch.png\n"
+            "wait 0.85  # the launch picture has faded out, the logo is not there yet\n"
+            "shot backdrop.png\n"
+            "wait 1.65  # the menu is running by 3 s\n"
+            "shot menu.png\n"
+            "quit\n"
+            "wait 100\n");
+    ASSERT_EQ(result.exitStatus, 0) << result.err;
+    const std::regex timed(R"(^\[\d+\.\d{3}\] .+)");
+    for (const auto& line : linesOf(result.out)) EXPECT_TRUE(std::regex_match(line, timed)) << line;
+    const double splash = timeOf(result.out, "scene: FirstScene");
+    EXPECT_GE(splash, 0);
+    EXPECT_LE(splash, 0.02) << "the splash runs from the first tick";
+    const double menu = timeOf(result.out, "scene: MenuScene");
+    EXPECT_GE(menu, 2.4);
+    EXPECT_LE(menu, 3.0);
+    EXPECT_LT(timeOf(result.out, "runner: "), 3.1) << "quit ends the script";
+    EXPECT_NE(result.out.find("shot: " + (dir_ / "shots/menu.png")), std::string::npos);
+
+    const Picture launch = readPicture(dir_ / "shots/launch.png");
+    const Picture backdrop = readPicture(dir_ / "shots/backdrop.png");
+    const Picture menuShot = readPicture(dir_ / "shots/menu.png");
+    ASSERT_TRUE(launch.ok() && backdrop.ok() && menuShot.ok());
+    EXPECT_EQ(backdrop.image.width, 720);
+    EXPECT_EQ(backdrop.image.height, 1280);
+    const easel::Color4B white{255, 255, 255, 255};
+    for (const auto [x, y] : {std::pair{0, 0}, {719, 0}, {360, 640}, {0, 1279}, {719, 1279}})
+        EXPECT_EQ(backdrop.at(x, y), white) << "the white backdrop at " << x << "," << y;
+    EXPECT_NE(launch.at(360, 100), white) << "the launch picture covers the backdrop";
+    EXPECT_NE(menuShot.image.rgba, launch.image.rgba);
+    EXPECT_TRUE(std::filesystem::exists(dir_ / "data/store.sqlite"));
+}
+
+TEST_F(HeadlessRun, LogsToAFileWhenAsked) {
+    const auto result = run("wait 3\n", {"--log", dir_ / "run.log"});
+    ASSERT_EQ(result.exitStatus, 0) << result.err;
+    EXPECT_EQ(result.out, "");
+    EXPECT_GT(timeOf(readFile(dir_ / "run.log"), "scene: MenuScene"), 0);
+}
+
+TEST_F(HeadlessRun, MalformedLineStopsBeforeAnythingRuns) {
+    const auto result = run("wait 1\n# comment\ntap 10\nshot never.png\n");
+    EXPECT_EQ(result.exitStatus, 2);
+    EXPECT_NE(result.err.find("line 3"), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find("tap X Y"), std::string::npos) << result.err;
+    EXPECT_EQ(result.out.find("scene:"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "shots/never.png"));
+}
+
+TEST_F(HeadlessRun, MissingFilesFailWithTheirName) {
+    const auto noScript = runDabble({"--headless", "--script", dir_ / "absent.txt"});
+    EXPECT_NE(noScript.exitStatus, 0);
+    EXPECT_NE(noScript.err.find("absent.txt"), std::string::npos) << noScript.err;
+
+    writeFile(dir_ / "script.txt", "wait 1\n");
+    const auto noAssets = runDabble({"--headless", "--script", dir_ / "script.txt", "--data-dir",
+                                     dir_ / "data", "--assets", dir_ / "no-pack"});
+    EXPECT_NE(noAssets.exitStatus, 0);
+    EXPECT_NE(noAssets.err.find("no-pack"), std::string::npos) << noAssets.err;
+}
+
+TEST_F(HeadlessRun, BackgroundDuringTheSplashDelaysTheMenu) {
+    const auto result = run("wait 1\nbackground 2\nwait 3\n");
+    ASSERT_EQ(result.exitStatus, 0) << result.err;
+    EXPECT_GT(timeOf(result.out, "player: entered background"), 0);
+    EXPECT_GE(timeOf(result.out, "scene: MenuScene"), 4.4);
+}
+
+TEST_F(HeadlessRun, LanguageChosenByTapSurvivesIntoTheNextRun) {
+    // The language button of the menu at 720 × 1280, then the information button.
+    const auto first = run("wait 3.5\ntap 602 1160\nwait 1.5\n");
+    ASSERT_EQ(first.exitStatus, 0) << first.err;
+    EXPECT_GT(timeOf(first.out, "backMusic stop"), 3.4);
+
+    const auto second = run("wait 3.5\ntap 70 70\nwait 0.5\n");
+    ASSERT_EQ(second.exitStatus, 0) << second.err;
+    EXPECT_GT(timeOf(second.out, "host: JniOpeningSound (I)V 1"), 3.4) << second.out;
+}
+
+}  // namespace
+}  // namespace dabble::player::test

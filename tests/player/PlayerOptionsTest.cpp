@@ -1,0 +1,69 @@
+// The command line of dabble: modes, values in both spellings, and clear refusals.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "PlayerOptions.h"
+
+namespace dabble::player {
+namespace {
+
+OptionsResult parse(std::vector<const char*> args) {
+    args.insert(args.begin(), "dabble");
+    return parseOptions(int(args.size()), args.data());
+}
+
+TEST(PlayerOptions, ReadsHeadlessRunSettings) {
+    const auto result = parse({"--headless", "--frame", "480x800", "--data-dir=/tmp/d", "--seed",
+                               "42", "--script", "s.txt", "--out", "shots", "--log", "run.log",
+                               "--event-server", "http://127.0.0.1:8080", "--assets", "a"});
+    ASSERT_TRUE(result.ok()) << result.error;
+    const PlayerOptions& o = result.options;
+    EXPECT_EQ(o.mode, PlayerOptions::Mode::Headless);
+    ASSERT_TRUE(o.frame);
+    EXPECT_EQ(*o.frame, easel::Size(480, 800));
+    EXPECT_EQ(o.dataDir, "/tmp/d");
+    EXPECT_EQ(o.seed, 42u);
+    EXPECT_EQ(o.scriptPath, "s.txt");
+    EXPECT_EQ(o.outDir, "shots");
+    EXPECT_EQ(o.logPath, "run.log");
+    EXPECT_EQ(o.eventServer, "http://127.0.0.1:8080");
+    EXPECT_EQ(o.assetDir, "a");
+}
+
+TEST(PlayerOptions, DefaultsToTheWindowAndNamesTheOtherModes) {
+    EXPECT_EQ(parse({}).options.mode, PlayerOptions::Mode::Window);
+    EXPECT_FALSE(parse({}).options.frame);
+    EXPECT_EQ(parse({"--help"}).options.mode, PlayerOptions::Mode::Help);
+    const auto check = parse({"--check-assets", "pack"});
+    EXPECT_EQ(check.options.mode, PlayerOptions::Mode::CheckAssets);
+    EXPECT_EQ(check.options.checkDir, "pack");
+}
+
+TEST(PlayerOptions, RefusesWhatItCannotUse) {
+    const struct {
+        std::vector<const char*> args;
+        const char* complaint;
+    } cases[] = {
+        {{"--frame", "720"}, "WxH"},
+        {{"--frame", "0x800"}, "WxH"},
+        {{"--frame", "720x1280x3"}, "WxH"},
+        {{"--frame", "-5x800"}, "WxH"},
+        {{"--seed", "many"}, "whole number"},
+        {{"--data-dir"}, "needs a value"},
+        {{"--fullscreen"}, "unknown option"},
+        {{"extra"}, "unknown option"},
+        {{"--script", "s.txt"}, "needs --headless"},
+        {{"--out", "shots"}, "needs --headless"},
+        {{"--headless=yes"}, "takes no value"},
+    };
+    for (const auto& c : cases) {
+        const auto result = parse(c.args);
+        EXPECT_FALSE(result.ok()) << c.args.front();
+        EXPECT_NE(result.error.find(c.complaint), std::string::npos)
+            << c.args.front() << " gave: " << result.error;
+    }
+}
+
+}  // namespace
+}  // namespace dabble::player

@@ -1,0 +1,166 @@
+// The window mode under a virtual X server: it starts, shows the menu, and a close request from
+// outside (the window manager's delete message) flushes the store and exits cleanly.
+#include <gtest/gtest.h>
+
+// After GoogleTest: Xlib's macros (None, Bool, Status) would break its headers.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+#include <set>
+#include <thread>
+
+#include "RunDabble.h"
+
+extern char** environ;
+
+namespace dabble::player::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+// A private X server for the test, on the first free display it finds.
+class VirtualDisplay {
+  public:
+    VirtualDisplay() {
+        int fds[2];
+        if (pipe(fds) != 0) return;
+        std::string program = XVFB_PROGRAM, displayFd = "-displayfd", fd = std::to_string(fds[1]);
+        std::string screen = "-screen", zero = "0", geometry = "1280x1024x24";
+        std::string noTcp = "-nolisten", tcp = "tcp";
+        char* argv[] = {program.data(),  displayFd.data(), fd.data(),  screen.data(), zero.data(),
+                        geometry.data(), noTcp.data(),     tcp.data(), nullptr};
+        if (posix_spawn(&pid_, program.c_str(), nullptr, nullptr, argv, environ) != 0) pid_ = -1;
+        close(fds[1]);
+        std::string number;
+        char c;
+        while (pid_ > 0 && read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+        close(fds[0]);
+        if (!number.empty()) name_ = ":" + number;
+    }
+    ~VirtualDisplay() {
+        if (pid_ <= 0) return;
+        kill(pid_, SIGTERM);
+        waitForExit(pid_);
+    }
+    [[nodiscard]] const std::string& name() const { return name_; }
+
+  private:
+    pid_t pid_ = -1;
+    std::string name_;
+};
+
+Window findWindowNamed(Display* display, Window top, const std::string& name) {
+    char* title = nullptr;
+    if (XFetchName(display, top, &title) && title) {
+        const bool match = name == title;
+        XFree(title);
+        if (match) return top;
+    }
+    Window root, parent, *children = nullptr;
+    unsigned count = 0;
+    Window found = 0;
+    if (XQueryTree(display, top, &root, &parent, &children, &count)) {
+        for (unsigned i = 0; i < count && !found; ++i)
+            found = findWindowNamed(display, children[i], name);
+        if (children) XFree(children);
+    }
+    return found;
+}
+
+// How many distinct colours a coarse grid over the window shows.
+size_t coloursShown(Display* display, Window window) {
+    XWindowAttributes attributes;
+    XGetWindowAttributes(display, window, &attributes);
+    XImage* image =
+        XGetImage(display, window, 0, 0, attributes.width, attributes.height, AllPlanes, ZPixmap);
+    if (!image) return 0;
+    std::set<unsigned long> colours;
+    for (int y = 0; y < attributes.height; y += 16)
+        for (int x = 0; x < attributes.width; x += 16) colours.insert(XGetPixel(image, x, y));
+    XDestroyImage(image);
+    return colours.size();
+}
+
+// Under the sanitizers, the X11, D-Bus and GL libraries that SDL loads keep a few allocations
+// past exit (from code unloaded by then, so they cannot be suppressed by name). The window child
+// skips the leak check; the headless tests check the player's own code for leaks.
+std::string asanOptions() {
+    const char* inherited = std::getenv("ASAN_OPTIONS");
+    return std::string("ASAN_OPTIONS=") + (inherited ? inherited : "") + ":detect_leaks=0";
+}
+
+bool waitFor(const std::function<bool()>& done, std::chrono::seconds limit) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::sleep_for(100ms);
+    }
+    return true;
+}
+
+TEST(WindowPlayer, ShowsTheMenuAndClosesCleanlyOnADeleteRequest) {
+    VirtualDisplay xvfb;
+    if (xvfb.name().empty()) GTEST_SKIP() << "Xvfb did not start";
+    Display* display = XOpenDisplay(xvfb.name().c_str());
+    ASSERT_NE(display, nullptr);
+
+    ScratchDir dir("window");
+    const std::string log = dir / "run.log";
+    const int pid = startDabble({"--frame", "480x800", "--data-dir", dir / "data", "--assets",
+                                 DABBLE_TEST_ASSETS, "--log", log},
+                                {"DISPLAY=" + xvfb.name(), "SDL_AUDIODRIVER=dummy", asanOptions()},
+                                dir / "out", dir / "err");
+    ASSERT_GT(pid, 0);
+    const bool menuShown =
+        waitFor([&] { return readFile(log).find("scene: MenuScene") != std::string::npos; }, 120s);
+    Window window = findWindowNamed(display, DefaultRootWindow(display), "Dabble");
+    if (!menuShown || !window) {
+        kill(pid, SIGKILL);
+        waitForExit(pid);
+        FAIL() << "no menu in the window; log:\n" << readFile(log) << readFile(dir / "err");
+    }
+    std::this_thread::sleep_for(1s);  // the menu fades in over half a second
+    EXPECT_GT(coloursShown(display, window), 4u) << "the window shows a drawn menu";
+
+    XEvent close{};
+    close.xclient.type = ClientMessage;
+    close.xclient.window = window;
+    close.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    close.xclient.format = 32;
+    close.xclient.data.l[0] = long(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    close.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display, window, False, NoEventMask, &close);
+    XFlush(display);
+
+    int status = -1;
+    const bool exited = waitFor(
+        [&] {
+            int raw = 0;
+            if (waitpid(pid, &raw, WNOHANG) != pid) return false;
+            status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+            return true;
+        },
+        60s);
+    if (!exited) {
+        kill(pid, SIGKILL);
+        waitForExit(pid);
+    }
+    XCloseDisplay(display);
+    ASSERT_TRUE(exited) << "the close request did not end the player";
+    EXPECT_EQ(status, 0) << readFile(dir / "err");
+    const std::string text = readFile(log);
+    EXPECT_NE(text.find("player: window 480x800"), std::string::npos) << text;
+    EXPECT_NE(text.find("player: store flushed, exiting"), std::string::npos) << text;
+    EXPECT_TRUE(std::filesystem::exists(dir / "data/store.sqlite"));
+}
+
+}  // namespace
+}  // namespace dabble::player::test
