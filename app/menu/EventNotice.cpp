@@ -33,12 +33,11 @@ void MenuScene::HTTPClient() {
 
 void MenuScene::EventCallback(easel::HttpRequest& /*sender*/, const easel::HttpResponse& response) {
     easel::Log& log = easel::ctx().log();
-    // Only a successful answer counts: an error page that happens to start with 1 is no event.
-    if (!response.succeeded) {
+    // The server's word is its body alone: the status is not looked at, and a failed exchange
+    // has an empty body, which is no event.
+    if (!response.succeeded)
         log.print("event notice: no answer (status %ld%s%s)", response.status,
                   response.error.empty() ? "" : ", ", response.error.c_str());
-        return;
-    }
     const bool eventOn = dabble::answerIsEventOn(response.body);
     log.print("event notice: answered, %s", eventOn ? "event on" : "no event");
     if (eventOn) EventView(eventPageUrl_);

@@ -229,12 +229,12 @@ INSTANTIATE_TEST_SUITE_P(Bodies, EventAnswer,
                                          AnswerCase{"abc", false},
                                          AnswerCase{"99999999999999999999999", false}));
 
-TEST(EventNotice, AnErrorStatusIsNoEventWhateverItsBody) {
+TEST(EventNotice, OnlyTheBodyCountsNotTheStatus) {
     EventServer server;
     server.answer(500, "1");
     LoopbackApp app(server.origin());
     ASSERT_TRUE(app.waitForAnswers(1));
-    EXPECT_TRUE(app.eventViews().empty());
+    EXPECT_EQ(app.eventViews().size(), 1u);
 }
 
 TEST(EventNotice, PageFollowsTheLanguageOfEachMenu) {
