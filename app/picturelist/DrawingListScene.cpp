@@ -301,9 +301,9 @@ void DrawingListScene::choosePicture(int picture) {
 
 void DrawingListScene::goDrawingPage() {
     g_isFromGallery = false;
-    isLeaving_ = true;
     Ptr<easel::Scene> next = DrawingLineScene::scene();
     if (!next) return;
+    isLeaving_ = true;
     easel::ctx().director().replaceScene(easel::TransitionFade::create(kFadeDuration, next));
 }
 
@@ -390,8 +390,8 @@ void DrawingListScene::touchLowerControls(Vec2 p) {
     if (isTouchInside(homeBtn_, p)) {
         audio.playEffect("inKey.mp3");
         storePage(curPic_);
-        isLeaving_ = true;
         if (Ptr<easel::Scene> menu = MenuScene::scene()) {
+            isLeaving_ = true;
             easel::ctx().director().replaceScene(
                 easel::TransitionFade::create(kFadeDuration, menu));
         }

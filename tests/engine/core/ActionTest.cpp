@@ -73,7 +73,7 @@ TEST(Actions, BezierByAddsTheCurveToTheStartPosition) {
 // The extension point the app's turning Bezier move uses: a subclass sees the position before
 // and after each base step.
 class HeadingBezier : public BezierBy {
-public:
+  public:
     static Ptr<HeadingBezier> create(double d, const BezierConfig& c) {
         return Ptr<HeadingBezier>(new HeadingBezier(d, c));
     }
@@ -84,7 +84,7 @@ public:
     }
     std::vector<Vec2> steps;
 
-private:
+  private:
     using BezierBy::BezierBy;
 };
 

@@ -112,11 +112,15 @@ TEST(Node, RemovalWithCleanupStopsActionsAndWithoutKeepsThem) {
     Ptr<Node> a = Node::create(), b = Node::create();
     parent->addChild(a, 0, 1);
     parent->addChild(b, 0, 2);
+    Ptr<Node> grandchild = Node::create();
+    a->addChild(grandchild);
     a->runAction(MoveBy::create(1, {10, 0}));
+    grandchild->runAction(MoveBy::create(1, {10, 0}));
     b->runAction(MoveBy::create(1, {10, 0}));
     parent->removeChild(a.get(), Cleanup::Yes);
     parent->removeChildByTag(2, Cleanup::No);
     EXPECT_EQ(a->runningActionCount(), 0u);
+    EXPECT_EQ(grandchild->runningActionCount(), 0u);
     EXPECT_EQ(b->runningActionCount(), 1u);
     EXPECT_EQ(a->parent(), nullptr);
     EXPECT_EQ(parent->childCount(), 0u);
