@@ -11,6 +11,7 @@
 #include "picturelist/DrawingListScene.h"
 #include "shell/Globals.h"
 #include "shell/HostCalls.h"
+#include "store/ArtworkKeys.h"
 
 namespace {
 
@@ -314,7 +315,7 @@ void MenuScene::switchLanguage() {
     stopActionByTag(kSceneChangeActionTag);
 
     const int language = g_language == 0 ? 1 : 0;
-    context.store().setInteger("localNum", language);
+    context.store().setInteger(dabble::keys::language(), language);
     g_language = language;
     context.store().flush();
 

@@ -2,6 +2,7 @@
 
 #include "easel/context.h"
 #include "shell/Globals.h"
+#include "store/ArtworkKeys.h"
 
 namespace dabble {
 
@@ -34,7 +35,7 @@ void resetSelection() {
 
 // The stored language, or Korean when the value is missing or not one the app knows.
 int storedLanguage() {
-    const int language = easel::ctx().store().integer("localNum", 0);
+    const int language = easel::ctx().store().integer(dabble::keys::language(), 0);
     if (language == 0 || language == 1) return language;
     easel::ctx().log().print("localNum %d is not a language, starting in Korean", language);
     return 0;
