@@ -2,7 +2,8 @@
 //
 // Made from an image name (through the texture cache), from a texture with a rectangle, or from
 // a named sprite frame; an empty sprite has no texture and draws nothing. Setting a texture
-// rectangle makes it the content size. The default blend is (ONE, ONE_MINUS_SRC_ALPHA) for
+// rectangle makes it the content size. A sprite is anchored at its centre unless told
+// otherwise. The default blend is (ONE, ONE_MINUS_SRC_ALPHA) for
 // premultiplied textures. A missing image gives an empty placeholder texture, never null.
 #pragma once
 
@@ -44,7 +45,7 @@ class Sprite : public Node {
     [[nodiscard]] std::string describe() const override;
 
   protected:
-    Sprite() = default;
+    Sprite() { setAnchorPoint({0.5f, 0.5f}); }
 
   private:
     Ptr<Texture> texture_;

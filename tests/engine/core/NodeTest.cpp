@@ -238,7 +238,7 @@ TEST(Sprite, TextureRectangleSetsContentSizeAndDefaultsAreSet) {
     Ptr<Sprite> whole = Sprite::create(texture);
     EXPECT_EQ(whole->contentSize(), Size(8, 4));
     EXPECT_EQ(whole->blendFunc(), BlendFunc::alphaPremultiplied());
-    EXPECT_EQ(whole->anchorPoint(), Vec2(0, 0));
+    EXPECT_EQ(whole->anchorPoint(), Vec2(0.5f, 0.5f));  // sprites are centred by default
 
     Ptr<Sprite> part = Sprite::create(texture, Rect(2, 0, 3, 2));
     EXPECT_EQ(part->contentSize(), Size(3, 2));
