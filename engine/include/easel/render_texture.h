@@ -94,9 +94,12 @@ class RenderTexture : public Node {
     RenderTexture(int width, int height);
 
   private:
+    void refreshImage();
+
     RenderTarget target_;
-    // What the node shows: a copy of the target's pixels, refreshed when the target may have
-    // changed (clear, begin, end, mutable access), so a recorded draw list stays valid.
+    // What the node shows: a copy of the target's pixels, made on first show and refreshed when
+    // the target may have changed (clear, begin, end, mutable access), so that a recorded draw
+    // list stays valid after the frame.
     Ptr<Texture> image_;
     uint64_t version_ = 1, imageVersion_ = 0;
     int beginDepth_ = 0;

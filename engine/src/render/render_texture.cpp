@@ -83,8 +83,6 @@ Ptr<RenderTexture> RenderTexture::create(int width, int height) {
 
 // A new target is already transparent black.
 RenderTexture::RenderTexture(int width, int height) : target_(width, height) {
-    image_ = Texture::create(width, height, {}, /*flippedVertically=*/true);
-    image_->setName("render texture");
     setContentSize({float(width), float(height)});
 }
 
@@ -163,6 +161,18 @@ Ptr<Texture> RenderTexture::snapshot() const {
                            /*flippedVertically=*/true);
 }
 
+void RenderTexture::refreshImage() {
+    if (!image_) {
+        // Made on first show: a target only drawn into and saved never needs the copy.
+        image_ = Texture::create(target_.width(), target_.height(), {}, /*flippedVertically=*/true);
+        image_->setName("render texture");
+    }
+    if (imageVersion_ != version_) {
+        image_->mutablePixels() = target_.pixels();  // same size: reuses the buffer
+        imageVersion_ = version_;
+    }
+}
+
 void RenderTexture::draw(Renderer& renderer, const Affine& nodeToTarget) {
     // A target cannot show itself while it is being drawn into (a whole scene captured into a
     // render texture that is part of it).
@@ -171,6 +181,7 @@ void RenderTexture::draw(Renderer& renderer, const Affine& nodeToTarget) {
     }
     const float w = float(target_.width()), h = float(target_.height());
     const Vec2 centreOffset = anchorPointInPoints() - Vec2{w / 2, h / 2};
+    refreshImage();
     QuadDraw quad;
     quad.texture = image_.get();
     quad.texRect = {0, 0, w, h};
@@ -180,10 +191,6 @@ void RenderTexture::draw(Renderer& renderer, const Affine& nodeToTarget) {
     quad.color = {uint8_t((color().r * o + 127) / 255), uint8_t((color().g * o + 127) / 255),
                   uint8_t((color().b * o + 127) / 255), uint8_t(o)};
     quad.blend = blendFunc();
-    if (imageVersion_ != version_) {
-        image_->mutablePixels() = target_.pixels();  // same size: reuses the buffer
-        imageVersion_ = version_;
-    }
     renderer.drawQuad(quad);
 }
 

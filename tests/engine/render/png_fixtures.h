@@ -13,7 +13,7 @@ namespace easel::test {
 
 enum class PngColor { Gray, GrayAlpha, Rgb, Rgba, Palette };
 
-struct PngSpec {
+struct PngLayout {
     PngColor color = PngColor::Rgba;
     int bitDepth = 8;
     int width = 1, height = 1;
@@ -48,7 +48,7 @@ inline void appendBytes(png_structp png, png_bytep data, png_size_t n) {
 }
 inline void flushNothing(png_structp) {}
 
-inline void writeChunks(png_structp png, png_infop info, const PngSpec& s) {
+inline void writeChunks(png_structp png, png_infop info, const PngLayout& s) {
     png_set_IHDR(png, info, png_uint_32(s.width), png_uint_32(s.height), s.bitDepth,
                  pngColorType(s.color), s.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_BASE, PNG_FILTER_TYPE_BASE);
@@ -73,21 +73,21 @@ inline void writeChunks(png_structp png, png_infop info, const PngSpec& s) {
 }
 }  // namespace detail
 
-// The encoded file, or empty when libpng refused the spec.
-inline std::vector<uint8_t> writeTestPng(const PngSpec& spec) {
+// The encoded file, or empty when libpng refused the layout.
+inline std::vector<uint8_t> writeTestPng(const PngLayout& layout) {
     std::vector<uint8_t> out;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png_create_info_struct(png);
-    std::vector<png_bytep> rows(size_t(spec.height));
+    std::vector<png_bytep> rows(size_t(layout.height));
     if (setjmp(png_jmpbuf(png))) {
         png_destroy_write_struct(&png, &info);
         return {};
     }
     png_set_write_fn(png, &out, detail::appendBytes, detail::flushNothing);
-    detail::writeChunks(png, info, spec);
-    const size_t rowBytes = spec.rows.size() / size_t(spec.height);
-    for (int y = 0; y < spec.height; ++y) {
-        rows[size_t(y)] = const_cast<png_bytep>(spec.rows.data() + size_t(y) * rowBytes);
+    detail::writeChunks(png, info, layout);
+    const size_t rowBytes = layout.rows.size() / size_t(layout.height);
+    for (int y = 0; y < layout.height; ++y) {
+        rows[size_t(y)] = const_cast<png_bytep>(layout.rows.data() + size_t(y) * rowBytes);
     }
     png_write_image(png, rows.data());
     png_write_end(png, nullptr);

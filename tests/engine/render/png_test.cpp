@@ -17,13 +17,13 @@ namespace {
 using easel::Image;
 using easel::PngChannels;
 using easel::RowOrder;
-using easel::test::PngSpec;
+using easel::test::PngLayout;
 using easel::test::writeTestPng;
 
 // The straight RGBA8 pixel each source sample should decode to.
 struct DecodeCase {
     const char* name;
-    PngSpec spec;
+    PngLayout layout;
     std::vector<uint8_t> expected;  // RGBA of each pixel, left to right, top to bottom
 };
 
@@ -59,18 +59,18 @@ std::vector<DecodeCase> decodeCases() {
                      {PngColor::Rgba, 16, 1, 1, {0xFF, 0xFF, 0x7F, 0xFF, 0x00, 0x00, 0x40, 0x00}},
                      {255, 127, 0, 64}});  // 0x7FFF·255/65535 = 127.498
     // Palette images with a tRNS chunk: entry 0 transparent, entry 1 half, entry 2 opaque.
-    PngSpec palette{PngColor::Palette, 2, 3, 1, {0b00011000}};
+    PngLayout palette{PngColor::Palette, 2, 3, 1, {0b00011000}};
     palette.palette = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}};
     palette.paletteAlpha = {0, 128};
     cases.push_back({"palette2Trns", palette, {255, 0, 0, 0, 0, 255, 0, 128, 0, 0, 255, 255}});
-    PngSpec palette8{PngColor::Palette, 8, 2, 1, {2, 0}};
+    PngLayout palette8{PngColor::Palette, 8, 2, 1, {2, 0}};
     palette8.palette = {{1, 2, 3}, {4, 5, 6}, {7, 8, 9}};
     cases.push_back({"palette8", palette8, {7, 8, 9, 255, 1, 2, 3, 255}});
     // tRNS on grey and RGB names one transparent colour.
-    PngSpec greyKey{PngColor::Gray, 8, 2, 1, {50, 51}};
+    PngLayout greyKey{PngColor::Gray, 8, 2, 1, {50, 51}};
     greyKey.transparentGray = 50;
     cases.push_back({"grey8Trns", greyKey, {50, 50, 50, 0, 51, 51, 51, 255}});
-    PngSpec rgbKey{PngColor::Rgb, 8, 2, 1, {9, 9, 9, 9, 9, 8}};
+    PngLayout rgbKey{PngColor::Rgb, 8, 2, 1, {9, 9, 9, 9, 9, 8}};
     rgbKey.transparentRgb = {{9, 9, 9}};
     cases.push_back({"rgb8Trns", rgbKey, {9, 9, 9, 0, 9, 9, 8, 255}});
     // An interlaced image decodes to the same pixels as a plain one.
@@ -79,7 +79,7 @@ std::vector<DecodeCase> decodeCases() {
         const uint8_t px[4] = {uint8_t(i), uint8_t(2 * i), uint8_t(255 - i), uint8_t(100 + i)};
         rgba9x9.insert(rgba9x9.end(), px, px + 4);
     }
-    PngSpec interlaced{PngColor::Rgba, 8, 9, 9, rgba9x9};
+    PngLayout interlaced{PngColor::Rgba, 8, 9, 9, rgba9x9};
     interlaced.interlaced = true;
     cases.push_back({"rgba8Interlaced", interlaced, rgba9x9});
     return cases;
@@ -88,13 +88,13 @@ std::vector<DecodeCase> decodeCases() {
 TEST(PngDecoding, EveryColourTypeAndBitDepthGivesStraightRgba8) {
     for (const DecodeCase& c : decodeCases()) {
         SCOPED_TRACE(c.name);
-        const std::vector<uint8_t> file = writeTestPng(c.spec);
+        const std::vector<uint8_t> file = writeTestPng(c.layout);
         ASSERT_FALSE(file.empty());
         std::string error;
         const std::optional<Image> image = easel::decodePng(file, &error);
         ASSERT_TRUE(image) << error;
-        EXPECT_EQ(image->width, c.spec.width);
-        EXPECT_EQ(image->height, c.spec.height);
+        EXPECT_EQ(image->width, c.layout.width);
+        EXPECT_EQ(image->height, c.layout.height);
         EXPECT_EQ(image->rgba, c.expected);
     }
 }
