@@ -137,13 +137,10 @@ TEST_F(AssetPack, CheckerNamesEachDeletedCorruptedOrIncompleteFile) {
     };
     ASSERT_EQ(lines.size(), expected.size()) << out.str();
     for (size_t i = 0; i < expected.size(); ++i) {
-        // The decoder's reason may be worded differently; the file name and the verdict may not.
-        const std::string& want = expected[i];
-        EXPECT_EQ(
-            lines[i].substr(0,
-                            want.find(" (") == std::string::npos ? want.size() : want.find(" (")),
-            want.substr(0, want.find(" (") == std::string::npos ? want.size() : want.find(" (")))
-            << out.str();
+        // The PNG decoder words its reason itself; the file name and the verdict are ours.
+        const bool reasonVaries = expected[i].rfind("undecodable", 0) == 0;
+        const size_t keep = reasonVaries ? expected[i].find(" (") : expected[i].size();
+        EXPECT_EQ(lines[i].substr(0, keep), expected[i].substr(0, keep)) << out.str();
     }
     EXPECT_NE(out.str().find("asset pack INCOMPLETE"), std::string::npos);
 }
@@ -173,6 +170,27 @@ TEST_F(AssetPack, GeneratorWritesTheSameBytesOnEveryRunAndThreadCount) {
         ++compared;
     }
     EXPECT_GE(compared, 20);
+}
+
+TEST(AssetGenerator, SpeaksWithAChimeWhenEspeakIsMissing) {
+    // With no espeak-ng on the search path the narration still comes out as an MP3, and the run
+    // says what stood in for the speech.
+    const char* oldPath = std::getenv("PATH");
+    const std::string saved = oldPath ? oldPath : "";
+    setenv("PATH", "/nonexistent-dabble-bin", 1);
+    TempDir dir;
+    std::ostringstream log;
+    const bool ok =
+        assetgen::generateAssets(sliceOptions(dir.path(), 2, {"read_gallery_en.mp3"}), log);
+    setenv("PATH", saved.c_str(), 1);
+    ASSERT_TRUE(ok) << log.str();
+    EXPECT_NE(log.str().find("read_gallery_en.mp3: espeak-ng not found, a chime stands in"),
+              std::string::npos)
+        << log.str();
+    const std::vector<uint8_t> mp3 = readBytes(dir.path() / "read_gallery_en.mp3");
+    ASSERT_GT(mp3.size(), 1000u);
+    EXPECT_EQ(mp3[0], 0xFF) << "an MPEG audio frame starts the file";
+    EXPECT_EQ(mp3[1] & 0xE0, 0xE0);
 }
 
 TEST_F(AssetPack, PictureLayersLineUpOnTheDesignArea) {

@@ -78,8 +78,8 @@ std::vector<Effect> effects() {
                              {"speed", 6},
                              {"angle", 90},
                              {"angleVariance", 180},
-                             {"startParticleSize", 34},
-                             {"startParticleSizeVariance", 14},
+                             {"startParticleSize", 50},
+                             {"startParticleSizeVariance", 18},
                              {"finishParticleSize", 6},
                              {"rotationStart", 0},
                              {"rotationEnd", 90},
@@ -113,13 +113,13 @@ std::vector<Effect> effects() {
                              {"emissionRate", 360},
                              {"particleLifespan", 0.7},
                              {"particleLifespanVariance", 0.2},
-                             {"speed", 120},
+                             {"speed", 170},
                              {"speedVariance", 50},
                              {"angle", 90},
                              {"angleVariance", 180},
-                             {"startParticleSize", 28},
+                             {"startParticleSize", 40},
                              {"startParticleSizeVariance", 10},
-                             {"finishParticleSize", 56},
+                             {"finishParticleSize", 80},
                              {"startColorVarianceRed", 0.1},
                              {"startColorVarianceGreen", 0.3},
                              {"startColorVarianceBlue", 0.2},
@@ -151,13 +151,13 @@ std::vector<Effect> effects() {
                         merged({normal,
                                 colour("startColor", rgb(255, 255, 255), 1),
                                 colour("finishColor", rgb(255, 255, 255), 0.6f),
-                                {{"maxParticles", 14},
+                                {{"maxParticles", 18},
                                  {"duration", -1},
-                                 {"particleLifespan", 7},
+                                 {"particleLifespan", 10},
                                  {"particleLifespanVariance", 1.5},
                                  {"sourcePositionVariancex", 720},
                                  {"sourcePositionVariancey", 10},
-                                 {"speed", 60 + 15.0 * k},
+                                 {"speed", 85 + 15.0 * k},
                                  {"speedVariance", 20},
                                  {"angle", 285},
                                  {"angleVariance", 12},
@@ -170,26 +170,27 @@ std::vector<Effect> effects() {
                                  {"rotationStartVariance", 180},
                                  {"rotationEnd", 360},
                                  {"rotationEndVariance", 180}}})});
-    // Sun rays turning slowly round the centre.
-    list.push_back({"sunny4.plist", "particle_ray.png",
+    // Warm light spreading from the centre and turning slowly.
+    list.push_back({"sunny4.plist", "particle_glow.png",
                     merged({additive,
-                            colour("startColor", rgb(255, 245, 190), 0.45f),
-                            colour("finishColor", rgb(255, 220, 150), 0),
-                            {{"maxParticles", 40},
+                            colour("startColor", rgb(255, 230, 150), 0.35f),
+                            colour("finishColor", rgb(255, 200, 120), 0),
+                            {{"maxParticles", 36},
                              {"duration", -1},
                              {"emitterType", 1},
-                             {"particleLifespan", 4},
-                             {"particleLifespanVariance", 1},
-                             {"maxRadius", 60},
-                             {"maxRadiusVariance", 30},
-                             {"minRadius", 360},
-                             {"rotatePerSecond", 12},
-                             {"rotatePerSecondVariance", 6},
+                             {"particleLifespan", 3},
+                             {"particleLifespanVariance", 0.8},
+                             {"maxRadius", 10},
+                             {"maxRadiusVariance", 10},
+                             {"minRadius", 300},
+                             {"rotatePerSecond", 15},
+                             {"rotatePerSecondVariance", 8},
                              {"angle", 0},
                              {"angleVariance", 180},
-                             {"startParticleSize", 140},
+                             {"startParticleSize", 120},
                              {"startParticleSizeVariance", 40},
-                             {"finishParticleSize", 220}}})});
+                             {"finishParticleSize", 260},
+                             {"startColorVarianceGreen", 0.1}}})});
     // Stars spiralling out of the centre.
     list.push_back({"effectStar0.plist", "particle_star.png",
                     merged({additive,
@@ -293,15 +294,6 @@ Canvas starImage() {
     return c;
 }
 
-Canvas rayImage() {
-    Canvas c(32, 128);
-    c.fillAll([](float x, float y) {
-        const float dx = std::abs(x - 16) / 16, dy = std::abs(y - 64) / 64;
-        return Color{1, 1, 1, (1 - dx) * (1 - dy * dy)};
-    });
-    return c;
-}
-
 Canvas bubbleImage() {
     Canvas c(48, 48);
     c.fill(circlePath({24, 24}, 21), {0.85f, 0.93f, 1, 0.35f});
@@ -337,7 +329,6 @@ void addDefinitionJobs(std::vector<Job>& jobs) {
     jobs.push_back(imageJob("particle_glow.png", glowImage));
     jobs.push_back(imageJob("particle_sparkle.png", sparkleImage));
     jobs.push_back(imageJob("particle_star.png", starImage));
-    jobs.push_back(imageJob("particle_ray.png", rayImage));
     jobs.push_back(imageJob("particle_bubble.png", bubbleImage));
     for (int k = 0; k < 3; ++k)
         jobs.push_back(imageJob("particle_flower" + std::to_string(k) + ".png",

@@ -20,7 +20,7 @@ enum class Prop { None, Wand, Ribbon, Fan, Pompoms, Bouquet };
 // Arm poses, for the figure's right-hand side of the picture; the left side is mirrored.
 enum class Arm { Down, Out, Up, Hip, Front, Arch };
 
-struct Spec {
+struct Look {
     float headX, headTop;
     Color skin, hair, dress, accent, shoes;
     Hair hairStyle;
@@ -36,7 +36,7 @@ const Color kSkinLight = rgb(255, 224, 200), kSkinWarm = rgb(246, 200, 160),
             kSkinTan = rgb(214, 160, 118), kSkinBrown = rgb(160, 108, 76);
 
 // Positions follow the sparkle points of play mode: the tiara sparkle sits on the head.
-const std::array<Spec, 20> kSpecs = {{
+const std::array<Look, 20> kLooks = {{
     {444, 182, kSkinLight, rgb(120, 72, 40), rgb(255, 153, 204), rgb(255, 215, 232),
      rgb(238, 61, 150), Hair::Buns, Outfit::Tutu, HeadPiece::Crown, Wings::None, Prop::None,
      Arm::Arch, Arm::Out, true},
@@ -99,13 +99,13 @@ const std::array<Spec, 20> kSpecs = {{
      Arm::Up, Arm::Front, false},
 }};
 
-const Spec& specOf(int theme, int picture) {
-    Spec s = kSpecs[size_t((theme % 2) * 10 + picture % 10)];
-    static thread_local Spec clamped;
-    clamped = s;
-    clamped.headX = std::clamp(s.headX, 290.0f, 430.0f);
-    clamped.headTop = std::clamp(s.headTop + 30.0f, 190.0f, 250.0f);
-    return clamped;
+// The figure stands between the top bar and the raised menus: the head is kept clear of the
+// lamp and the curtain, the feet above the second-level menu.
+Look lookOf(int theme, int picture) {
+    Look s = kLooks[size_t((theme % 2) * 10 + picture % 10)];
+    s.headX = std::clamp(s.headX, 290.0f, 430.0f);
+    s.headTop = std::clamp(s.headTop + 30.0f, 190.0f, 250.0f);
+    return s;
 }
 
 Pt polar(Pt from, float length, float angleDeg) {
@@ -147,10 +147,7 @@ Polygon limbPolygon(const std::vector<Pt>& centre, float w0, float w1) {
 
 class FigureBuilder {
   public:
-    FigureBuilder(int theme, int picture)
-        : s_(specOf(theme, picture)),
-          theme_(theme),
-          rng_("figure " + std::to_string(theme) + "_" + std::to_string(picture)) {
+    FigureBuilder(int theme, int picture) : s_(lookOf(theme, picture)) {
         headR_ = 88;
         head_ = {s_.headX, s_.headTop + headR_ + 6};
         neckY_ = head_.y + headR_ - 8;
@@ -425,7 +422,7 @@ class FigureBuilder {
             case Arm::Front:
                 return {40, -30};
             case Arm::Arch:
-                return {-60, -150};
+                return {-78, -40};
         }
         return {75, 95};
     }
@@ -583,9 +580,7 @@ class FigureBuilder {
         }
     }
 
-    Spec s_;
-    int theme_;
-    Rng rng_;
+    Look s_;
     Figure f_;
     Pt head_;
     float headR_, neckY_, shoulderY_, waistY_, hemY_, feetY_;

@@ -23,6 +23,7 @@ namespace {
 std::vector<Job> allJobs() {
     std::vector<Job> jobs;
     addPictureJobs(jobs);
+    addScreenJobs(jobs);
     addControlJobs(jobs);
     addDecorationJobs(jobs);
     addDefinitionJobs(jobs);

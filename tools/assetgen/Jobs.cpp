@@ -52,4 +52,10 @@ Job imageJob(const std::string& name, std::function<Canvas()> draw, bool opaque)
             }};
 }
 
+void localisedImageJobs(std::vector<Job>& jobs, const std::string& base,
+                        std::function<Canvas(bool)> draw) {
+    jobs.push_back(imageJob(base + ".png", [draw] { return draw(false); }));
+    jobs.push_back(imageJob(base + "_en.png", [draw] { return draw(true); }));
+}
+
 }  // namespace assetgen

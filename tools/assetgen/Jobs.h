@@ -49,10 +49,16 @@ void addPng(JobResult& r, const std::string& name, const Canvas& c, bool opaque 
 // A job that makes exactly one PNG.
 Job imageJob(const std::string& name, std::function<Canvas()> draw, bool opaque = false);
 
+// Two jobs for an image with an English form: base + ".png" (Korean) and base + "_en.png".
+void localisedImageJobs(std::vector<Job>& jobs, const std::string& base,
+                        std::function<Canvas(bool english)> draw);
+
 // The registries of each drawing module.
 void addPictureJobs(std::vector<Job>& jobs);
 void addControlJobs(std::vector<Job>& jobs);
+void addScreenJobs(std::vector<Job>& jobs);
 void addDecorationJobs(std::vector<Job>& jobs);
+void addSpriteSheetJobs(std::vector<Job>& jobs);
 void addDefinitionJobs(std::vector<Job>& jobs);
 void addSoundJobs(std::vector<Job>& jobs);
 

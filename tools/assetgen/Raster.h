@@ -91,7 +91,7 @@ class Canvas {
     void radial(Pt centre, float radius, Color c, const std::function<float(float)>& profile);
     // Draws another canvas over this one, scaled by `scale` with its top-left at (x, y).
     void draw(const Canvas& src, float x, float y, float scale = 1.0f, float opacity = 1.0f);
-    // Multiplies every alpha by the mask's coverage complement (holes) or coverage (keep).
+    // Keeps the canvas only where the mask covers it (every channel times the coverage).
     void keepOnly(const Mask& m);
 
     // From straight RGBA8, top row first.

@@ -1,11 +1,58 @@
 #include "Widgets.h"
 
+#include "Jobs.h"
+
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <sstream>
 #include <vector>
 
 namespace assetgen {
+
+using namespace palette;
+
+TextStyle titleStyle(float size, Color outline) {
+    TextStyle st;
+    st.size = size;
+    st.fill = kWhite;
+    st.outline = outline;
+    st.outlineWidth = std::max(3, int(size / 11));
+    return st;
+}
+
+void pastelBackdrop(Canvas& c, Color top, Color bottom, uint64_t seed, int dots) {
+    c.fillAll([&](float, float y) { return mix(top, bottom, y / float(c.height())); });
+    Rng rng(seed);
+    for (int k = 0; k < dots; ++k) {
+        const Pt p{rng.range(0, float(c.width())), rng.range(0, float(c.height()))};
+        if (k % 4 == 0)
+            c.fill(starPath(p, rng.range(8, 16), rng.range(4, 7), 5), {1, 1, 1, 0.5f});
+        else
+            c.fill(circlePath(p, rng.range(4, 12)), {1, 1, 1, 0.35f});
+    }
+}
+
+// The word mark: "Dabble" in bouncing coloured letters.
+void wordMark(Canvas& c, Pt centre, float size) {
+    const std::string letters = "Dabble";
+    const std::array<Color, 6> cols = {kPink, kSun, kMint, kSky, kViolet, kCoral};
+    float width = 0;
+    std::array<float, 6> w{};
+    for (size_t i = 0; i < letters.size(); ++i) {
+        w[i] = measureText(std::string(1, letters[i]), size).x * 0.92f;
+        width += w[i];
+    }
+    float x = centre.x - width / 2;
+    for (size_t i = 0; i < letters.size(); ++i) {
+        TextStyle st = titleStyle(size, kWhite);
+        st.fill = cols[i];
+        st.outlineWidth = int(size / 9);
+        drawText(c, std::string(1, letters[i]),
+                 {x + w[i] / 2, centre.y + ((i % 2) ? size * 0.08f : -size * 0.06f)}, st);
+        x += w[i];
+    }
+}
 
 void dropShadow(Canvas& c, const Polygon& shape, float dy, float alpha) {
     for (int k = 3; k >= 1; --k) {

@@ -2,6 +2,7 @@
 // cheerful palette, so every screen reads as one app.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -21,6 +22,13 @@ inline const Color kCream = rgb(255, 250, 240);
 inline const Color kInk = rgb(70, 44, 66);
 inline const Color kWhite = {1, 1, 1, 1};
 }  // namespace palette
+
+// A label style: white letters with a coloured rim whose width follows the size.
+TextStyle titleStyle(float size, Color outline);
+// A vertical gradient scattered with soft white dots and stars (seeded, so always the same).
+void pastelBackdrop(Canvas& c, Color top, Color bottom, uint64_t seed, int dots = 40);
+// The word mark: "Dabble" in bouncing coloured letters, centred.
+void wordMark(Canvas& c, Pt centre, float size);
 
 // A soft shadow under a shape, offset down.
 void dropShadow(Canvas& c, const Polygon& shape, float dy = 6, float alpha = 0.25f);
