@@ -95,3 +95,37 @@ TEST(SoftwareFastPaths, SolidQuadsMatchTheGeneralPath) {
 
 }  // namespace
 }  // namespace easel
+
+namespace easel {
+namespace {
+
+TEST(DrawList, ARecordedFrameReplaysToTheSamePixels) {
+    const auto texture = rastertest::makeRandomTexture(9, 7, 13);
+    RenderTarget drawn(20, 20), replayed(20, 20), inner(8, 8);
+    auto software = makeSoftwareRenderer();
+    RecordingRenderer recorder(software.get());
+    recorder.pushTarget(drawn, Affine::scaling(2, 2));
+    EXPECT_EQ(recorder.currentTarget(), &drawn);
+    EXPECT_EQ(recorder.viewTransform(), Affine::scaling(2, 2));
+    recorder.drawQuad(texturedQuad(*texture, translation(3, 2)));
+    recorder.pushTarget(inner, {});  // nested, as a render texture's begin inside a frame
+    recorder.drawQuad(rastertest::solidQuad({4, 4}, {}, {10, 20, 30, 40}));
+    recorder.popTarget();
+    recorder.drawQuad(texturedQuad(*texture, translation(15, 1) * rastertest::rotationClockwise(40),
+                                   BlendFunc::eraser()));
+    recorder.popTarget();
+    EXPECT_EQ(recorder.currentTarget(), nullptr);
+    ASSERT_EQ(recorder.commands().size(), 7u);
+    EXPECT_EQ(inner.pixel(1, 1), (Color4B{10, 20, 30, 40}));
+
+    // Replaying the list somewhere else draws the same picture.
+    DrawList list = recorder.commands();
+    for (DrawCommand& command : list)
+        if (command.target == &drawn) command.target = &replayed;
+    replay(list, *software);
+    EXPECT_EQ(replayed.pixels(), drawn.pixels());
+    EXPECT_NE(drawn.pixels(), std::vector<uint8_t>(drawn.pixels().size(), 0));
+}
+
+}  // namespace
+}  // namespace easel

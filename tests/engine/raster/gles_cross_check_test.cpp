@@ -53,14 +53,12 @@ std::vector<bool> edgePixels(const DrawList& list, const RenderTarget& target) {
 
 class GlesCrossCheck : public ::testing::Test {
   protected:
+    // One context for the whole run, never torn down: terminating the display unloads Mesa's
+    // driver together with the small allocations it keeps for the process, which leak checkers
+    // would then report as lost.
     static void SetUpTestSuite() {
-        std::string whyNot;
-        executor_ = gles::GlesExecutor::create(whyNot).release();
-        whyNot_ = whyNot;
-    }
-    static void TearDownTestSuite() {
-        delete executor_;
-        executor_ = nullptr;
+        if (executor_ || !whyNot_.empty()) return;
+        executor_ = gles::GlesExecutor::create(whyNot_).release();
     }
     void SetUp() override {
         if (!executor_) GTEST_SKIP() << "no GLES 2 context: " << whyNot_;
