@@ -11,6 +11,7 @@
 #include "picturelist/DrawingListScene.h"
 #include "shell/Globals.h"
 #include "shell/HostCalls.h"
+#include "shell/SceneKit.h"
 #include "store/ArtworkKeys.h"
 
 namespace {
@@ -18,7 +19,6 @@ namespace {
 constexpr float kMusicVolume = 0.2f;
 constexpr double kMusicDelay = 0.5;
 constexpr double kSceneChangeDelay = 0.4;
-constexpr double kFadeDuration = 0.5;
 constexpr double kInfoFadeIn = 0.5;
 constexpr int kSceneChangeActionTag = 750;  // the pending change after a title button
 
@@ -28,54 +28,19 @@ constexpr int kInfoScreenZ = 200;
 constexpr float kPressedScale = 0.95f;
 constexpr uint8_t kGlowOpacity = 150;
 
-// An image or sound name in the current language: "x.png" or "x_en.png".
-std::string localised(const std::string& name) {
-    if (g_language != 1) return name;
-    const size_t dot = name.rfind('.');
-    if (dot == std::string::npos) return name + "_en";
-    return name.substr(0, dot) + "_en" + name.substr(dot);
-}
-
-easel::Ptr<easel::Sprite> centredSprite(const std::string& image, easel::Vec2 position,
-                                        float scale) {
-    easel::Ptr<easel::Sprite> sprite = easel::Sprite::create(image);
-    sprite->setAnchorPoint({0.5f, 0.5f});
-    sprite->setPosition(position);
-    sprite->setScale(scale);
-    return sprite;
-}
-
-// An invisible hit area cut from the red rectangle texture.
-easel::Ptr<easel::Sprite> hitArea(easel::Rect rect, easel::Vec2 position, float scale) {
-    easel::Ptr<easel::Sprite> area =
-        easel::Sprite::create(easel::ctx().textures().addImage("redRectangle.png"), rect);
-    area->setAnchorPoint({0.5f, 0.5f});
-    area->setPosition(position);
-    area->setScale(scale);
-    area->setOpacity(0);
-    return area;
-}
-
-easel::Rect hitBox(easel::Vec2 position, easel::Size size, easel::Vec2 anchor) {
-    return {position.x - size.width * anchor.x, position.y - size.height * anchor.y, size.width,
-            size.height};
-}
-
-void fadeTo(easel::Ptr<easel::Scene> next) {
-    if (!next) return;
-    easel::ctx().director().replaceScene(easel::TransitionFade::create(kFadeDuration, next));
-}
+using dabble::boxContains;
+using dabble::fadeTo;
+using dabble::localised;
+using dabble::makeHitArea;
+using dabble::makeSprite;
+using dabble::touchPoint;
 
 }  // namespace
 
 // --- factory and creation
 
 easel::Ptr<easel::Scene> MenuScene::scene() {
-    easel::Ptr<MenuScene> layer = create();
-    if (!layer) return nullptr;
-    easel::Ptr<easel::Scene> scene = easel::Scene::create();
-    scene->addChild(layer);
-    return scene;
+    return dabble::sceneHolding(create());
 }
 
 easel::Ptr<MenuScene> MenuScene::create() {
@@ -107,12 +72,12 @@ void MenuScene::createTitle() {
     const float W = deviceSize.width, H = deviceSize.height;
     const float lift = g_whatDevice == 0 ? 25.0f : 0.0f;
 
-    addChild(centredSprite(localised("ruvititleBG.png"), {W / 2, H / 2 + lift}, s), 0);
-    addChild(centredSprite(localised("ruvibtn1.png"), {210 * s, 300 * s}, s), kTitleButtonZ,
+    addChild(makeSprite(localised("ruvititleBG.png"), {W / 2, H / 2 + lift}, s), 0);
+    addChild(makeSprite(localised("ruvibtn1.png"), {210 * s, 300 * s}, s), kTitleButtonZ,
              kDanceButtonTag);
-    addChild(centredSprite(localised("ruvibtn2.png"), {548 * s, 300 * s}, s), kTitleButtonZ,
+    addChild(makeSprite(localised("ruvibtn2.png"), {548 * s, 300 * s}, s), kTitleButtonZ,
              kFairyButtonTag);
-    addChild(centredSprite(localised("ruvibtn3.png"), {W / 2, 108 * s}, s), kTitleButtonZ,
+    addChild(makeSprite(localised("ruvibtn3.png"), {W / 2, 108 * s}, s), kTitleButtonZ,
              kGalleryButtonTag);
 }
 
@@ -121,15 +86,15 @@ void MenuScene::createHitAreas() {
     const float W = deviceSize.width;
     const easel::Rect themeRect{0, 0, 202, 248};
 
-    easel::Ptr<easel::Sprite> dance = hitArea(themeRect, {W / 3.5f, 396 * s}, s);
+    easel::Ptr<easel::Sprite> dance = makeHitArea(themeRect, {W / 3.5f, 396 * s}, s);
     danceArea_ = dance.get();
     addChild(dance, kThemeAreaZ);
 
-    easel::Ptr<easel::Sprite> fairy = hitArea(themeRect, {W - W / 3.8f, 396 * s}, s);
+    easel::Ptr<easel::Sprite> fairy = makeHitArea(themeRect, {W - W / 3.8f, 396 * s}, s);
     fairyArea_ = fairy.get();
     addChild(fairy, kThemeAreaZ);
 
-    easel::Ptr<easel::Sprite> gallery = hitArea({0, 0, 120, 120}, {W / 2, 132 * s}, s);
+    easel::Ptr<easel::Sprite> gallery = makeHitArea({0, 0, 120, 120}, {W / 2, 132 * s}, s);
     galleryArea_ = gallery.get();
     addChild(gallery, 0);
 }
@@ -139,12 +104,12 @@ void MenuScene::createCornerButtons() {
     const float H = deviceSize.height;
 
     easel::Ptr<easel::Sprite> info =
-        centredSprite("btnInfo.png", {70 * s, H - 70 * s}, g_phoneCircleBtnScale);
+        makeSprite("btnInfo.png", {70 * s, H - 70 * s}, g_phoneCircleBtnScale);
     infoBtn_ = info.get();
     addChild(info, 0);
 
     easel::Ptr<easel::Sprite> language =
-        centredSprite(localised("languagebtn1.png"), {602 * s, 120 * s}, s);
+        makeSprite(localised("languagebtn1.png"), {602 * s, 120 * s}, s);
     langBtn_ = language.get();
     addChild(language, 0);
 
@@ -192,8 +157,8 @@ void MenuScene::say(const std::string& sound) {
 
 bool MenuScene::isTouchInside1(const easel::Node* node, const easel::TouchSet& touches) const {
     if (!node || touches.empty()) return false;
-    return hitBox(node->position(), node->contentSize(), node->anchorPoint())
-        .contains(touches.front().location());
+    return boxContains(node->position(), node->contentSize(), node->anchorPoint(),
+                       touchPoint(touches));
 }
 
 bool MenuScene::isTouchInside5(const easel::Node* node, const easel::TouchSet& touches) const {
@@ -202,7 +167,7 @@ bool MenuScene::isTouchInside5(const easel::Node* node, const easel::TouchSet& t
     if (const easel::Node* parent = node->parent()) position += parent->position();
     const easel::Size size{node->contentSize().width * node->scaleX(),
                            node->contentSize().height * node->scaleY()};
-    return hitBox(position, size, node->anchorPoint()).contains(touches.front().location());
+    return boxContains(position, size, node->anchorPoint(), touchPoint(touches));
 }
 
 void MenuScene::touchesBegan(const easel::TouchSet& touches) {

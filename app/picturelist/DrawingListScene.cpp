@@ -9,6 +9,7 @@
 #include "easel/transition.h"
 #include "menu/MenuScene.h"
 #include "shell/Globals.h"
+#include "shell/SceneKit.h"
 #include "store/ArtworkKeys.h"
 #include "tracing/DrawingLineScene.h"
 
@@ -16,7 +17,6 @@ namespace {
 
 constexpr float kMusicVolume = 0.2f;
 constexpr double kMusicDelay = 0.5;
-constexpr double kFadeDuration = 0.5;
 constexpr double kStripMove = 0.3;
 constexpr double kStripSpring = 0.2;
 constexpr double kThumbMove = 0.3;
@@ -28,41 +28,19 @@ constexpr uint8_t kDimmedArrow = 50;
 constexpr int kPicZ = 1;
 constexpr int kThumbZ = 1;
 
+using dabble::boxContains;
+using dabble::makeHitArea;
+using dabble::makeSprite;
+using dabble::touchPoint;
 using easel::Ptr;
 using easel::Sprite;
 using easel::Vec2;
-
-Ptr<Sprite> makeSprite(const std::string& image, Vec2 position, float scale,
-                       Vec2 anchor = {0.5f, 0.5f}) {
-    Ptr<Sprite> sprite = Sprite::create(image);
-    sprite->setAnchorPoint(anchor);
-    sprite->setPosition(position);
-    sprite->setScale(scale);
-    return sprite;
-}
-
-// An invisible touch area cut from the red rectangle texture.
-Ptr<Sprite> makeHitArea(easel::Rect rect, Vec2 position, float scale, Vec2 anchor) {
-    Ptr<Sprite> area = Sprite::create(easel::ctx().textures().addImage("redRectangle.png"), rect);
-    area->setAnchorPoint(anchor);
-    area->setPosition(position);
-    area->setScale(scale);
-    area->setOpacity(0);
-    return area;
-}
 
 Ptr<easel::Node> makeHolder(Vec2 position) {
     Ptr<easel::Node> node = easel::Node::create();
     node->setAnchorPoint({0, 0});
     node->setPosition(position);
     return node;
-}
-
-// Edges count as inside.
-bool boxContains(Vec2 position, easel::Size size, Vec2 anchor, Vec2 p) {
-    const easel::Rect box{position.x - size.width * anchor.x, position.y - size.height * anchor.y,
-                          size.width, size.height};
-    return box.contains(p);
 }
 
 // The large view of a picture: the first and the last picture have their own full image.
@@ -90,20 +68,12 @@ Vec2 thumbPosition(int j) {
             float(grid.y0 - row * grid.dy)};
 }
 
-Vec2 touchPoint(const easel::TouchSet& touches) {
-    return touches.front().location();
-}
-
 }  // namespace
 
 // --- factory and creation
 
 Ptr<easel::Scene> DrawingListScene::scene() {
-    Ptr<DrawingListScene> layer = create();
-    if (!layer) return nullptr;
-    Ptr<easel::Scene> scene = easel::Scene::create();
-    scene->addChild(layer);
-    return scene;
+    return dabble::sceneHolding(create());
 }
 
 Ptr<DrawingListScene> DrawingListScene::create() {
@@ -304,7 +274,7 @@ void DrawingListScene::goDrawingPage() {
     Ptr<easel::Scene> next = DrawingLineScene::scene();
     if (!next) return;
     isLeaving_ = true;
-    easel::ctx().director().replaceScene(easel::TransitionFade::create(kFadeDuration, next));
+    dabble::fadeTo(next);
 }
 
 // --- touches
@@ -392,8 +362,7 @@ void DrawingListScene::touchLowerControls(Vec2 p) {
         storePage(curPic_);
         if (Ptr<easel::Scene> menu = MenuScene::scene()) {
             isLeaving_ = true;
-            easel::ctx().director().replaceScene(
-                easel::TransitionFade::create(kFadeDuration, menu));
+            dabble::fadeTo(menu);
         }
         return;
     }

@@ -7,6 +7,7 @@
 #include "menu/MenuScene.h"
 #include "shell/DeviceProfile.h"
 #include "shell/Globals.h"
+#include "shell/SceneKit.h"
 
 namespace {
 
@@ -15,28 +16,19 @@ constexpr double kLaunchPictureFade = 0.5;
 constexpr double kPauseBeforeLogo = 0.1;
 constexpr double kLogoFade = 0.5;
 constexpr double kLogoStand = 0.5;
-constexpr double kFadeToMenu = 0.5;
 
 easel::Vec2 screenCentre() {
     return {deviceSize.width / 2, deviceSize.height / 2};
 }
 
 easel::Ptr<easel::Sprite> centredSprite(const std::string& image, float scale) {
-    easel::Ptr<easel::Sprite> sprite = easel::Sprite::create(image);
-    sprite->setAnchorPoint({0.5f, 0.5f});
-    sprite->setPosition(screenCentre());
-    sprite->setScale(scale);
-    return sprite;
+    return dabble::makeSprite(image, screenCentre(), scale);
 }
 
 }  // namespace
 
 easel::Ptr<easel::Scene> FirstScene::scene() {
-    easel::Ptr<FirstScene> layer = create();
-    if (!layer) return nullptr;
-    easel::Ptr<easel::Scene> scene = easel::Scene::create();
-    scene->addChild(layer);
-    return scene;
+    return dabble::sceneHolding(create());
 }
 
 easel::Ptr<FirstScene> FirstScene::create() {
@@ -73,7 +65,5 @@ void FirstScene::goMovie() {
 }
 
 void FirstScene::goNext() {
-    easel::Ptr<easel::Scene> menu = MenuScene::scene();
-    if (!menu) return;
-    easel::ctx().director().replaceScene(easel::TransitionFade::create(kFadeToMenu, menu));
+    dabble::fadeTo(MenuScene::scene());
 }

@@ -11,11 +11,11 @@
 #include "easel/transition.h"
 #include "menu/MenuScene.h"
 #include "shell/Globals.h"
+#include "shell/SceneKit.h"
 #include "tracing/ColouringPlaceholderScene.h"
 
 namespace {
 
-constexpr double kFadeDuration = 0.5;
 constexpr double kLightFade = 0.2;
 constexpr uint8_t kGuideOnOpacity = 30;
 constexpr uint8_t kDimOffOpacity = 20;
@@ -49,26 +49,12 @@ constexpr int kLightZ = 97;
 constexpr int kBoxZ = 100;
 constexpr int kCurtainZ = 98;
 
+using dabble::localised;
+using dabble::makeSprite;
+using dabble::touchPoint;
 using easel::Ptr;
 using easel::Sprite;
 using easel::Vec2;
-
-Ptr<Sprite> makeSprite(const std::string& image, Vec2 position, float scale,
-                       Vec2 anchor = {0.5f, 0.5f}) {
-    Ptr<Sprite> sprite = Sprite::create(image);
-    sprite->setAnchorPoint(anchor);
-    sprite->setPosition(position);
-    sprite->setScale(scale);
-    return sprite;
-}
-
-// An image or sound name in the current language: "x.png" or "x_en.png".
-std::string localised(const std::string& name) {
-    if (g_language != 1) return name;
-    const size_t dot = name.rfind('.');
-    if (dot == std::string::npos) return name + "_en";
-    return name.substr(0, dot) + "_en" + name.substr(dot);
-}
 
 Vec2 howToTextPosition(int mark) {
     const float s = g_phoneScale, H = deviceSize.height;
@@ -103,20 +89,12 @@ Ptr<easel::Action> wobbleForever() {
     }));
 }
 
-Vec2 touchPoint(const easel::TouchSet& touches) {
-    return touches.front().location();
-}
-
 }  // namespace
 
 // --- factory and creation
 
 Ptr<easel::Scene> DrawingLineScene::scene() {
-    Ptr<DrawingLineScene> layer = create();
-    if (!layer) return nullptr;
-    Ptr<easel::Scene> scene = easel::Scene::create();
-    scene->addChild(layer);
-    return scene;
+    return dabble::sceneHolding(create());
 }
 
 Ptr<DrawingLineScene> DrawingLineScene::create() {
@@ -323,11 +301,7 @@ void DrawingLineScene::showHowToLine(int mark) {
 
 bool DrawingLineScene::isTouchInside(const easel::Node* node, Vec2 p) const {
     if (!node) return false;
-    const easel::Size size = node->contentSize();
-    const Vec2 anchor = node->anchorPoint();
-    const easel::Rect box{node->x() - size.width * anchor.x, node->y() - size.height * anchor.y,
-                          size.width, size.height};
-    return box.contains(p);
+    return dabble::boxContains(node->position(), node->contentSize(), node->anchorPoint(), p);
 }
 
 void DrawingLineScene::touchesBegan(const easel::TouchSet& touches) {
@@ -531,5 +505,5 @@ void DrawingLineScene::leaveTo(Ptr<easel::Scene> next) {
     if (!next) return;
     isLeaving_ = true;
     stopActionByTag(kDrawingSoundTag);
-    easel::ctx().director().replaceScene(easel::TransitionFade::create(kFadeDuration, next));
+    dabble::fadeTo(next);
 }

@@ -1,0 +1,41 @@
+// Small pieces every screen builds with: the scene that holds a screen's layer, sprites placed
+// in one call, the invisible touch areas cut from "redRectangle.png", names in the current
+// language, the box rule of the hit tests and the 0.5 s fade between screens.
+#pragma once
+
+#include <string>
+
+#include "easel/scene.h"
+#include "easel/sprite.h"
+
+namespace dabble {
+
+// A new scene holding the layer; null when the layer could not be made.
+template <class ScreenLayer>
+easel::Ptr<easel::Scene> sceneHolding(easel::Ptr<ScreenLayer> layer) {
+    if (!layer) return nullptr;
+    easel::Ptr<easel::Scene> scene = easel::Scene::create();
+    scene->addChild(layer);
+    return scene;
+}
+
+easel::Ptr<easel::Sprite> makeSprite(const std::string& image, easel::Vec2 position, float scale,
+                                     easel::Vec2 anchor = {0.5f, 0.5f});
+// An invisible touch area: the rectangle cut from "redRectangle.png", opacity 0.
+easel::Ptr<easel::Sprite> makeHitArea(easel::Rect rect, easel::Vec2 position, float scale,
+                                      easel::Vec2 anchor = {0.5f, 0.5f});
+
+// "x.png" in Korean, "x_en.png" when g_language is 1.
+std::string localised(const std::string& name);
+
+// The scene position of the one touch of a set that a screen answers.
+easel::Vec2 touchPoint(const easel::TouchSet& touches);
+
+// The hit-test rule of every screen: p lies in the box from position − size·anchor to
+// position + size·(1 − anchor), edges included.
+bool boxContains(easel::Vec2 position, easel::Size size, easel::Vec2 anchor, easel::Vec2 p);
+
+// Replaces the running scene through the 0.5 s fade; nothing when next is null.
+void fadeTo(easel::Ptr<easel::Scene> next);
+
+}  // namespace dabble
