@@ -20,14 +20,13 @@ class SilentNarrator final : public Narrator {
 
 std::unique_ptr<AppSession> AppSession::open(const SessionConfig& config, SessionServices services,
                                              std::string* error) {
-    std::unique_ptr<AppSession> session(new AppSession);
+    auto session = std::make_unique<AppSession>(Passkey{});
     auto sink = std::make_shared<TimedLogSink>(session->time_, config.logPath);
     if (!sink->isOpen()) {
         if (error) *error = "cannot write the log file " + config.logPath;
         return nullptr;
     }
     session->log_ = std::make_shared<easel::Log>();
-    session->sink_ = sink;
     session->log_->addSink(std::move(sink));
     session->build(config, std::move(services));
     return session;
@@ -53,18 +52,17 @@ void AppSession::build(const SessionConfig& config, SessionServices services) {
                                               std::move(services.openPage));
     parts.messageBox = std::make_unique<LoggingMessageBox>(log, std::move(services.showMessage));
     parts.renderer = easel::makeSoftwareRenderer();
-    parts.makeHttp = [](easel::MainThreadQueue& queue, easel::Log& httpLog) {
-        return std::make_unique<LoggingHttpClient>(httpLog,
-                                                   easel::makeCurlHttpClient(queue, httpLog));
+    parts.makeHttp = [this](easel::MainThreadQueue& queue, easel::Log& httpLog) {
+        auto http =
+            std::make_unique<LoggingHttpClient>(httpLog, easel::makeCurlHttpClient(queue, httpLog));
+        http_ = http.get();
+        return http;
     };
     parts.randomSeed = config.seed;
     parts.settings["eventServer"] = config.eventServer;
     parts.files = std::move(files);
 
     context_ = std::make_unique<easel::Context>(std::move(parts));
-    // The player's sink is the only one: standard error stays free for the player's own errors.
-    log_->clearSinks();
-    log_->addSink(sink_);
     context_->makeCurrent();
     director().onSceneStarted = [this](easel::Scene& scene) { logSceneStart(scene); };
     frame_ = config.frame;

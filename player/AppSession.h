@@ -62,19 +62,29 @@ class AppSession {
     [[nodiscard]] easel::Context& context() { return *context_; }
     [[nodiscard]] easel::Director& director() { return context_->director(); }
     [[nodiscard]] easel::Log& log() { return *log_; }
+    // HTTP requests sent whose answer has not been delivered yet.
+    [[nodiscard]] int httpInFlight() const { return http_ ? http_->inFlight() : 0; }
 
   private:
-    AppSession() = default;
+    // Only open() can name it, so only open() makes sessions.
+    struct Passkey {
+        explicit Passkey() = default;
+    };
+
+  public:
+    explicit AppSession(Passkey) {}
+
+  private:
     void build(const SessionConfig& config, SessionServices services);
     void logSceneStart(easel::Scene& scene);
 
     SessionTime time_;
     std::shared_ptr<easel::Log> log_;
-    std::shared_ptr<TimedLogSink> sink_;
     std::unique_ptr<AssetProbe> assets_;
     easel::Size frame_;
     std::unique_ptr<easel::Context> context_;
     std::unique_ptr<easel::Application> app_;
+    LoggingHttpClient* http_ = nullptr;  // owned by the context
     bool inBackground_ = false;
 };
 

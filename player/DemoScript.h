@@ -2,13 +2,18 @@
 // information screen, the way into the gallery and back, the picture list with its drawer, and
 // the line tracing rubbed until the reward box opens and is touched. It writes a numbered
 // screenshot of every step, so a person on a machine without a display can see the app work.
-// Coordinates are for the 720 × 1280 frame.
+//
+// The script is written for the frame it runs in: each control's place comes from the screen
+// layouts in design points (the small profile's for a 480 × 800 frame, the large one's for any
+// other) and goes through the show-all fit to view pixels.
 #pragma once
 
-#include <string_view>
+#include <string>
+
+#include "easel/types.h"
 
 namespace dabble::player {
 
-std::string_view demoScript();
+std::string demoScript(easel::Size frame);
 
 }  // namespace dabble::player

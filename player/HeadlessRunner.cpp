@@ -1,7 +1,9 @@
 // Plays a touch script with virtual time.
 #include "HeadlessRunner.h"
 
+#include <chrono>
 #include <cmath>
+#include <thread>
 
 #include "AppSession.h"
 #include "Screenshot.h"
@@ -10,6 +12,9 @@
 namespace dabble::player {
 
 namespace {
+
+// Longer than the HTTP client's own total time-out, so its failure answer still arrives.
+constexpr auto kHttpPatience = std::chrono::seconds(40);
 
 long ticksFor(double seconds) {
     return long(std::ceil(seconds / HeadlessRunner::kTick - 1e-9));
@@ -47,6 +52,7 @@ std::string HeadlessRunner::run(const std::vector<ScriptCommand>& script) {
                 if (std::string problem = shot(command.shotName); !problem.empty()) return problem;
                 break;
             case Kind::Background:
+                if (fingerDown_) touch(Phase::Cancelled, last_);
                 session_.enterBackground();
                 advance(command.seconds);
                 session_.enterForeground();
@@ -65,10 +71,25 @@ void HeadlessRunner::advance(double seconds) {
 }
 
 void HeadlessRunner::tick() {
+    awaitHttpAnswers();
     ++ticks_;
     session_.setTime(double(ticks_) * kTick);
     clock_.advance(kTick);
     session_.director().tick(kTick);
+}
+
+void HeadlessRunner::awaitHttpAnswers() {
+    const easel::MainThreadQueue& queue = session_.director().mainThreadQueue();
+    if (session_.httpInFlight() == 0) waitsForHttp_ = true;
+    const auto deadline = std::chrono::steady_clock::now() + kHttpPatience;
+    while (waitsForHttp_ && session_.httpInFlight() > 0 && queue.pending() == 0) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            session_.log().line("runner: no HTTP answer after 40 s of real time, going on");
+            waitsForHttp_ = false;
+            return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
 }
 
 // --- touches
@@ -88,8 +109,11 @@ void HeadlessRunner::touch(Phase phase, easel::Vec2 view) {
         case Phase::Ended:
             director.handleTouchesEnded(touches);
             break;
+        case Phase::Cancelled:
+            director.handleTouchesCancelled(touches);
+            break;
     }
-    fingerDown_ = phase != Phase::Ended;
+    fingerDown_ = phase == Phase::Began || phase == Phase::Moved;
 }
 
 void HeadlessRunner::press(const ScriptCommand& command) {

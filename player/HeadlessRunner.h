@@ -1,7 +1,8 @@
 // The headless runner: plays a touch script against a launched session with no window. Time
 // advances in fixed 1/60 s ticks as fast as the machine allows; the wall clock follows virtual
-// time, so the same script and seed give the same run. Frames are drawn only when a screenshot
-// asks for one.
+// time, so the same script and seed give the same run. An HTTP request holds the next tick until
+// its answer is there (up to 40 s of real time), so an answer lands on the same tick however
+// fast the machine. Frames are drawn only when a screenshot asks for one.
 #pragma once
 
 #include <string>
@@ -27,10 +28,11 @@ class HeadlessRunner {
     [[nodiscard]] int screenshotCount() const { return shots_; }
 
   private:
-    enum class Phase { Began, Moved, Ended };
+    enum class Phase { Began, Moved, Ended, Cancelled };
 
     void advance(double seconds);
     void tick();
+    void awaitHttpAnswers();
     void touch(Phase phase, easel::Vec2 view);
     void press(const ScriptCommand& command);
     void drag(const ScriptCommand& command);
@@ -42,6 +44,7 @@ class HeadlessRunner {
     std::string outDir_;
     long ticks_ = 0;
     int shots_ = 0;
+    bool waitsForHttp_ = true;  // false after giving up on an answer, until none is pending
     bool fingerDown_ = false;
     easel::Vec2 start_, last_;
 };

@@ -64,7 +64,14 @@ void LoggingAudio::setMusicVolume(float volume) {
 
 void LoggingHttpClient::send(easel::Ptr<easel::HttpRequest> request) {
     const char* method = request->method == easel::HttpRequest::Method::Post ? "POST" : "GET";
-    log_.print("http: %s %s", method, printable(request->url).c_str());
+    log_.print("http: %s %s", method, printable(withoutCredentials(request->url)).c_str());
+    ++inFlight_;
+    request->callback = [this, answer = std::move(request->callback)](
+                            easel::HttpRequest& sent, const easel::HttpResponse& response) {
+        --inFlight_;
+        log_.print("http: answer %ld, %zu bytes", response.status, response.body.size());
+        if (answer) answer(sent, response);
+    };
     inner_->send(std::move(request));
 }
 
@@ -73,6 +80,16 @@ void LoggingHttpClient::send(easel::Ptr<easel::HttpRequest> request) {
 void LoggingMessageBox::show(const std::string& title, const std::string& text) {
     log_.print("message box: \"%s\" \"%s\"", printable(title).c_str(), printable(text).c_str());
     if (show_) show_(title, text);
+}
+
+std::string withoutCredentials(const std::string& url) {
+    const size_t scheme = url.find("://");
+    if (scheme == std::string::npos) return url;
+    const size_t hostStart = scheme + 3;
+    const size_t hostEnd = url.find_first_of("/?#", hostStart);
+    const size_t at = url.rfind('@', hostEnd == std::string::npos ? url.size() : hostEnd);
+    if (at == std::string::npos || at < hostStart) return url;
+    return url.substr(0, hostStart) + url.substr(at + 1);
 }
 
 std::string printable(const std::string& text) {

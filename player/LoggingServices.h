@@ -9,6 +9,7 @@
 // Each wraps the real service and passes every call on unchanged.
 #pragma once
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -61,16 +62,20 @@ class LoggingAudio final : public easel::AudioEngine {
     std::unique_ptr<easel::AudioEngine> inner_;
 };
 
+// Also logs each answer ("http: answer 200, 1 bytes") and counts the requests whose answer has
+// not been delivered yet, so that the headless runner can wait for them.
 class LoggingHttpClient final : public easel::HttpClient {
   public:
     LoggingHttpClient(easel::Log& log, std::unique_ptr<easel::HttpClient> inner)
         : log_(log), inner_(std::move(inner)) {}
     void send(easel::Ptr<easel::HttpRequest> request) override;
     void shutdown() override { inner_->shutdown(); }
+    [[nodiscard]] int inFlight() const { return inFlight_.load(); }
 
   private:
     easel::Log& log_;
     std::unique_ptr<easel::HttpClient> inner_;
+    std::atomic<int> inFlight_{0};
 };
 
 // Logs every message box, then shows it through `show` when one is given (the window's dialog).
@@ -84,6 +89,10 @@ class LoggingMessageBox final : public easel::MessageBox {
     easel::Log& log_;
     Show show_;
 };
+
+// An address ("scheme://user:password@host/…") without its user name and password, which never
+// belong in a log; text that is not such an address comes back unchanged.
+std::string withoutCredentials(const std::string& url);
 
 // A log-safe copy of outside text: control characters become '?', so one call stays one line.
 std::string printable(const std::string& text);

@@ -27,7 +27,7 @@ std::string describeArgs(const std::vector<easel::HostArg>& args) {
         if (const int* number = std::get_if<int>(&arg))
             text += std::to_string(*number);
         else
-            text += printable(std::get<std::string>(arg));
+            text += printable(withoutCredentials(std::get<std::string>(arg)));
     }
     return text;
 }
@@ -90,14 +90,14 @@ void PlayerHost::narrate(const std::string& file) {
 void PlayerHost::openEventPage(const std::string& url) {
     if (!isWebAddress(url)) {
         log_.print("host: EventView refused \"%s\": not an http(s) address",
-                   printable(url.substr(0, 200)).c_str());
+                   printable(withoutCredentials(url).substr(0, 200)).c_str());
         return;
     }
     if (!openPage_) return;
     if (const std::string problem = openPage_(url); !problem.empty())
         log_.print("host: cannot open the event page: %s", problem.c_str());
     else
-        log_.print("host: opened %s in the browser", url.c_str());
+        log_.print("host: opened %s in the browser", withoutCredentials(url).c_str());
 }
 
 bool isWebAddress(const std::string& url) {

@@ -92,12 +92,14 @@ OptionsResult parseOptions(int argc, const char* const* argv) {
             arg = arg.substr(0, eq);
             hasValue = true;
         }
-        if (arg == "--headless" || arg == "--help" || arg == "-h") {
-            if (hasValue) return fail(arg + " takes no value");
-            if (o.mode != PlayerOptions::Mode::CheckAssets)
-                o.mode =
-                    arg == "--headless" ? PlayerOptions::Mode::Headless : PlayerOptions::Mode::Help;
-            if (arg != "--headless") return result;
+        if ((arg == "--headless" || arg == "--help") && hasValue)
+            return fail(arg + " takes no value");
+        if (arg == "--help" || arg == "-h") {
+            o.mode = PlayerOptions::Mode::Help;
+            return result;
+        }
+        if (arg == "--headless") {
+            if (o.mode != PlayerOptions::Mode::CheckAssets) o.mode = PlayerOptions::Mode::Headless;
             continue;
         }
         if (!takesValue(arg)) return fail("unknown option " + arg + " (see dabble --help)");

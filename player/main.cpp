@@ -62,7 +62,8 @@ std::string prepareSession(const PlayerOptions& o, dabble::player::SessionConfig
 }
 
 int runHeadless(const PlayerOptions& o, dabble::player::SessionConfig config) {
-    std::string scriptText(dabble::player::demoScript());
+    const easel::Size frame = o.frame.value_or(easel::Size(720, 1280));
+    std::string scriptText = dabble::player::demoScript(frame);
     const std::string scriptName = o.scriptPath.empty() ? "built-in demo" : o.scriptPath;
     if (!o.scriptPath.empty()) {
         const auto text = readText(o.scriptPath);
@@ -71,12 +72,12 @@ int runHeadless(const PlayerOptions& o, dabble::player::SessionConfig config) {
     }
     const auto script = dabble::player::parseScript(scriptText);
     if (!script.ok()) return fail(kExitUsage, scriptName + ": " + script.error);
+    config.frame = frame;
 
     const std::string outDir = o.outDir.empty() ? kDefaultOutDir : o.outDir;
     if (std::string problem = ensureDirectory(outDir, "screenshot directory"); !problem.empty())
         return fail(kExitFailure, problem);
 
-    config.frame = o.frame.value_or(easel::Size(720, 1280));
     auto clock = std::make_unique<easel::ManualClock>();
     easel::ManualClock& clockRef = *clock;
     dabble::player::SessionServices services;
@@ -84,7 +85,7 @@ int runHeadless(const PlayerOptions& o, dabble::player::SessionConfig config) {
     std::string error;
     auto session = dabble::player::AppSession::open(config, std::move(services), &error);
     if (!session) return fail(kExitFailure, error);
-    session->launch();
+    if (!session->launch()) return fail(kExitFailure, "the app did not finish launching");
     dabble::player::HeadlessRunner runner(*session, clockRef, outDir);
     if (std::string problem = runner.run(script.commands); !problem.empty())
         return fail(kExitFailure, problem);

@@ -11,6 +11,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev libclang-rt-14-dev
   openjdk-17-jdk-headless xvfb xauth
   libssl-dev
+  libxtst-dev
 )
 
 missing=()

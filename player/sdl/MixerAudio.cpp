@@ -36,7 +36,7 @@ std::unique_ptr<MixerDevice> MixerDevice::open(std::string* error) {
     }
     Mix_AllocateChannels(kFirstChannels);
     Mix_ReserveChannels(kNarrationChannel + 1);
-    return std::unique_ptr<MixerDevice>(new MixerDevice);
+    return std::make_unique<MixerDevice>(Passkey{});
 }
 
 MixerDevice::~MixerDevice() {

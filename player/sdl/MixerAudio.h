@@ -33,7 +33,13 @@ class MixerDevice {
     MixerDevice& operator=(const MixerDevice&) = delete;
 
   private:
-    MixerDevice() = default;
+    // Only open() can name it, so only open() makes devices.
+    struct Passkey {
+        explicit Passkey() = default;
+    };
+
+  public:
+    explicit MixerDevice(Passkey) {}
 };
 
 // Decoded sounds by asset name, loaded on first use and kept until the bank goes.

@@ -139,6 +139,16 @@ class TouchRouter {
         }
     }
 
+    // Ends every touch still down as cancelled, as a phone does when the app loses the screen;
+    // a finger that goes up later in the background is never heard of.
+    void cancelAll() {
+        for (const auto& [id, touch] : active_)
+            director_.handleTouchesCancelled(
+                {easel::Touch(id, touch.last, touch.last, touch.start)});
+        active_.clear();
+        fingerIds_.clear();
+    }
+
   private:
     enum class Phase { Began, Moved, Ended };
     struct Active {
@@ -213,7 +223,7 @@ class WindowLoop {
                 quit_ = true;
                 break;
             case SDL_APP_WILLENTERBACKGROUND:
-                session_.enterBackground();
+                enterBackground();
                 break;
             case SDL_APP_WILLENTERFOREGROUND:
                 session_.enterForeground();
@@ -231,6 +241,12 @@ class WindowLoop {
         }
     }
 
+    void enterBackground() {
+        if (session_.isInBackground()) return;
+        touches_.cancelAll();
+        session_.enterBackground();
+    }
+
     void windowEvent(const SDL_WindowEvent& w) {
         switch (w.event) {
             case SDL_WINDOWEVENT_CLOSE:
@@ -238,7 +254,7 @@ class WindowLoop {
                 break;
             case SDL_WINDOWEVENT_MINIMIZED:
             case SDL_WINDOWEVENT_FOCUS_LOST:
-                session_.enterBackground();
+                enterBackground();
                 break;
             case SDL_WINDOWEVENT_RESTORED:
             case SDL_WINDOWEVENT_FOCUS_GAINED:
@@ -321,7 +337,10 @@ int runWindowPlayer(SessionConfig config, std::optional<easel::Size> frame) {
     if (!device)
         session->log().print("audio: no sound device (%s), playing silently", audioProblem.c_str());
     session->log().print("player: window %gx%g", config.frame.width, config.frame.height);
-    session->launch();
+    if (!session->launch()) {
+        std::fprintf(stderr, "dabble: the app did not finish launching\n");
+        return 1;
+    }
     WindowLoop(*session, window).run();
     session.reset();  // flushes the store before SDL goes
     return 0;

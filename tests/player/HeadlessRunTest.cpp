@@ -2,7 +2,11 @@
 // the background and the store across runs.
 #include <gtest/gtest.h>
 
+#include <httplib.h>
+
+#include <atomic>
 #include <regex>
+#include <thread>
 
 #include "RunDabble.h"
 
@@ -63,6 +67,7 @@ TEST_F(HeadlessRun, PlaysTheSplashIntoTheMenuWithTimedLogAndScreenshots) {
     EXPECT_NE(launch.at(360, 100), white) << "the launch picture covers the backdrop";
     EXPECT_NE(menuShot.image.rgba, launch.image.rgba);
     EXPECT_TRUE(std::filesystem::exists(dir_ / "data/store.sqlite"));
+    EXPECT_EQ(result.out.find("http: "), std::string::npos) << "no event server, no question";
 }
 
 TEST_F(HeadlessRun, LogsToAFileWhenAsked) {
@@ -109,6 +114,33 @@ TEST_F(HeadlessRun, LanguageChosenByTapSurvivesIntoTheNextRun) {
     const auto second = run("wait 3.5\ntap 70 70\nwait 0.5\n");
     ASSERT_EQ(second.exitStatus, 0) << second.err;
     EXPECT_GT(timeOf(second.out, "host: JniOpeningSound (I)V 1"), 3.4) << second.out;
+}
+
+TEST_F(HeadlessRun, AsksTheEventServerAndOpensTheEventPageItAnnounces) {
+    httplib::Server server;
+    std::atomic<int> questions{0};
+    server.Post("/event/event.php",
+                [&](const httplib::Request& request, httplib::Response& answer) {
+                    if (request.get_param_value("app") == "ruvi") ++questions;
+                    answer.set_content("1", "text/plain");
+                });
+    const int port = server.bind_to_any_port("127.0.0.1");
+    ASSERT_GT(port, 0);
+    std::thread serving([&] { server.listen_after_bind(); });
+    const std::string address = "http://127.0.0.1:" + std::to_string(port);
+
+    const auto result = run("wait 4\n", {"--event-server", address});
+    server.stop();
+    serving.join();
+    ASSERT_EQ(result.exitStatus, 0) << result.err;
+    EXPECT_EQ(questions.load(), 1);
+    const double asked = timeOf(result.out, "http: POST " + address + "/event/event.php?app=ruvi");
+    EXPECT_GT(asked, 2.4) << result.out;
+    const double opened =
+        timeOf(result.out, "host: EventView (Ljava/lang/String;)V " + address +
+                               "/event/eventpage.php?appId=dedizazarido&lang=ko&os=android");
+    EXPECT_GE(opened, asked);
+    EXPECT_LT(opened, asked + 0.1) << "the runner waits for the answer instead of racing past it";
 }
 
 }  // namespace

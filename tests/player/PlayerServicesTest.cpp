@@ -95,6 +95,22 @@ TEST_F(PlayerServices, EventViewOpensOnlyWebAddresses) {
     EXPECT_FALSE(capture_->contains("\n"));
 }
 
+TEST(LogSafeText, AddressesLoseTheirCredentialsAndOtherTextStays) {
+    const struct {
+        const char* given;
+        const char* logged;
+    } cases[] = {
+        {"https://user:secret@host:8443/event/event.php?app=ruvi",
+         "https://host:8443/event/event.php?app=ruvi"},
+        {"http://token@host", "http://host"},
+        {"http://host/path?mail=a@b", "http://host/path?mail=a@b"},
+        {"child@example.org", "child@example.org"},
+        {"plain", "plain"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(withoutCredentials(c.given), c.logged) << c.given;
+    EXPECT_EQ(printable("two\nlines\t"), "two?lines?");
+}
+
 TEST(WebAddress, AcceptsHttpAndHttpsWithAHostOnly) {
     EXPECT_TRUE(isWebAddress("http://127.0.0.1:8080/event/eventpage.php?lang=ko"));
     EXPECT_TRUE(isWebAddress("HTTPS://Example.org"));

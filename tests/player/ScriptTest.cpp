@@ -79,12 +79,29 @@ TEST(Script, RefusesAMalformedLineNamingItsNumber) {
     }
 }
 
-TEST(Script, BuiltInDemoParses) {
-    const auto result = parseScript(std::string(demoScript()));
-    ASSERT_TRUE(result.ok()) << result.error;
-    int shots = 0;
-    for (const auto& command : result.commands) shots += command.kind == Kind::Shot;
-    EXPECT_GE(shots, 10);
+TEST(Script, BuiltInDemoParsesForEveryFrameAndStaysInside) {
+    for (const easel::Size frame : {easel::Size(720, 1280), easel::Size(480, 800),
+                                    easel::Size(1080, 1920), easel::Size(800, 480)}) {
+        const auto result = parseScript(demoScript(frame));
+        ASSERT_TRUE(result.ok()) << result.error;
+        int shots = 0;
+        for (const auto& command : result.commands) {
+            shots += command.kind == Kind::Shot;
+            for (const easel::Vec2 p : {command.from, command.to}) {
+                EXPECT_TRUE(p.x >= 0 && p.x <= frame.width && p.y >= 0 && p.y <= frame.height)
+                    << "line " << command.line << " leaves the " << frame.width << "x"
+                    << frame.height << " frame";
+            }
+        }
+        EXPECT_EQ(shots, 14);
+    }
+}
+
+TEST(Script, BuiltInDemoTapsTheLanguageButtonWhereEachProfilePutsIt) {
+    // (602, 120)·s in design points: s = 1 at 720 x 1280, 0.667 at 480 x 800.
+    EXPECT_NE(demoScript({720, 1280}).find("\ntap 602 1160\n"), std::string::npos);
+    EXPECT_NE(demoScript({480, 800}).find("\ntap 402 720\n"), std::string::npos);
+    EXPECT_NE(demoScript({1080, 1920}).find("\ntap 903 1740\n"), std::string::npos);
 }
 
 }  // namespace

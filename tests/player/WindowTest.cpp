@@ -1,10 +1,13 @@
-// The window mode under a virtual X server: it starts, shows the menu, and a close request from
-// outside (the window manager's delete message) flushes the store and exits cleanly.
+// The window mode under a virtual X server: it starts and shows the menu, a mouse click is a
+// touch, losing the focus is a stay in the background, a resize keeps the show-all fit with bars,
+// and a close request from outside (the window manager's delete message) flushes the store and
+// exits cleanly.
 #include <gtest/gtest.h>
 
 // After GoogleTest: Xlib's macros (None, Bool, Status) would break its headers.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
 
 #include <signal.h>
 #include <spawn.h>
@@ -89,12 +92,34 @@ size_t coloursShown(Display* display, Window window) {
     return colours.size();
 }
 
+// A left click at a window point through the X server's test extension, as a mouse would make it.
+void clickAt(Display* display, Window window, int x, int y) {
+    XWarpPointer(display, None, window, 0, 0, 0, 0, x, y);
+    XSync(display, False);
+    XTestFakeButtonEvent(display, 1, True, CurrentTime);
+    XSync(display, False);
+    XTestFakeButtonEvent(display, 1, False, CurrentTime);
+    XSync(display, False);
+}
+
 // Under the sanitizers, the X11, D-Bus and GL libraries that SDL loads keep a few allocations
 // past exit (from code unloaded by then, so they cannot be suppressed by name). The window child
 // skips the leak check; the headless tests check the player's own code for leaks.
 std::string asanOptions() {
     const char* inherited = std::getenv("ASAN_OPTIONS");
     return std::string("ASAN_OPTIONS=") + (inherited ? inherited : "") + ":detect_leaks=0";
+}
+
+unsigned long pixelAt(Display* display, Window window, int x, int y) {
+    XImage* image = XGetImage(display, window, x, y, 1, 1, AllPlanes, ZPixmap);
+    if (!image) return ~0ul;
+    const unsigned long pixel = XGetPixel(image, 0, 0) & 0xFFFFFF;
+    XDestroyImage(image);
+    return pixel;
+}
+
+bool contains(const std::string& file, const std::string& text) {
+    return readFile(file).find(text) != std::string::npos;
 }
 
 bool waitFor(const std::function<bool()>& done, std::chrono::seconds limit) {
@@ -106,7 +131,7 @@ bool waitFor(const std::function<bool()>& done, std::chrono::seconds limit) {
     return true;
 }
 
-TEST(WindowPlayer, ShowsTheMenuAndClosesCleanlyOnADeleteRequest) {
+TEST(WindowPlayer, PlaysTheMenuThroughClicksFocusResizeAndClose) {
     VirtualDisplay xvfb;
     if (xvfb.name().empty()) GTEST_SKIP() << "Xvfb did not start";
     Display* display = XOpenDisplay(xvfb.name().c_str());
@@ -119,8 +144,7 @@ TEST(WindowPlayer, ShowsTheMenuAndClosesCleanlyOnADeleteRequest) {
                                 {"DISPLAY=" + xvfb.name(), "SDL_AUDIODRIVER=dummy", asanOptions()},
                                 dir / "out", dir / "err");
     ASSERT_GT(pid, 0);
-    const bool menuShown =
-        waitFor([&] { return readFile(log).find("scene: MenuScene") != std::string::npos; }, 120s);
+    const bool menuShown = waitFor([&] { return contains(log, "scene: MenuScene"); }, 120s);
     Window window = findWindowNamed(display, DefaultRootWindow(display), "Dabble");
     if (!menuShown || !window) {
         kill(pid, SIGKILL);
@@ -129,6 +153,29 @@ TEST(WindowPlayer, ShowsTheMenuAndClosesCleanlyOnADeleteRequest) {
     }
     std::this_thread::sleep_for(1s);  // the menu fades in over half a second
     EXPECT_GT(coloursShown(display, window), 4u) << "the window shows a drawn menu";
+
+    // A click on the language button (design (401.5, 80) on the small profile, so window point
+    // (401, 720)) reaches the menu as a touch: it switches the language.
+    clickAt(display, window, 401, 720);
+    EXPECT_TRUE(waitFor([&] { return contains(log, "backMusic stop"); }, 60s))
+        << "the mouse click did not reach the menu";
+
+    // Losing the keyboard focus sends the app to the background, getting it back returns it.
+    XSetInputFocus(display, PointerRoot, RevertToPointerRoot, CurrentTime);
+    XSync(display, False);
+    EXPECT_TRUE(waitFor([&] { return contains(log, "player: entered background"); }, 30s));
+    XSetInputFocus(display, window, RevertToPointerRoot, CurrentTime);
+    XSync(display, False);
+    EXPECT_TRUE(waitFor([&] { return contains(log, "player: will enter foreground"); }, 30s));
+
+    // A wider window keeps the whole 480 x 800 picture, centred between black bars.
+    XResizeWindow(display, window, 600, 800);
+    XSync(display, False);
+    EXPECT_TRUE(waitFor([&] { return contains(log, "player: frame 600x800"); }, 30s));
+    std::this_thread::sleep_for(500ms);
+    EXPECT_EQ(pixelAt(display, window, 20, 400), 0u) << "the left bar";
+    EXPECT_EQ(pixelAt(display, window, 580, 400), 0u) << "the right bar";
+    EXPECT_NE(pixelAt(display, window, 300, 400), 0u) << "the menu between the bars";
 
     XEvent close{};
     close.xclient.type = ClientMessage;

@@ -41,6 +41,14 @@ class OfflineHttpClient final : public HttpClient {
     bool shutDown_ = false;
 };
 
+// A log handed in keeps the sinks its owner chose; a log of our own writes to stderr.
+std::shared_ptr<Log> logOrStderr(std::shared_ptr<Log> given) {
+    if (given) return given;
+    auto log = std::make_shared<Log>();
+    log->addSink(std::make_shared<StderrLogSink>());
+    return log;
+}
+
 template <class T, class Make>
 std::unique_ptr<T> orDefault(std::unique_ptr<T> given, Make make) {
     return given ? std::move(given) : make();
@@ -49,10 +57,9 @@ std::unique_ptr<T> orDefault(std::unique_ptr<T> given, Make make) {
 }  // namespace
 
 Context::Context(ContextParts parts)
-    : log_(parts.log ? std::move(parts.log) : std::make_shared<Log>()),
+    : log_(logOrStderr(std::move(parts.log))),
       random_(parts.randomSeed),
       settings_(std::move(parts.settings)) {
-    if (!parts.log) log_->addSink(std::make_shared<StderrLogSink>());
     clock_ = orDefault(std::move(parts.clock), [] { return std::make_unique<SystemClock>(); });
     files_ = orDefault(std::move(parts.files), [&] {
         return std::make_unique<FileSystem>(*log_, std::vector<std::string>{},
