@@ -163,10 +163,8 @@ class LoopbackApp {
         }
         return answers() >= count;
     }
-    [[nodiscard]] int answers() const {
-        return capture_->count("event notice: answered") +
-               capture_->count("event notice: no answer");
-    }
+    // Every delivered answer, failed or not, logs "answered" once.
+    [[nodiscard]] int answers() const { return capture_->count("event notice: answered"); }
     void tapDesign(easel::Vec2 point) {
         const easel::Vec2 view = context_->director().convertToView(point);
         const easel::TouchSet touches{easel::Touch(0, view, view, view)};

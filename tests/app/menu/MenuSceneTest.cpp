@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "app_harness.h"
+#include "easel/particles.h"
 #include "easel/sprite.h"
 #include "easel/transition.h"
 #include "menu/MenuScene.h"
@@ -444,44 +445,71 @@ TEST(MenuLanguage, KoreanWithoutLocalNumAndEnglishAtTheNextLaunchAfterASwitch) {
 
 // --- layout and music
 
-TEST(MenuLayout, SmallEnglishMenuStandsWhereTheProfileSays) {
-    AppHarness app(frameOf(480, 800));
-    app.engine().store().setInteger("localNum", 1);
-    MenuScene* menu = app.advanceToMenu();
-    ASSERT_NE(menu, nullptr);
-    const float s = 0.667f;
+TEST(MenuLayout, EachProfileAndLanguageStandsWhereTheProfileSays) {
+    struct Case {
+        const char* name;
+        easel::Size frame;
+        int language;
+        float s, c, lift;
+    };
+    for (const Case& k : {Case{"small English", {480, 800}, 1, 0.667f, 0.6f, 25},
+                          Case{"large Korean", {720, 1280}, 0, 1.0f, 1.0f, 0}}) {
+        SCOPED_TRACE(k.name);
+        AppHarness app(frameOf(k.frame.width, k.frame.height));
+        app.engine().store().setInteger("localNum", k.language);
+        MenuScene* menu = app.advanceToMenu();
+        ASSERT_NE(menu, nullptr);
+        const float s = k.s, W = k.frame.width, H = k.frame.height;
+        const std::string en = k.language == 1 ? "_en" : "";
+        easel::Node* background = menu->children().front().get();
+        easel::Node* stars = nullptr;
+        for (const easel::Ptr<easel::Node>& child : menu->children())
+            if (dynamic_cast<easel::ParticleSystem*>(child.get())) stars = child.get();
+        ASSERT_NE(stars, nullptr);
 
-    struct Expected {
-        const easel::Node* node;
-        std::string image;
-        easel::Vec2 position;
-        float scale;
-        int z;
-    };
-    const Expected expected[] = {
-        {menu->children().front().get(), "ruvititleBG_en.png", {240, 425}, s, 0},
-        {menu->childByTag(701), "ruvibtn1_en.png", {210 * s, 300 * s}, s, 2},
-        {menu->childByTag(702), "ruvibtn2_en.png", {548 * s, 300 * s}, s, 2},
-        {menu->childByTag(703), "ruvibtn3_en.png", {240, 108 * s}, s, 2},
-        {menu->danceArea(), "redRectangle.png", {480 / 3.5f, 396 * s}, s, 3},
-        {menu->fairyArea(), "redRectangle.png", {480 - 480 / 3.8f, 396 * s}, s, 3},
-        {menu->galleryArea(), "redRectangle.png", {240, 132 * s}, s, 0},
-        {menu->infoBtn(), "btnInfo.png", {70 * s, 800 - 70 * s}, 0.6f, 0},
-        {menu->langBtn(), "languagebtn1_en.png", {602 * s, 120 * s}, s, 0},
-    };
-    for (const Expected& e : expected) {
-        ASSERT_NE(e.node, nullptr) << e.image;
-        EXPECT_EQ(imageOf(e.node), e.image);
-        EXPECT_NEAR(e.node->x(), e.position.x, 1e-3) << e.image;
-        EXPECT_NEAR(e.node->y(), e.position.y, 1e-3) << e.image;
-        EXPECT_FLOAT_EQ(e.node->scale(), e.scale) << e.image;
-        EXPECT_EQ(e.node->zOrder(), e.z) << e.image;
-        EXPECT_EQ(e.node->anchorPoint(), easel::Vec2(0.5f, 0.5f)) << e.image;
+        struct Expected {
+            const easel::Node* node;
+            std::string image;
+            easel::Vec2 position;
+            float scale;
+            int z;
+        };
+        // In drawing order: z 0 in the order the nodes were made, then the buttons, then the
+        // theme areas above them.
+        const Expected expected[] = {
+            {background, "ruvititleBG" + en + ".png", {W / 2, H / 2 + k.lift}, s, 0},
+            {menu->galleryArea(), "redRectangle.png", {W / 2, 132 * s}, s, 0},
+            {menu->infoBtn(), "btnInfo.png", {70 * s, H - 70 * s}, k.c, 0},
+            {menu->langBtn(), "languagebtn1" + en + ".png", {602 * s, 120 * s}, s, 0},
+            {stars, "", {W / 2, H / 2 + 200 * s}, s, 0},
+            {menu->childByTag(701), "ruvibtn1" + en + ".png", {210 * s, 300 * s}, s, 2},
+            {menu->childByTag(702), "ruvibtn2" + en + ".png", {548 * s, 300 * s}, s, 2},
+            {menu->childByTag(703), "ruvibtn3" + en + ".png", {W / 2, 108 * s}, s, 2},
+            {menu->danceArea(), "redRectangle.png", {W / 3.5f, 396 * s}, s, 3},
+            {menu->fairyArea(), "redRectangle.png", {W - W / 3.8f, 396 * s}, s, 3},
+        };
+        ASSERT_EQ(menu->childCount(), std::size(expected));
+        for (size_t i = 0; i < std::size(expected); ++i) {
+            const Expected& e = expected[i];
+            ASSERT_NE(e.node, nullptr) << i;
+            EXPECT_EQ(menu->children()[i].get(), e.node) << "drawn out of order: " << i;
+            EXPECT_EQ(imageOf(e.node), e.image) << i;
+            EXPECT_NEAR(e.node->x(), e.position.x, 1e-3) << i;
+            EXPECT_NEAR(e.node->y(), e.position.y, 1e-3) << i;
+            EXPECT_FLOAT_EQ(e.node->scale(), e.scale) << i;
+            EXPECT_EQ(e.node->zOrder(), e.z) << i;
+            if (e.node != stars) {
+                EXPECT_EQ(e.node->anchorPoint(), easel::Vec2(0.5f, 0.5f)) << i;
+            }
+        }
+        // Hit areas are invisible and keep the size of their rectangle.
+        for (const easel::Sprite* area :
+             {menu->danceArea(), menu->fairyArea(), menu->galleryArea()})
+            EXPECT_EQ(area->opacity(), 0);
+        EXPECT_EQ(menu->danceArea()->contentSize(), easel::Size(202, 248));
+        EXPECT_EQ(menu->fairyArea()->contentSize(), easel::Size(202, 248));
+        EXPECT_EQ(menu->galleryArea()->contentSize(), easel::Size(120, 120));
     }
-    // Hit areas are invisible and keep the size of their rectangle.
-    EXPECT_EQ(menu->danceArea()->opacity(), 0);
-    EXPECT_EQ(menu->danceArea()->contentSize(), easel::Size(202, 248));
-    EXPECT_EQ(menu->galleryArea()->contentSize(), easel::Size(120, 120));
 }
 
 TEST(MenuMusic, TitleMusicStartsHalfASecondIntoTheMenuAtLowVolume) {
