@@ -43,7 +43,8 @@ Ptr<easel::Node> makeHolder(Vec2 position) {
     return node;
 }
 
-// The large view of a picture: the first and the last picture have their own full image.
+// The large view of a picture: picture 0 of each theme, picture 9 of the dancing theme and
+// picture 6 of the fairy theme have their own full image.
 std::string largeImage(int theme, int picture) {
     const bool ownImage =
         picture == 0 || (theme == 0 && picture == 9) || (theme == 1 && picture == 6);
@@ -311,13 +312,8 @@ void DrawingListScene::touchesBegan(const easel::TouchSet& touches) {
     const Vec2 p = touchPoint(touches);
     easel::AudioEngine& audio = easel::ctx().audio();
 
-    // The large pictures only follow a finger while the drawer does not cover them; every such
-    // touch records its own start, so a release never works from an earlier touch's start.
-    isDragTouch_ = !isPanelOpen_ && isTouchInside(whiteBg_, p);
-    if (isDragTouch_) {
-        stripStartX_ = int(picStrip_->x());
-        touchStartX_ = int(p.x);
-    }
+    // Only a touch that no control takes may drag the large pictures (see beginDrag).
+    isDragTouch_ = false;
 
     if (!isPanelOpen_ && isTouchInside2(childByTag(kDrawerOpenerTag), p)) {
         moveView(0);
@@ -339,8 +335,20 @@ void DrawingListScene::touchesBegan(const easel::TouchSet& touches) {
             moveRightPosition();
         }
     } else {
+        beginDrag(p);
         touchLowerControls(p);
     }
+}
+
+void DrawingListScene::beginDrag(Vec2 p) {
+    // The arrows reach into the picture area, so a touch on one never gets here: a trembling
+    // finger would undo the arrow's step and the release would count as a tap on the picture
+    // sliding under it. The large pictures follow a finger only while the drawer does not cover
+    // them, and each drag records its own start, never working from an earlier touch's.
+    isDragTouch_ = !isPanelOpen_ && isTouchInside(whiteBg_, p);
+    if (!isDragTouch_) return;
+    stripStartX_ = int(picStrip_->x());
+    touchStartX_ = int(p.x);
 }
 
 void DrawingListScene::touchLowerControls(Vec2 p) {

@@ -78,6 +78,8 @@ class DrawingListScene final : public easel::Layer {
     // As isTouchInside2, but y adds the grandparent's y: thumbnails move sideways with their strip
     // and up and down with the drawer.
     [[nodiscard]] bool isTouchInside3(const easel::Node* node, easel::Vec2 p) const;
+    // A touch on the picture area with the drawer closed starts a drag from where it went down.
+    void beginDrag(easel::Vec2 p);
     // The lower steps of a touch began: page buttons, home, thumbnails, drag start.
     void touchLowerControls(easel::Vec2 p);
     // Where the strip goes when the finger lifts: spring back at the ends, step on a swipe, choose
@@ -97,7 +99,7 @@ class DrawingListScene final : public easel::Layer {
     int thumbPage_ = 0;   // the thumbnail strip rests at x = −thumbPage·W
     int panelPeek_ = 0;   // int(310·s): the closed drawer stands at y = panelPeek − H
     bool isPanelOpen_ = false;
-    bool isDragTouch_ = false;  // the current touch began on the picture area
+    bool isDragTouch_ = false;  // the current touch began on the picture area, on no control
     bool isLeaving_ = false;    // a scene change is under way
     int stripStartX_ = 0;       // the strip's x and the touch x when the drag began
     int touchStartX_ = 0;

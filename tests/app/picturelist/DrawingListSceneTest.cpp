@@ -136,6 +136,39 @@ TEST_F(PictureList, RightArrowOnTheLastPictureDoesNothingAndLeftArrowStepsBack) 
     EXPECT_EQ(list().arrowRight()->opacity(), 255);
 }
 
+// The arrows reach into the picture area: a touch on one steps the strip and nothing more, even
+// when the finger rests or trembles there while the strip slides under it.
+TEST_F(PictureList, ArrowTouchInsideThePictureAreaNeverDragsOrChoosesAPicture) {
+    struct Case {
+        const char* what;
+        Vec2 at;
+        float tremble;
+        int picAfter;
+    };
+    const Case cases[] = {
+        {"left arrow held", {70, 665}, 0, 2},
+        {"left arrow trembling", {70, 665}, 3, 2},
+        {"right arrow held", {655, 665}, 0, 4},
+        {"right arrow trembling", {655, 665}, -3, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        stored_ = {{"dancePage", 3}};
+        start(0);
+        h().touchDown(h().viewFromScene(c.at));
+        h().advance(0.1);
+        const Vec2 lift{c.at.x + c.tremble, c.at.y};
+        if (c.tremble != 0) h().touchMove(h().viewFromScene(lift));
+        h().advance(0.1);
+        h().touchUp(h().viewFromScene(lift));
+        h().advance(0.4);
+        ASSERT_NE(h().findNode<DrawingListScene>(), nullptr);
+        EXPECT_EQ(list().curPic(), c.picAfter);
+        EXPECT_EQ(list().picStrip()->x(), -c.picAfter * 615);
+        EXPECT_EQ(h().audio().effects(), std::vector<std::string>{"motion_navi.mp3"});
+    }
+}
+
 TEST_F(PictureList, DrawerPagesTurnUntilTheLastPageWhereNextDoesNothing) {
     start(0);
     openDrawer();
@@ -200,15 +233,15 @@ TEST_F(PictureList, TenPointsOfTravelAreATapAndElevenAreASwipe) {
 TEST_F(PictureList, StripFollowsTheFingerAndSpringsBackPastTheEnds) {
     stored_ = {{"dancePage", 1}};
     start(0);
-    // The drag starts on the picture area and may leave it.
-    h().touchDown(h().viewFromScene({60, 640}));
+    // The drag starts on the picture area, beside the left arrow, and may leave it.
+    h().touchDown(h().viewFromScene({80, 640}));
     h().tick();
-    h().touchMove(h().viewFromScene({360, 640}));
+    h().touchMove(h().viewFromScene({380, 640}));
     h().tick();
     EXPECT_EQ(list().picStrip()->x(), -615 + 300);
     h().touchMove(h().viewFromScene({715, 640}));
     h().tick();
-    EXPECT_EQ(list().picStrip()->x(), -615 + 655);
+    EXPECT_EQ(list().picStrip()->x(), -615 + 635);
     h().touchUp(h().viewFromScene({715, 640}));
     h().advance(0.3);
     EXPECT_EQ(list().curPic(), 0);
