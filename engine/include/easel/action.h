@@ -49,10 +49,13 @@ class Action : public Ref {
     // and the composite actions call it; app code does not need to.
     virtual void bind(Node* target);
     // True once stop() was called on this run: composites stop stepping their members.
-    [[nodiscard]] bool isStopped() const { return stopped_; }
+    [[nodiscard]] bool isStopped() const { return stopped_ || !started_; }
 
   protected:
     Action() = default;
+    // True when the run a composite is stepping ended inside a member's step: a call-back
+    // stopped this action, or ran it again (which unbinds the run; it restarts on the next tick).
+    [[nodiscard]] bool endedDuringStep() const { return stopped_ || !started_; }
     Node* target_ = nullptr;
     bool started_ = false;
     bool stopped_ = false;

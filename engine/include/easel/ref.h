@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cassert>
 #include <cstddef>
+#include <type_traits>
 #include <utility>
 
 namespace easel {
@@ -43,8 +44,10 @@ class Ptr {
     }
     Ptr(const Ptr& o) : Ptr(o.p_) {}
     Ptr(Ptr&& o) noexcept : p_(std::exchange(o.p_, nullptr)) {}
+    // Upcasts only; a downcast goes through ptrCast, which checks the type.
     template <class U>
-    Ptr(const Ptr<U>& o) : Ptr(static_cast<T*>(o.get())) {}  // NOLINT: upcast
+    requires std::is_convertible_v<U*, T*> Ptr(const Ptr<U>& o)
+        : Ptr(static_cast<T*>(o.get())) {}  // NOLINT: implicit upcast
     ~Ptr() { reset(); }
 
     Ptr& operator=(Ptr o) noexcept {

@@ -6,17 +6,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "action_timing.h"
 #include "easel/sprite.h"
 #include "easel/sprite_frame.h"
 
 namespace easel {
 
 namespace {
-
-// Accumulated tick times are sums of binary fractions (54 × 1/60 is not exactly 0.9); a step
-// that lands within this much of the end counts as the end, so a 0.9 s action ends on the
-// 54th tick of 1/60 s rather than the 55th.
-constexpr double kEndTolerance = 1e-9;
 
 float lerp(float from, float to, float t) {
     return from + (to - from) * t;

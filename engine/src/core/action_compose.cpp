@@ -2,6 +2,7 @@
 // to the next member or the next round, so timing stays exact whatever the tick size.
 #include <algorithm>
 
+#include "action_timing.h"
 #include "easel/action.h"
 
 namespace easel {
@@ -64,8 +65,9 @@ double Sequence::step(double dt) {
     while (current_ < actions_.size()) {
         Action& member = *actions_[current_];
         left = member.step(left);
-        // A call-back may have stopped this sequence (stopAllActions on its node): go no further.
-        if (stopped_) return 0;
+        // A call-back may have stopped this sequence (stopAllActions on its node) or run it
+        // again (which starts it afresh on the next tick): go no further in this run.
+        if (endedDuringStep()) return 0;
         if (!member.isDone()) return 0;
         member.stop();
         ++current_;
@@ -121,7 +123,7 @@ double Spawn::step(double dt) {
     for (const Ptr<Action>& a : actions_) {
         if (a->hasStarted() && a->isDone()) continue;
         left = std::min(left, a->step(dt));
-        if (stopped_) return 0;
+        if (endedDuringStep()) return 0;
         if (a->isDone()) a->stop();
     }
     return isDone() ? left : 0;
@@ -135,6 +137,7 @@ void Spawn::update(float t) {
         auto* interval = dynamic_cast<IntervalAction*>(a.get());
         if (!interval) {
             if (!a->hasStarted() || now > easedClock_) a->step(std::max(0.0, now - easedClock_));
+            if (endedDuringStep()) return;
             continue;
         }
         if (!interval->hasStarted()) interval->startWithTarget(target_);
@@ -179,7 +182,7 @@ double Repeat::step(double dt) {
     double left = dt;
     while (done_ < times_) {
         left = inner_->step(left);
-        if (stopped_) return 0;
+        if (endedDuringStep()) return 0;
         if (!inner_->isDone()) return 0;
         inner_->stop();
         ++done_;
@@ -210,13 +213,13 @@ void RepeatForever::stop() {
 double RepeatForever::step(double dt) {
     if (!started_) startWithTarget(target_);
     if (!inner_) return 0;
-    // A body without duration would finish again and again within one step; it runs once per
-    // step instead.
-    const bool instantBody = inner_->duration() <= 0;
+    // A body that ends on the step it starts (no duration, or one within the end tolerance)
+    // would finish again and again within one step; it runs once per step instead.
+    const bool instantBody = inner_->duration() <= kEndTolerance;
     double left = dt;
     for (;;) {
         left = inner_->step(left);
-        if (stopped_ || !inner_->isDone()) return 0;
+        if (endedDuringStep() || !inner_->isDone()) return 0;
         inner_->stop();
         inner_->bind(target_);
         if (instantBody) return 0;

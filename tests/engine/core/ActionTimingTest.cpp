@@ -153,8 +153,11 @@ TEST(ActionTiming, RepeatForeverOfAnInstantBodyRunsOncePerTickInsteadOfHanging) 
     s.node->runAction(RepeatForever::create(CallFunc::create([&] { ++calls; })));
     s.node->runAction(RepeatForever::create(
         Sequence::create({CallFunc::create([&] { ++calls; }), DelayTime::create(0)})));
+    // A body shorter than the end tolerance also ends on the step it starts.
+    s.node->runAction(RepeatForever::create(
+        Sequence::create({CallFunc::create([&] { ++calls; }), DelayTime::create(1e-10)})));
     s.h.advance(10.0 / 60);
-    EXPECT_EQ(calls, 20);
+    EXPECT_EQ(calls, 30);
 }
 
 TEST(ActionTiming, TheActionStartedLastDecidesWhereTheNodeEnds) {
@@ -192,6 +195,40 @@ TEST(ActionTiming, ACallBackThatStopsItsOwnSequenceEndsItThere) {
                           MoveTo::create(0, {99, 99})}));
     s.h.advance(0.1);
     EXPECT_EQ(s.node->position(), Vec2(0, 0));
+}
+
+TEST(ActionTiming, ACallBackThatRunsItsOwnSequenceAgainRestartsItOnTheNextTick) {
+    Stage s;
+    int restarts = 0, later = 0;
+    Action* self = nullptr;
+    Ptr<Action> seq = Sequence::create({CallFunc::createWithNode([&](Node* n) {
+                                            if (restarts++ == 0) n->runAction(Ptr<Action>(self));
+                                        }),
+                                        CallFunc::create([&] { ++later; })});
+    self = seq.get();
+    s.node->runAction(seq);
+    s.h.tick();  // the first run ends where it was run again: its second call-back never fires
+    EXPECT_EQ(later, 0);
+    s.h.advance(0.1);  // the new run goes through once
+    EXPECT_EQ(restarts, 2);
+    EXPECT_EQ(later, 1);
+    EXPECT_EQ(s.node->runningActionCount(), 0u);
+}
+
+TEST(ActionTiming, ACallBackThatStopsAnEasedSpawnLeavesItsOtherMembersWhereTheyWere) {
+    Stage s;
+    float xAtStop = -1;
+    s.node->runAction(EaseIn(
+        Spawn::create(
+            {Sequence::create({DelayTime::create(0.5), CallFunc::createWithNode([&](Node* n) {
+                                   xAtStop = n->x();
+                                   n->stopAllActions();
+                               })}),
+             MoveTo::create(1, {100, 0})}),
+        1));
+    s.h.advance(1);
+    EXPECT_GT(xAtStop, 40);
+    EXPECT_EQ(s.node->x(), xAtStop);
 }
 
 TEST(ActionTiming, ACallBackMayRemoveItsOwnNode) {

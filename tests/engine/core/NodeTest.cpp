@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <type_traits>
 
 #include "easel/action.h"
 #include "easel/node.h"
@@ -138,6 +139,17 @@ TEST(Node, ParentOwnsChildrenAndRemoveAllReleasesThem) {
     kept->addChild(make<CountedNode>());
     kept.reset();
     EXPECT_EQ(CountedNode::alive, 0);
+}
+
+// A handle converts to a base class only: a downcast must go through the checked ptrCast.
+static_assert(std::is_convertible_v<Ptr<Sprite>, Ptr<Node>>);
+static_assert(!std::is_convertible_v<Ptr<Node>, Ptr<Sprite>>);
+
+TEST(Node, PtrCastChecksTheTypeOfADowncast) {
+    Ptr<Node> sprite = Sprite::create(), plain = Node::create();
+    EXPECT_EQ(ptrCast<Sprite>(sprite).get(), sprite.get());
+    EXPECT_EQ(ptrCast<Sprite>(plain), nullptr);
+    EXPECT_EQ(sprite->referenceCount(), 1);
 }
 
 TEST(Node, AddingToAnotherParentMovesTheChild) {

@@ -133,6 +133,28 @@ TEST(TransitionFade, ATransitionToNothingIsRefusedAndTheSceneStays) {
     EXPECT_TRUE(t.h.logged("transition without an incoming scene"));
 }
 
+TEST(TransitionFade, ShuttingDownMidwayReleasesBothScenes) {
+    struct Watched : Layer {
+        explicit Watched(int& gone) : gone_(gone) {}
+        ~Watched() override { ++gone_; }
+        int& gone_;
+    };
+    int gone = 0;
+    {
+        Harness h(dabble::test::framedAt({64, 96}));
+        Ptr<Scene> first = Scene::create(), second = Scene::create();
+        first->addChild(make<Watched>(gone));
+        second->addChild(make<Watched>(gone));
+        h.runScene(first);
+        h.director().replaceScene(TransitionFade::create(0.5, second));
+        first.reset();
+        second.reset();
+        h.advance(0.2);
+        EXPECT_EQ(gone, 0);
+    }
+    EXPECT_EQ(gone, 2);
+}
+
 TEST(TransitionPageTurn, UncoversTheNewPageFromTheRightAndEndsOnIt) {
     TwoScenes t;
     t.h.director().replaceScene(TransitionPageTurn::create(0.5, t.second, false));
