@@ -62,7 +62,7 @@ TEST_F(HeadlessRun, PlaysTheSplashIntoTheMenuWithTimedLogAndScreenshots) {
     EXPECT_EQ(backdrop.image.width, 720);
     EXPECT_EQ(backdrop.image.height, 1280);
     const easel::Color4B white{255, 255, 255, 255};
-    for (const auto [x, y] : {std::pair{0, 0}, {719, 0}, {360, 640}, {0, 1279}, {719, 1279}})
+    for (const auto& [x, y] : {std::pair{0, 0}, {719, 0}, {360, 640}, {0, 1279}, {719, 1279}})
         EXPECT_EQ(backdrop.at(x, y), white) << "the white backdrop at " << x << "," << y;
     EXPECT_NE(launch.at(360, 100), white) << "the launch picture covers the backdrop";
     EXPECT_NE(menuShot.image.rgba, launch.image.rgba);
