@@ -103,7 +103,7 @@ TEST_F(Files, WritableDirectoryIsCreatedOnFirstUse) {
 
     // Under a plain file no directory can be made: said once, and writes fail without a crash.
     const FileSystem blocked(log_, {}, root_.file("secret.txt") + "/dabble");
-    blocked.writablePath();
+    (void)blocked.writablePath();
     EXPECT_FALSE(blocked.writeFileAtomically("rtx0.png", bytesOf("x")));
     EXPECT_EQ(capture_->count("cannot create the writable directory"), 1);
 }

@@ -20,6 +20,18 @@ using easel::RowOrder;
 using easel::test::PngLayout;
 using easel::test::writeTestPng;
 
+// A plain layout: no palette, no transparency key, not interlaced.
+PngLayout layout(easel::test::PngColor color, int bitDepth, int width, int height,
+                 std::vector<uint8_t> rows) {
+    PngLayout l;
+    l.color = color;
+    l.bitDepth = bitDepth;
+    l.width = width;
+    l.height = height;
+    l.rows = std::move(rows);
+    return l;
+}
+
 // The straight RGBA8 pixel each source sample should decode to.
 struct DecodeCase {
     const char* name;
@@ -32,45 +44,47 @@ std::vector<DecodeCase> decodeCases() {
     std::vector<DecodeCase> cases;
     // 4 × 1 images unless said otherwise; samples are packed as libpng takes them.
     cases.push_back({"grey1",
-                     {PngColor::Gray, 1, 4, 1, {0b10100000}},
+                     layout(PngColor::Gray, 1, 4, 1, {0b10100000}),
                      {255, 255, 255, 255, 0, 0, 0, 255, 255, 255, 255, 255, 0, 0, 0, 255}});
     cases.push_back({"grey2",
-                     {PngColor::Gray, 2, 4, 1, {0b00011011}},
+                     layout(PngColor::Gray, 2, 4, 1, {0b00011011}),
                      {0, 0, 0, 255, 85, 85, 85, 255, 170, 170, 170, 255, 255, 255, 255, 255}});
     cases.push_back({"grey4",
-                     {PngColor::Gray, 4, 4, 1, {0x0F, 0x81}},
+                     layout(PngColor::Gray, 4, 4, 1, {0x0F, 0x81}),
                      {0, 0, 0, 255, 255, 255, 255, 255, 136, 136, 136, 255, 17, 17, 17, 255}});
     cases.push_back(
-        {"grey8", {PngColor::Gray, 8, 2, 1, {7, 200}}, {7, 7, 7, 255, 200, 200, 200, 255}});
+        {"grey8", layout(PngColor::Gray, 8, 2, 1, {7, 200}), {7, 7, 7, 255, 200, 200, 200, 255}});
     // 16-bit samples scale to 8 bits with rounding: 0x8080 → 128, 0x807F → 128, 0x00FF → 1.
     cases.push_back({"grey16",
-                     {PngColor::Gray, 16, 3, 1, {0x80, 0x80, 0x80, 0x7F, 0x00, 0xFF}},
+                     layout(PngColor::Gray, 16, 3, 1, {0x80, 0x80, 0x80, 0x7F, 0x00, 0xFF}),
                      {128, 128, 128, 255, 128, 128, 128, 255, 1, 1, 1, 255}});
-    cases.push_back({"greyAlpha8", {PngColor::GrayAlpha, 8, 1, 1, {90, 60}}, {90, 90, 90, 60}});
+    cases.push_back(
+        {"greyAlpha8", layout(PngColor::GrayAlpha, 8, 1, 1, {90, 60}), {90, 90, 90, 60}});
     cases.push_back({"greyAlpha16",
-                     {PngColor::GrayAlpha, 16, 1, 1, {0xFF, 0xFF, 0x00, 0x00}},
+                     layout(PngColor::GrayAlpha, 16, 1, 1, {0xFF, 0xFF, 0x00, 0x00}),
                      {255, 255, 255, 0}});
-    cases.push_back({"rgb8", {PngColor::Rgb, 8, 1, 1, {10, 20, 30}}, {10, 20, 30, 255}});
+    cases.push_back({"rgb8", layout(PngColor::Rgb, 8, 1, 1, {10, 20, 30}), {10, 20, 30, 255}});
     cases.push_back({"rgb16",
-                     {PngColor::Rgb, 16, 1, 1, {0xFF, 0xFF, 0x00, 0x00, 0x80, 0x00}},
+                     layout(PngColor::Rgb, 16, 1, 1, {0xFF, 0xFF, 0x00, 0x00, 0x80, 0x00}),
                      {255, 0, 128, 255}});
-    cases.push_back({"rgba8", {PngColor::Rgba, 8, 1, 1, {1, 2, 3, 4}}, {1, 2, 3, 4}});
-    cases.push_back({"rgba16",
-                     {PngColor::Rgba, 16, 1, 1, {0xFF, 0xFF, 0x7F, 0xFF, 0x00, 0x00, 0x40, 0x00}},
-                     {255, 127, 0, 64}});  // 0x7FFF·255/65535 = 127.498
+    cases.push_back({"rgba8", layout(PngColor::Rgba, 8, 1, 1, {1, 2, 3, 4}), {1, 2, 3, 4}});
+    cases.push_back(
+        {"rgba16",
+         layout(PngColor::Rgba, 16, 1, 1, {0xFF, 0xFF, 0x7F, 0xFF, 0x00, 0x00, 0x40, 0x00}),
+         {255, 127, 0, 64}});  // 0x7FFF·255/65535 = 127.498
     // Palette images with a tRNS chunk: entry 0 transparent, entry 1 half, entry 2 opaque.
-    PngLayout palette{PngColor::Palette, 2, 3, 1, {0b00011000}};
+    PngLayout palette = layout(PngColor::Palette, 2, 3, 1, {0b00011000});
     palette.palette = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}};
     palette.paletteAlpha = {0, 128};
     cases.push_back({"palette2Trns", palette, {255, 0, 0, 0, 0, 255, 0, 128, 0, 0, 255, 255}});
-    PngLayout palette8{PngColor::Palette, 8, 2, 1, {2, 0}};
+    PngLayout palette8 = layout(PngColor::Palette, 8, 2, 1, {2, 0});
     palette8.palette = {{1, 2, 3}, {4, 5, 6}, {7, 8, 9}};
     cases.push_back({"palette8", palette8, {7, 8, 9, 255, 1, 2, 3, 255}});
     // tRNS on grey and RGB names one transparent colour.
-    PngLayout greyKey{PngColor::Gray, 8, 2, 1, {50, 51}};
+    PngLayout greyKey = layout(PngColor::Gray, 8, 2, 1, {50, 51});
     greyKey.transparentGray = 50;
     cases.push_back({"grey8Trns", greyKey, {50, 50, 50, 0, 51, 51, 51, 255}});
-    PngLayout rgbKey{PngColor::Rgb, 8, 2, 1, {9, 9, 9, 9, 9, 8}};
+    PngLayout rgbKey = layout(PngColor::Rgb, 8, 2, 1, {9, 9, 9, 9, 9, 8});
     rgbKey.transparentRgb = {{9, 9, 9}};
     cases.push_back({"rgb8Trns", rgbKey, {9, 9, 9, 0, 9, 9, 8, 255}});
     // An interlaced image decodes to the same pixels as a plain one.
@@ -79,7 +93,7 @@ std::vector<DecodeCase> decodeCases() {
         const uint8_t px[4] = {uint8_t(i), uint8_t(2 * i), uint8_t(255 - i), uint8_t(100 + i)};
         rgba9x9.insert(rgba9x9.end(), px, px + 4);
     }
-    PngLayout interlaced{PngColor::Rgba, 8, 9, 9, rgba9x9};
+    PngLayout interlaced = layout(PngColor::Rgba, 8, 9, 9, rgba9x9);
     interlaced.interlaced = true;
     cases.push_back({"rgba8Interlaced", interlaced, rgba9x9});
     return cases;
@@ -131,8 +145,8 @@ TEST(PngDecoding, RefusesDamagedFilesWithAReason) {
     badCrc[45] ^= 0xFF;  // inside the first data chunk: its CRC no longer matches
     std::vector<uint8_t> notPng = {'G', 'I', 'F', '8', '9', 'a', 0, 0, 0, 0};
     // Wider than any image the engine accepts: refused before its pixels are allocated.
-    std::vector<uint8_t> huge =
-        writeTestPng({easel::test::PngColor::Gray, 1, 9000, 1, std::vector<uint8_t>(9000 / 8, 0)});
+    std::vector<uint8_t> huge = writeTestPng(
+        layout(easel::test::PngColor::Gray, 1, 9000, 1, std::vector<uint8_t>(9000 / 8, 0)));
     ASSERT_FALSE(huge.empty());
     for (const auto* bytes : {&truncated, &badCrc, &notPng, &huge}) {
         std::string error;
