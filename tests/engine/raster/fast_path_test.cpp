@@ -41,7 +41,9 @@ void expectSameBytes(const QuadDraw& quad, const std::string& what, bool drawsSo
     const auto before = fast.pixels();
     raster::drawQuad(fast, quad, {true});
     raster::drawQuad(reference, quad, {false});
-    if (drawsSomething) ASSERT_NE(reference.pixels(), before) << what << ": the quad drew nothing";
+    if (drawsSomething) {
+        ASSERT_NE(reference.pixels(), before) << what << ": the quad drew nothing";
+    }
     ASSERT_EQ(fast.pixels(), reference.pixels()) << what;
 }
 
@@ -56,6 +58,19 @@ TEST(SoftwareFastPaths, GiveTheSameBytesAsTheGeneralPath) {
         {"half a pixel off", translation(5.5f, 6)},
         {"scaled", Affine{1.5f, 0, 0, 0.667f, 3, 2}},
         {"rotated", translation(20, 2) * rastertest::rotationClockwise(-33)},
+        // Scaled, not turned: each row interpolated down once per texel column.
+        {"scaled down", Affine{0.667f, 0, 0, 0.667f, 1, 2}},
+        {"scaled up past the texture's edges", Affine{3, 0, 0, 2.5f, -10, -6}},
+        {"scaled and mirrored", Affine{-1.5f, 0, 0, 1.25f, 36, 1}},
+        {"scaled, clipped at the left", Affine{1.25f, 0, 0, 1.5f, -7.5f, 3}},
+        // Turned: the eraser samples alpha only, from a bordered copy of the alpha when the
+        // quad is large beside its texture, straight from the texels when it is small.
+        {"rotated and small",
+         translation(15, 10) * rastertest::rotationClockwise(30) * Affine::scaling(0.4f, 0.4f)},
+        {"rotated and magnified past the target",
+         translation(20, 15) * rastertest::rotationClockwise(77) * Affine::scaling(2.5f, 2.5f)},
+        {"rotated, mirrored by flags", translation(12, 3) * rastertest::rotationClockwise(140),
+         true, false},
     };
     for (const Placement& p : placements)
         for (const BlendFunc& blend : kBlends)
@@ -69,6 +84,22 @@ TEST(SoftwareFastPaths, GiveTheSameBytesAsTheGeneralPath) {
                                     std::to_string(color.a),
                                 color.a != 0 || blend == BlendFunc::multiply());
             }
+}
+
+// One texel across: the left and right neighbours of every sample are clamped to the same texel.
+TEST(SoftwareFastPaths, ThinTexturesClampLikeTheGeneralPath) {
+    const Affine placements[] = {
+        Affine{7.5f, 0, 0, 1.5f, 2, 1},
+        Affine{-2.25f, 0, 0, 3, 30, 0},
+        translation(20, 4) * rastertest::rotationClockwise(63) * Affine::scaling(4, 2),
+    };
+    for (const auto& texture : {makeRandomTexture(1, 9, 3), makeRandomTexture(9, 1, 4)})
+        for (const Affine& transform : placements)
+            for (const BlendFunc& blend : {BlendFunc::alphaPremultiplied(), BlendFunc::eraser()})
+                expectSameBytes(texturedQuad(*texture, transform, blend, {200, 100, 50, 200}),
+                                std::to_string(texture->width()) + " × " +
+                                    std::to_string(texture->height()) + ", transform at " +
+                                    std::to_string(transform.tx));
 }
 
 TEST(SoftwareFastPaths, AlignedTexturesLandAsAnExactCopy) {

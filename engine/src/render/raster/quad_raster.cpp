@@ -171,56 +171,315 @@ struct RowPairSource {
 #endif
 };
 
-// The horizontal neighbours and weights of every pixel of a span, for quads whose texel column
-// does not depend on the row (scaled, not turned): computed once, used by every row.
-struct Column {
-    uint32_t left, right, weight;  // byte offsets into a texel row; weight of the right one
-};
-
+// Scaled but not turned, the texel column of a pixel does not depend on its row: the horizontal
+// neighbours and weights of every pixel are computed once per quad, and each row first
+// interpolates down its two texel rows once per texel column, then across once per pixel. This
+// is the interpolation of sampleBilinear in the same order (down, then across), so the bytes are
+// the same.
 struct ColumnTable {
     int x0 = 0, count = 0;
     int64_t u0 = 0;
-    std::vector<Column> columns;
+    int firstColumn = 0, lastColumn = 0;  // the texel columns the span reads
+    // Per pixel: where its (left, right) pair starts in `down`, and (256 − weight) | weight << 16
+    // with the weight of the right neighbour.
+    std::vector<uint32_t> pairs, weights;
+    // The two texel rows of the current row interpolated down; texel column c at c + 1, with the
+    // first and last repeated at 0 and width + 1 so that clamped pairs are neighbours too.
+    std::vector<uint32_t> down;
 
     bool fits(int x, int64_t u, int n) const { return x == x0 && u == u0 && n <= count; }
+
     void build(int x, int64_t u, int64_t du, int n, int width) {
         x0 = x, u0 = u, count = n;
-        columns.resize(size_t(n));
+        pairs.resize(size_t(n));
+        weights.resize(size_t(n));
+        down.assign(size_t(width) + 2, 0);
+        firstColumn = width - 1, lastColumn = 0;
         for (int k = 0; k < n; ++k, u += du) {
             const Neighbours nu = neighbours(u);
-            columns[k] = {uint32_t(clampIndex(nu.index, width)) * 4,
-                          uint32_t(clampIndex(nu.index + 1, width)) * 4, nu.weight};
+            const int left = clampIndex(nu.index, width), right = clampIndex(nu.index + 1, width);
+            pairs[k] = left != right ? left + 1 : left == 0 ? 0 : width;
+            weights[k] = (256 - nu.weight) | (nu.weight << 16);
+            firstColumn = std::min(firstColumn, left);
+            lastColumn = std::max(lastColumn, right);
         }
+    }
+
+    // down[c + 1] = lerpPixel(row0[c], row1[c], fy) for the columns the span reads.
+    void interpolateDown(const uint8_t* row0, const uint8_t* row1, uint32_t fy) {
+        int c = firstColumn;
+#if EASEL_RASTER_SSE2
+        const __m128i z = sse2::zero(), w = _mm_set1_epi16(short(fy));
+        for (; c + 4 <= lastColumn + 1; c += 4) {
+            const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row0 + c * 4));
+            const __m128i q = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row1 + c * 4));
+            __m128i out = z;
+            if (!sse2::allZero(_mm_or_si128(p, q)))
+                out = _mm_packus_epi16(
+                    sse2::lerp(_mm_unpacklo_epi8(p, z), _mm_unpacklo_epi8(q, z), w),
+                    sse2::lerp(_mm_unpackhi_epi8(p, z), _mm_unpackhi_epi8(q, z), w));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(&down[size_t(c) + 1]), out);
+        }
+#endif
+        for (; c <= lastColumn; ++c)
+            down[size_t(c) + 1] = lerpPixel(load32(row0 + c * 4), load32(row1 + c * 4), fy);
+        down.front() = down[1];
+        down.back() = down[down.size() - 2];
     }
 };
 
 template <bool kWhite>
-struct TabledRowPairSource {
-    const uint8_t* row0;
-    const uint8_t* row1;
-    const Column* column;
-    uint32_t fy;
+struct SeparableSource {
+    const uint32_t* down;
+    const uint32_t* pair;
+    const uint32_t* weight;
     uint32_t color;
     [[gnu::always_inline]] uint32_t next() {
-        const Column c = *column++;
-        const uint32_t t = interpolate(load32(row0 + c.left), load32(row0 + c.right),
-                                       load32(row1 + c.left), load32(row1 + c.right), c.weight, fy);
+        const uint32_t* p = down + *pair++;
+        const uint32_t t = lerpPixel(p[0], p[1], *weight++ >> 16);
         return kWhite ? t : modulate(t, color);
     }
 #if EASEL_RASTER_SSE2
+    // One pixel across: its left and right neighbours interleaved channel by channel, then one
+    // multiply-add with (256 − weight, weight).
+    [[gnu::always_inline]] static __m128i across(__m128i pair, uint32_t weight) {
+        const __m128i z = sse2::zero();
+        const __m128i lr = _mm_unpacklo_epi8(_mm_unpacklo_epi8(pair, _mm_srli_si128(pair, 4)), z);
+        const __m128i sum = _mm_madd_epi16(lr, _mm_set1_epi32(int(weight)));
+        return _mm_srli_epi32(_mm_add_epi32(sum, _mm_set1_epi32(128)), 8);
+    }
     [[gnu::always_inline]] __m128i next4() {
-        uint32_t p00[4], p10[4], p01[4], p11[4], fx[4];
-        const uint32_t fys[4] = {fy, fy, fy, fy};
-        for (int i = 0; i < 4; ++i, ++column) {
-            p00[i] = load32(row0 + column->left), p10[i] = load32(row0 + column->right);
-            p01[i] = load32(row1 + column->left), p11[i] = load32(row1 + column->right);
-            fx[i] = column->weight;
-        }
-        const __m128i t = sse2::interpolate(p00, p10, p01, p11, fx, fys);
+        __m128i p[4];
+        for (int i = 0; i < 4; ++i)
+            p[i] = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(down + pair[i]));
+        const uint32_t* w = weight;
+        pair += 4, weight += 4;
+        const __m128i any = _mm_or_si128(_mm_or_si128(p[0], p[1]), _mm_or_si128(p[2], p[3]));
+        if (sse2::allZero(any)) return sse2::zero();
+        const __m128i t = _mm_packus_epi16(_mm_packs_epi32(across(p[0], w[0]), across(p[1], w[1])),
+                                           _mm_packs_epi32(across(p[2], w[2]), across(p[3], w[3])));
         return kWhite ? t : sse2::modulate(t, color);
     }
 #endif
 };
+
+// --- alpha-only sampling: under (ZERO, ONE_MINUS_SRC_ALPHA) the fragment's colour is multiplied
+// by zero, so only its alpha is interpolated, with the same rounding as lerpPixel's alpha lane.
+
+[[gnu::always_inline]] inline uint32_t lerpAlpha(uint32_t p, uint32_t q, uint32_t f) {
+    return (p * (256 - f) + q * f + 128) >> 8;
+}
+
+// The alpha of sampleBilinear(image, u, v).
+[[gnu::always_inline]] inline uint32_t sampleAlpha(const TexelImage& image, int64_t u, int64_t v) {
+    const Neighbours nu = neighbours(u), nv = neighbours(v);
+    const size_t rowBytes = size_t(image.width) * 4;
+    const int x0 = clampIndex(nu.index, image.width) * 4 + 3;
+    const int x1 = clampIndex(nu.index + 1, image.width) * 4 + 3;
+    const uint8_t* row0 = image.pixels + clampIndex(nv.index, image.height) * rowBytes;
+    const uint8_t* row1 = image.pixels + clampIndex(nv.index + 1, image.height) * rowBytes;
+    return lerpAlpha(lerpAlpha(row0[x0], row1[x0], nv.weight),
+                     lerpAlpha(row0[x1], row1[x1], nv.weight), nu.weight);
+}
+
+// Fragments carrying only their alpha (in the alpha byte), for the eraser kernel.
+struct AlphaSource {
+    TexelImage image;
+    int64_t u, v, du, dv;
+    uint32_t colorAlpha;
+    [[gnu::always_inline]] uint32_t next() {
+        const uint32_t a = sampleAlpha(image, u, v);
+        u += du;
+        v += dv;
+        return mul255(a, colorAlpha) << 24;
+    }
+#if EASEL_RASTER_SSE2
+    // Coordinates, neighbour indices and weights of four pixels in 32-bit lanes, clamped in
+    // 16-bit lanes; set up only where every coordinate of the span fits (see fitsLanes).
+    __m128i u4{}, v4{}, du4{}, dv4{};
+    __m128i lastIndex{};  // width − 1 in the lower four 16-bit lanes, height − 1 in the upper
+
+    void prepareLanes() {
+        u4 = _mm_add_epi32(_mm_set1_epi32(int32_t(u)),
+                           _mm_set_epi32(int32_t(3 * du), int32_t(2 * du), int32_t(du), 0));
+        v4 = _mm_add_epi32(_mm_set1_epi32(int32_t(v)),
+                           _mm_set_epi32(int32_t(3 * dv), int32_t(2 * dv), int32_t(dv), 0));
+        du4 = _mm_set1_epi32(int32_t(4 * du));
+        dv4 = _mm_set1_epi32(int32_t(4 * dv));
+        lastIndex =
+            _mm_set_epi16(short(image.height - 1), short(image.height - 1), short(image.height - 1),
+                          short(image.height - 1), short(image.width - 1), short(image.width - 1),
+                          short(image.width - 1), short(image.width - 1));
+    }
+
+    [[gnu::always_inline]] __m128i next4() {
+        const __m128i bias = _mm_set1_epi32(kOne / 2 - 128);
+        const __m128i su = _mm_srai_epi32(_mm_sub_epi32(u4, bias), 8);
+        const __m128i sv = _mm_srai_epi32(_mm_sub_epi32(v4, bias), 8);
+        u4 = _mm_add_epi32(u4, du4);
+        v4 = _mm_add_epi32(v4, dv4);
+        u += 4 * du;
+        v += 4 * dv;
+        // [x0 … x3 | y0 … y3] lower neighbours, then the upper ones, both clamped.
+        const __m128i index = _mm_packs_epi32(_mm_srai_epi32(su, 8), _mm_srai_epi32(sv, 8));
+        const __m128i z = sse2::zero();
+        const __m128i lower = _mm_min_epi16(_mm_max_epi16(index, z), lastIndex);
+        const __m128i upper =
+            _mm_min_epi16(_mm_max_epi16(_mm_add_epi16(index, _mm_set1_epi16(1)), z), lastIndex);
+        alignas(16) uint16_t lo[8], hi[8];
+        _mm_store_si128(reinterpret_cast<__m128i*>(lo), lower);
+        _mm_store_si128(reinterpret_cast<__m128i*>(hi), upper);
+        const size_t rowBytes = size_t(image.width) * 4;
+        const uint8_t* alpha = image.pixels + 3;
+        // Alphas gathered as bytes into [row 0: x0 of the four pixels, then x1 | row 1: same].
+        uint64_t row0Alphas = 0, row1Alphas = 0;
+        for (int i = 0; i < 4; ++i) {
+            const uint8_t* row0 = alpha + lo[4 + i] * rowBytes;
+            const uint8_t* row1 = alpha + hi[4 + i] * rowBytes;
+            const size_t x0 = size_t(lo[i]) * 4, x1 = size_t(hi[i]) * 4;
+            row0Alphas |= (uint64_t(row0[x0]) << (8 * i)) | (uint64_t(row0[x1]) << (8 * i + 32));
+            row1Alphas |= (uint64_t(row1[x0]) << (8 * i)) | (uint64_t(row1[x1]) << (8 * i + 32));
+        }
+        if ((row0Alphas | row1Alphas) == 0) return z;
+        // [left column ×4 | right column ×4] down the rows with fy, then across with fx.
+        const __m128i top = _mm_unpacklo_epi8(_mm_cvtsi64_si128(int64_t(row0Alphas)), z);
+        const __m128i bottom = _mm_unpacklo_epi8(_mm_cvtsi64_si128(int64_t(row1Alphas)), z);
+        const __m128i mask = _mm_set1_epi32(255);
+        const __m128i weights = _mm_packs_epi32(_mm_and_si128(su, mask), _mm_and_si128(sv, mask));
+        const __m128i fy = _mm_unpackhi_epi64(weights, weights);
+        const __m128i columns = sse2::lerp(top, bottom, fy);
+        __m128i a = sse2::lerp(columns, _mm_srli_si128(columns, 8), weights);
+        if (colorAlpha != 255) a = sse2::mul255(a, _mm_set1_epi16(short(colorAlpha)));
+        return _mm_slli_epi32(_mm_unpacklo_epi16(a, z), 24);
+    }
+
+    // Every 16.16 coordinate of the span, and every neighbour index, fits its lane.
+    static bool fitsLanes(const TexelImage& image, int64_t u, int64_t v, int64_t du, int64_t dv,
+                          int count) {
+        constexpr int64_t kLimit = int64_t(1) << 30;
+        const int64_t lastU = u + (count + 3) * du, lastV = v + (count + 3) * dv;
+        auto inside = [&](int64_t c) { return c > -kLimit && c < kLimit; };
+        return image.width < 32767 && image.height < 32767 && inside(u) && inside(v) &&
+               inside(lastU) && inside(lastV) && inside(4 * du) && inside(4 * dv);
+    }
+#endif
+};
+
+// A texture's alpha with its edge texels repeated kBorder times all round: for a sample whose
+// lower neighbours lie in −kBorder … size + kBorder − 2, the clamped neighbours are plain
+// neighbours here, and each pair of horizontal neighbours is one 16-bit load. The border is
+// wide enough that a span's last block of four may run a few pixels past the quad.
+struct AlphaPlane {
+    static constexpr int kBorder = 8;
+    std::vector<uint8_t> alpha;
+    int width = 0, height = 0, stride = 0;
+
+    void build(const TexelImage& image) {
+        width = image.width, height = image.height, stride = width + 2 * kBorder;
+        alpha.resize(size_t(stride) * (height + 2 * kBorder));
+        for (int y = 0; y < height; ++y) {
+            const uint8_t* texel = image.pixels + size_t(y) * width * 4 + 3;
+            uint8_t* out = &alpha[size_t(y + kBorder) * stride + kBorder];
+            int x = 0;
+#if EASEL_RASTER_SSE2
+            for (; x + 8 <= width; x += 8) {
+                const __m128i* p = reinterpret_cast<const __m128i*>(texel - 3 + size_t(x) * 4);
+                const __m128i a = _mm_packs_epi32(_mm_srli_epi32(_mm_loadu_si128(p), 24),
+                                                  _mm_srli_epi32(_mm_loadu_si128(p + 1), 24));
+                _mm_storel_epi64(reinterpret_cast<__m128i*>(out + x), _mm_packus_epi16(a, a));
+            }
+#endif
+            for (; x < width; ++x) out[x] = texel[size_t(x) * 4];
+            std::memset(out - kBorder, out[0], kBorder);
+            std::memset(out + width, out[width - 1], kBorder);
+        }
+        const uint8_t* first = &alpha[size_t(kBorder) * stride];
+        const uint8_t* last = &alpha[size_t(kBorder + height - 1) * stride];
+        for (int k = 0; k < kBorder; ++k) {
+            std::memcpy(&alpha[size_t(k) * stride], first, size_t(stride));
+            std::memcpy(&alpha[size_t(kBorder + height + k) * stride], last, size_t(stride));
+        }
+    }
+
+    // Whether every sample of the span has its lower neighbours inside the repeated border.
+    [[nodiscard]] bool covers(int64_t u, int64_t v, int64_t du, int64_t dv, int count) const {
+        auto inside = [](int64_t c, int size) {
+            const int64_t i = neighbours(c).index;
+            return i >= -kBorder && i <= size + kBorder - 2;
+        };
+        const int64_t lastU = u + (count - 1) * du, lastV = v + (count - 1) * dv;
+        return inside(u, width) && inside(lastU, width) && inside(v, height) &&
+               inside(lastV, height);
+    }
+};
+
+#if EASEL_RASTER_SSE2
+// AlphaSource over an AlphaPlane, four pixels at a time, for spans the plane covers and whose
+// coordinates fit 32-bit lanes.
+struct PlaneAlphaSource {
+    const AlphaPlane* plane;
+    int64_t u, v, du, dv;
+    uint32_t colorAlpha;
+    __m128i u4{}, v4{}, du4{}, dv4{}, rowStep{};
+
+    void prepareLanes() {
+        u4 = _mm_add_epi32(_mm_set1_epi32(int32_t(u)),
+                           _mm_set_epi32(int32_t(3 * du), int32_t(2 * du), int32_t(du), 0));
+        v4 = _mm_add_epi32(_mm_set1_epi32(int32_t(v)),
+                           _mm_set_epi32(int32_t(3 * dv), int32_t(2 * dv), int32_t(dv), 0));
+        du4 = _mm_set1_epi32(int32_t(4 * du));
+        dv4 = _mm_set1_epi32(int32_t(4 * dv));
+        rowStep = _mm_set1_epi32(1 | (plane->stride << 16));
+    }
+
+    [[gnu::always_inline]] __m128i next4() {
+        const __m128i z = sse2::zero();
+        const __m128i bias = _mm_set1_epi32(kOne / 2 - 128);
+        const __m128i su = _mm_srai_epi32(_mm_sub_epi32(u4, bias), 8);
+        const __m128i sv = _mm_srai_epi32(_mm_sub_epi32(v4, bias), 8);
+        u4 = _mm_add_epi32(u4, du4);
+        v4 = _mm_add_epi32(v4, dv4);
+        u += 4 * du;
+        v += 4 * dv;
+        // Plane offset (x + border) + (y + border)·stride of each pixel's first neighbour.
+        const __m128i border = _mm_set1_epi32(AlphaPlane::kBorder);
+        const __m128i x = _mm_add_epi32(_mm_srai_epi32(su, 8), border);
+        const __m128i y = _mm_add_epi32(_mm_srai_epi32(sv, 8), border);
+        alignas(16) int32_t offset[4];
+        _mm_store_si128(reinterpret_cast<__m128i*>(offset),
+                        _mm_madd_epi16(_mm_or_si128(x, _mm_slli_epi32(y, 16)), rowStep));
+        const uint8_t* alpha = plane->alpha.data();
+        const size_t stride = size_t(plane->stride);
+        auto pair = [&](size_t at) {
+            uint16_t p;
+            std::memcpy(&p, alpha + at, 2);
+            return int(p);
+        };
+        // Per pixel its left and right neighbours' alpha: [row 0 of four pixels | row 1].
+        __m128i rows = _mm_cvtsi32_si128(pair(size_t(offset[0])));
+        rows = _mm_insert_epi16(rows, pair(size_t(offset[1])), 1);
+        rows = _mm_insert_epi16(rows, pair(size_t(offset[2])), 2);
+        rows = _mm_insert_epi16(rows, pair(size_t(offset[3])), 3);
+        rows = _mm_insert_epi16(rows, pair(offset[0] + stride), 4);
+        rows = _mm_insert_epi16(rows, pair(offset[1] + stride), 5);
+        rows = _mm_insert_epi16(rows, pair(offset[2] + stride), 6);
+        rows = _mm_insert_epi16(rows, pair(offset[3] + stride), 7);
+        if (sse2::allZero(rows)) return z;
+        const __m128i mask = _mm_set1_epi32(255);
+        const __m128i fx = _mm_and_si128(su, mask), fy = _mm_and_si128(sv, mask);
+        // Down the rows with fy, left and right neighbour in neighbouring lanes; then across
+        // with (256 − fx, fx) as one multiply-add per pixel.
+        const __m128i columns = sse2::lerp(_mm_unpacklo_epi8(rows, z), _mm_unpackhi_epi8(rows, z),
+                                           _mm_or_si128(fy, _mm_slli_epi32(fy, 16)));
+        const __m128i across =
+            _mm_or_si128(_mm_sub_epi32(_mm_set1_epi32(256), fx), _mm_slli_epi32(fx, 16));
+        __m128i a =
+            _mm_srli_epi32(_mm_add_epi32(_mm_madd_epi16(columns, across), _mm_set1_epi32(128)), 8);
+        if (colorAlpha != 255) a = sse2::mul255(a, _mm_set1_epi32(int(colorAlpha)));
+        return _mm_slli_epi32(a, 24);
+    }
+};
+#endif
 
 // --- blend kernels: dst = src·sf + dst·df, clamped
 
@@ -343,6 +602,39 @@ void runSpan(uint8_t* dst, int count, const Blend& blend, Source source) {
     for (; i < count; ++i, dst += 4) blend.apply(dst, source.next());
 }
 
+// Eraser spans sample alpha only: four pixels at a time where the span's coordinates fit 32-bit
+// lanes, one by one otherwise.
+void eraseSpan(uint8_t* dst, int count, const TexelImage& image,
+               [[maybe_unused]] const AlphaPlane* plane, int64_t u, int64_t v, int64_t du,
+               int64_t dv, uint32_t colorAlpha) {
+    const EraseBlend blend;
+#if EASEL_RASTER_SSE2
+    const bool fits = AlphaSource::fitsLanes(image, u, v, du, dv, count);
+    // The last block samples up to three pixels past the span and blends a copy of what is left.
+    const int blocks = (count + 3) / 4;
+    if (fits && plane && plane->covers(u, v, du, dv, blocks * 4)) {
+        PlaneAlphaSource planar{plane, u, v, du, dv, colorAlpha};
+        planar.prepareLanes();
+        for (int i = 0; i < count / 4; ++i, dst += 16) blend.apply4(dst, planar.next4());
+        if (const int rest = count % 4) {
+            uint8_t last[16] = {};
+            std::memcpy(last, dst, size_t(rest) * 4);
+            blend.apply4(last, planar.next4());
+            std::memcpy(dst, last, size_t(rest) * 4);
+        }
+        return;
+    }
+#endif
+    AlphaSource source{image, u, v, du, dv, colorAlpha};
+#if EASEL_RASTER_SSE2
+    if (fits) {
+        source.prepareLanes();
+        return runSpan(dst, count, blend, source);
+    }
+#endif
+    for (int i = 0; i < count; ++i, dst += 4) blend.apply(dst, source.next());
+}
+
 struct SpanBlender {
     Kernel kernel;
     GenericBlend generic;
@@ -422,9 +714,24 @@ bool isFinite(const Affine& m) {
 
 // --- textured spans
 
+// An alpha plane pays when the quad covers at least about a quarter as many pixels as the plane
+// copies texels.
+bool usesAlphaPlane(const TexelImage& image, const DAffine& toTarget, Size size) {
+#if !EASEL_RASTER_SSE2
+    return false;  // only the four-pixel eraser reads the plane
+#endif
+    constexpr int kLargest = 1 << 13;
+    const double texels = double(image.width) * image.height;
+    const double covered =
+        std::abs(toTarget.a * toTarget.d - toTarget.b * toTarget.c) * size.width * size.height;
+    return image.width > 0 && image.height > 0 && image.width < kLargest &&
+           image.height < kLargest && texels <= 4 * covered;
+}
+
 struct TexturedQuad {
     TexelImage image;
-    ColumnTable* columns;  // set when the texel column does not depend on the row
+    ColumnTable* columns;          // set when the texel column does not depend on the row
+    const AlphaPlane* alphaPlane;  // set for eraser quads of small textures
     DAffine targetToTexels;
     int64_t du, dv;  // texel step per target pixel along x
     uint32_t color;
@@ -450,17 +757,22 @@ void drawTexturedSpan(const TexturedQuad& q, const SpanBlender& blend, uint8_t* 
             return blend(dst, count, AlignedSource<kWhite>{texel, q.du > 0 ? 4 : -4, q.color});
         }
     }
+    if (blend.kernel == Kernel::Erase)
+        return eraseSpan(dst, count, q.image, q.alphaPlane, u, v, q.du, q.dv, q.color >> 24);
     if (q.fastPaths && q.dv == 0) {
         const Neighbours nv = neighbours(v);
         const size_t rowBytes = size_t(q.image.width) * 4;
         const uint8_t* row0 = q.image.pixels + clampIndex(nv.index, q.image.height) * rowBytes;
         const uint8_t* row1 = q.image.pixels + clampIndex(nv.index + 1, q.image.height) * rowBytes;
         if (q.columns) {
-            if (q.columns->columns.empty()) q.columns->build(x0, u, q.du, count, q.image.width);
-            if (q.columns->fits(x0, u, count))
+            if (q.columns->pairs.empty()) q.columns->build(x0, u, q.du, count, q.image.width);
+            if (q.columns->fits(x0, u, count)) {
+                ColumnTable& table = *q.columns;
+                table.interpolateDown(row0, row1, nv.weight);
                 return blend(dst, count,
-                             TabledRowPairSource<kWhite>{row0, row1, q.columns->columns.data(),
-                                                         nv.weight, q.color});
+                             SeparableSource<kWhite>{table.down.data(), table.pairs.data(),
+                                                     table.weights.data(), q.color});
+            }
         }
         return blend(dst, count,
                      RowPairSource<kWhite>{row0, row1, q.image.width, nv.weight, u, q.du, q.color});
@@ -525,11 +837,19 @@ void drawQuad(RenderTarget& target, const QuadDraw& quad, const RasterOptions& o
         const DAffine m = localToTexels(quad) * *toLocal;
         textured = {{texture->pixels().data(), texture->width(), texture->height()},
                     m.c == 0 && m.b == 0 ? &columns : nullptr,
+                    nullptr,
                     m,
                     toFixed(m.a),
                     toFixed(m.b),
                     color,
                     options.fastPaths};
+    }
+
+    AlphaPlane alphaPlane;
+    if (texture && blend.kernel == Kernel::Erase &&
+        usesAlphaPlane(textured.image, toTarget, quad.size)) {
+        alphaPlane.build(textured.image);
+        textured.alphaPlane = &alphaPlane;
     }
 
     const SpanLimit across(toLocal->a, toLocal->c, toLocal->tx, w);

@@ -3,8 +3,10 @@
 //
 // The general path samples bilinearly (clamp-to-edge, at pixel centres) and blends with the
 // GL factors of the quad. Fast paths sit beside it behind the same entry point and give the
-// same bytes: pixel-aligned unscaled spans copy texels instead of interpolating, and the
-// common blends skip fully transparent fragments and store fully opaque ones.
+// same bytes: pixel-aligned unscaled spans copy texels instead of interpolating, scaled but
+// unturned quads interpolate each row down once per texel column and then across, the eraser
+// blend samples alpha only, and the common blends skip fully transparent fragments and store
+// fully opaque ones.
 #pragma once
 
 #include <optional>
