@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "easel/sprite.h"
+
 namespace dabble::test {
 
 namespace {
@@ -229,6 +231,17 @@ easel::Color4B Harness::screenPixel(int x, int y) const {
     const easel::RenderTarget& screen = d.screen();
     if (x < 0 || y < 0 || x >= screen.width() || y >= screen.height()) return {};
     return screen.pixel(x, screen.height() - 1 - y);
+}
+
+std::string textureName(const easel::Node* node) {
+    const auto* sprite = dynamic_cast<const easel::Sprite*>(node);
+    if (!sprite || !sprite->texture()) return "";
+    return sprite->texture()->name();
+}
+
+int countEffect(const easel::RecordingAudio& audio, const std::string& file) {
+    const std::vector<std::string> effects = audio.effects();
+    return int(std::count(effects.begin(), effects.end(), file));
 }
 
 }  // namespace dabble::test

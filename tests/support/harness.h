@@ -60,6 +60,11 @@ inline HarnessOptions framedAt(easel::Size frame, double tick = 1.0 / 60) {
     return options;
 }
 
+// The cache name of a sprite's texture, "" for a node without one: which image a control shows.
+std::string textureName(const easel::Node* node);
+// How often an effect was played.
+int countEffect(const easel::RecordingAudio& audio, const std::string& file);
+
 class Harness {
   public:
     explicit Harness(HarnessOptions options = {});

@@ -16,22 +16,12 @@
 
 namespace {
 
+using dabble::test::countEffect;
 using dabble::test::Harness;
 using dabble::test::HarnessOptions;
 using dabble::test::TestImages;
+using dabble::test::textureName;
 using easel::Vec2;
-
-std::string textureName(const easel::Node* node) {
-    const auto* sprite = dynamic_cast<const easel::Sprite*>(node);
-    if (!sprite || !sprite->texture()) return "";
-    return sprite->texture()->name();
-}
-
-int countEffect(const easel::RecordingAudio& audio, const std::string& file) {
-    int n = 0;
-    for (const std::string& played : audio.effects()) n += played == file;
-    return n;
-}
 
 class PictureList : public ::testing::Test {
   protected:

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "TestJvm.h"
 #include "harness.h"
 #include "shell/NativeEntry.h"
 
@@ -29,22 +30,7 @@ extern "C" JNIEXPORT jint JNI_OnLoad_dabble(JavaVM*, void*) {
 namespace {
 
 JavaVM* testVm() {
-    static JavaVM* vm = [] {
-        std::string classPath = std::string("-Djava.class.path=") + DABBLE_TEST_CLASS_DIR;
-        JavaVMOption options[] = {{classPath.data(), nullptr},
-                                  {const_cast<char*>("-XX:+UseSerialGC"), nullptr},
-                                  {const_cast<char*>("-Xrs"), nullptr}};
-        JavaVMInitArgs init{};
-        init.version = JNI_VERSION_1_8;
-        init.nOptions = jint(std::size(options));
-        init.options = options;
-        JavaVM* created = nullptr;
-        JNIEnv* env = nullptr;
-        if (JNI_CreateJavaVM(&created, reinterpret_cast<void**>(&env), &init) != JNI_OK)
-            return static_cast<JavaVM*>(nullptr);
-        return created;
-    }();
-    return vm;
+    return dabble::test::testJvm(DABBLE_TEST_CLASS_DIR);
 }
 
 TEST(NativeEntryJni, HostClassBindsNativeTestByNameAndSeesTheMessageBox) {

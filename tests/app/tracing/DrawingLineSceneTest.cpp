@@ -19,21 +19,12 @@
 
 namespace {
 
+using dabble::test::countEffect;
 using dabble::test::Harness;
 using dabble::test::HarnessOptions;
 using dabble::test::TestImages;
+using dabble::test::textureName;
 using easel::Vec2;
-
-std::string textureName(const easel::Node* node) {
-    const auto* sprite = dynamic_cast<const easel::Sprite*>(node);
-    if (!sprite || !sprite->texture()) return "";
-    return sprite->texture()->name();
-}
-
-int countEffect(const easel::RecordingAudio& audio, const std::string& file) {
-    const std::vector<std::string> effects = audio.effects();
-    return int(std::count(effects.begin(), effects.end(), file));
-}
 
 // Sets the alpha (and, premultiplied, the colour) of every canvas pixel in rows [y0, y1) and
 // columns [x0, x1).

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "TestJvm.h"
 #include "easel/host_jni.h"
 #include "easel/log.h"
 
@@ -23,24 +24,8 @@ namespace {
 
 constexpr const char* kHostClass = "easeltest.RecordingHost";
 
-// One JVM per process, as JNI allows; created on first use and kept until exit.
 JavaVM* testVm() {
-    static JavaVM* vm = [] {
-        std::string classPath = std::string("-Djava.class.path=") + EASEL_TEST_CLASS_DIR;
-        JavaVMOption options[] = {{classPath.data(), nullptr},
-                                  {const_cast<char*>("-XX:+UseSerialGC"), nullptr},
-                                  {const_cast<char*>("-Xrs"), nullptr}};
-        JavaVMInitArgs init{};
-        init.version = JNI_VERSION_1_8;
-        init.nOptions = jint(std::size(options));
-        init.options = options;
-        JavaVM* created = nullptr;
-        JNIEnv* env = nullptr;
-        if (JNI_CreateJavaVM(&created, reinterpret_cast<void**>(&env), &init) != JNI_OK)
-            return static_cast<JavaVM*>(nullptr);
-        return created;
-    }();
-    return vm;
+    return dabble::test::testJvm(EASEL_TEST_CLASS_DIR);
 }
 
 class HostJni : public ::testing::Test {
