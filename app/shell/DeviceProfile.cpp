@@ -8,20 +8,22 @@ namespace dabble {
 
 namespace {
 
-void applySmallProfile() {
-    g_whatDevice = 0;
-    g_phoneScale = 0.667f;
-    g_phoneScaleW = 0.625f;
-    g_phoneCircleBtnScale = 0.6f;
-    imageDownY = 28;
-}
+// The factors of a profile. The small ones are fixed numbers, not ratios of the two sizes.
+struct Profile {
+    int whatDevice;
+    float scale, scaleW, circleButtonScale;
+    int imageDownY;
+};
 
-void applyLargeProfile() {
-    g_whatDevice = 1;
-    g_phoneScale = 1.0f;
-    g_phoneScaleW = 1.0f;
-    g_phoneCircleBtnScale = 1.0f;
-    imageDownY = 0;
+constexpr Profile kSmallProfile{0, 0.667f, 0.625f, 0.6f, 28};
+constexpr Profile kLargeProfile{1, 1.0f, 1.0f, 1.0f, 0};
+
+void applyProfile(const Profile& p) {
+    g_whatDevice = p.whatDevice;
+    g_phoneScale = p.scale;
+    g_phoneScaleW = p.scaleW;
+    g_phoneCircleBtnScale = p.circleButtonScale;
+    imageDownY = p.imageDownY;
 }
 
 void resetSelection() {
@@ -54,11 +56,7 @@ void applyProfileRule() {
     deviceSize = easel::ctx().director().windowSize();
     resetSelection();
     g_language = storedLanguage();
-    if (deviceSize == kSmallDesignSize) {
-        applySmallProfile();
-    } else {
-        applyLargeProfile();
-    }
+    applyProfile(deviceSize == kSmallDesignSize ? kSmallProfile : kLargeProfile);
 }
 
 }  // namespace dabble
