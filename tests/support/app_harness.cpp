@@ -3,20 +3,11 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "TempDirectory.h"
 #include "menu/MenuScene.h"
 #include "shell/Globals.h"
 
 namespace dabble::test {
-
-namespace {
-
-std::string makeTempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "dabble-app-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) return {};
-    return pattern;
-}
-
-}  // namespace
 
 void resetAppGlobals() {
     deviceSize = {};
@@ -37,7 +28,7 @@ void resetAppGlobals() {
 
 AppHarness::AppHarness(HarnessOptions options) : options_(std::move(options)) {
     if (options_.dataDir.empty()) {
-        tempDir_ = makeTempDir();
+        tempDir_ = makeTempDir("dabble-app");
         options_.dataDir = tempDir_;
     }
     options_.sqliteStore = true;
@@ -47,10 +38,7 @@ AppHarness::AppHarness(HarnessOptions options) : options_(std::move(options)) {
 AppHarness::~AppHarness() {
     app_.reset();
     harness_.reset();
-    if (!tempDir_.empty()) {
-        std::error_code ignored;
-        std::filesystem::remove_all(tempDir_, ignored);
-    }
+    removeTree(tempDir_);
 }
 
 void AppHarness::boot() {

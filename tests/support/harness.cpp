@@ -8,17 +8,12 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "TempDirectory.h"
 #include "easel/sprite.h"
 
 namespace dabble::test {
 
 namespace {
-
-std::string makeTempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "dabble-test-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) return {};
-    return pattern;
-}
 
 std::vector<std::string> assetDirsFrom(const HarnessOptions& options) {
     if (!options.assetDirs.empty()) return options.assetDirs;
@@ -68,7 +63,7 @@ Harness::Harness(HarnessOptions options) : options_(std::move(options)) {
     if (options_.tick <= 0) options_.tick = 1.0 / 60;
     dataDir_ = options_.dataDir;
     if (dataDir_.empty()) {
-        dataDir_ = makeTempDir();
+        dataDir_ = makeTempDir("dabble-test");
         ownsDataDir_ = !dataDir_.empty();
     } else {
         std::error_code ignored;
@@ -105,10 +100,7 @@ Harness::Harness(HarnessOptions options) : options_(std::move(options)) {
 
 Harness::~Harness() {
     context_.reset();
-    if (ownsDataDir_) {
-        std::error_code ignored;
-        std::filesystem::remove_all(dataDir_, ignored);
-    }
+    if (ownsDataDir_) removeTree(dataDir_);
 }
 
 void Harness::setDesignResolution(easel::Size design) {

@@ -8,25 +8,18 @@
 #include <fstream>
 #include <vector>
 
+#include "TempDirectory.h"
 #include "easel/log.h"
 #include "easel/png.h"
 
 namespace dabble::test {
 
-TestImages::TestImages() {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "dabble-images-XXXXXX").string();
-    std::vector<char> buffer(pattern.begin(), pattern.end());
-    buffer.push_back('\0');
-    const char* made = mkdtemp(buffer.data());
-    EXPECT_NE(made, nullptr) << "cannot make a temporary asset directory";
-    if (made) dir_ = made;
+TestImages::TestImages() : dir_(makeTempDir("dabble-images")) {
+    EXPECT_FALSE(dir_.empty()) << "cannot make a temporary asset directory";
 }
 
 TestImages::~TestImages() {
-    if (dir_.empty()) return;
-    std::error_code ignored;
-    std::filesystem::remove_all(dir_, ignored);
+    removeTree(dir_);
 }
 
 void TestImages::add(const std::string& name, int width, int height, easel::Color4B color) {

@@ -30,17 +30,8 @@ bool isIntactImage(const std::string& path) {
     return image && image->width == kImageWidth && image->height == kImageHeight;
 }
 
-std::string makeTempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "dabble-store-XXXXXX").string();
-    return mkdtemp(pattern.data());
-}
-
-void removeTree(const std::string& dir) {
-    std::filesystem::remove_all(dir);
-}
-
 void ArtworkStoreTest::SetUp() {
-    root_ = makeTempDir();
+    root_ = makeTempDir("dabble-store");
     dataDir_ = root_ + "/data";
     std::filesystem::create_directories(dataDir_);
     log_.addSink(capture_);

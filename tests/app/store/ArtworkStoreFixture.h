@@ -9,6 +9,7 @@
 #include <set>
 #include <string>
 
+#include "TempDirectory.h"
 #include "easel/files.h"
 #include "easel/log.h"
 #include "easel/store.h"
@@ -23,8 +24,6 @@ inline constexpr int kImageHeight = 64;
 ImageWriter pngWriter(easel::FileSystem& files);
 // Whether a file is a PNG of kImageWidth × kImageHeight.
 bool isIntactImage(const std::string& path);
-std::string makeTempDir();
-void removeTree(const std::string& dir);
 
 class ArtworkStoreTest : public ::testing::Test {
   protected:

@@ -1,5 +1,4 @@
-// A fresh directory under the system temporary directory, removed with everything in it when the
-// test ends.
+// File helpers of the platform tests.
 #pragma once
 
 #include <unistd.h>
@@ -12,28 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "TempDirectory.h"
+
 namespace easel::test {
 
-class TempDir {
-  public:
-    TempDir() {
-        const char* base = std::getenv("TMPDIR");
-        std::string pattern = std::string(base && *base ? base : "/tmp") + "/easel-platform-XXXXXX";
-        if (::mkdtemp(pattern.data())) path_ = pattern;
-    }
-    ~TempDir() {
-        std::error_code ignored;
-        if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-
-    [[nodiscard]] const std::string& path() const { return path_; }
-    [[nodiscard]] std::string file(const std::string& name) const { return path_ + "/" + name; }
-
-  private:
-    std::string path_;
-};
+using dabble::test::TempDir;
 
 inline void writeBytes(const std::string& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;

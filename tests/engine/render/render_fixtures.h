@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "TempDirectory.h"
 #include "easel/png.h"
 #include "easel/render_texture.h"
 #include "easel/texture.h"
@@ -18,33 +19,7 @@
 
 namespace easel::test {
 
-// A fresh directory, removed with everything in it when the object goes.
-class TempDir {
-  public:
-    TempDir() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "easel-render-XXXXXX").string();
-        if (mkdtemp(pattern.data())) path_ = pattern;
-    }
-    ~TempDir() {
-        std::error_code ignored;
-        if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-
-    [[nodiscard]] const std::string& path() const { return path_; }
-    void write(const std::string& name, const std::vector<uint8_t>& bytes) const {
-        std::ofstream(path_ + "/" + name, std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-    }
-    void write(const std::string& name, const std::string& text) const {
-        write(name, std::vector<uint8_t>(text.begin(), text.end()));
-    }
-
-  private:
-    std::string path_;
-};
+using dabble::test::TempDir;
 
 inline std::vector<uint8_t> readWholeFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
