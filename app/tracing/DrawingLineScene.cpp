@@ -8,6 +8,7 @@
 #include "easel/action.h"
 #include "easel/context.h"
 #include "easel/log.h"
+#include "easel/renderer.h"
 #include "easel/transition.h"
 #include "menu/MenuScene.h"
 #include "shell/Globals.h"
@@ -434,10 +435,8 @@ float DrawingLineScene::getPercentageTransparent(easel::RenderTexture& canvas) {
     canvas.readPixels(0, 0, w, h, buffer.get());
 
     // Only fully clear pixels count; the soft rim of a stroke does not.
-    uint32_t clear = 0;
-    const uint8_t* alpha = buffer.get() + 3;
     const size_t pixels = size_t(w) * size_t(h);
-    for (size_t i = 0; i < pixels; ++i) clear += alpha[i * kBytesPerPixel] == 0;
+    const size_t clear = easel::countTransparentPixels(buffer.get(), pixels);
     return float(clear) / float(pixels) * 100.0f;
 }
 
