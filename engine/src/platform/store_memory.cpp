@@ -11,27 +11,8 @@
 namespace easel {
 namespace {
 
-class MemoryStore final : public KeyValueStore {
+class MemoryStore final : public TextStore {
   public:
-    int integer(const std::string& key, int def) override {
-        const auto v = find(key);
-        return v ? store_text::toInteger(*v) : def;
-    }
-    float floating(const std::string& key, float def) override {
-        const auto v = find(key);
-        return v ? store_text::toFloat(*v) : def;
-    }
-    std::string string(const std::string& key, const std::string& def) override {
-        const auto v = find(key);
-        return v ? *v : def;
-    }
-    void setInteger(const std::string& key, int value) override {
-        set(key, store_text::fromInteger(value));
-    }
-    void setFloat(const std::string& key, float value) override {
-        set(key, store_text::fromFloat(value));
-    }
-    void setString(const std::string& key, const std::string& value) override { set(key, value); }
     void flush() override {}
 
   protected:
@@ -44,12 +25,14 @@ class MemoryStore final : public KeyValueStore {
     }
 
   private:
-    std::optional<std::string> find(const std::string& key) const {
+    std::optional<std::string> readText(const std::string& key) override {
         const auto it = values_.find(key);
         if (it == values_.end()) return std::nullopt;
         return it->second;
     }
-    void set(const std::string& key, std::string value) { values_[key] = std::move(value); }
+    void writeText(const std::string& key, const std::string& text) override {
+        values_[key] = text;
+    }
 
     std::map<std::string, std::string> values_;
     std::vector<std::map<std::string, std::string>> saved_;

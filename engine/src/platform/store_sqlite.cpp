@@ -104,7 +104,7 @@ void moveAside(const std::string& path, std::string reason, Log& log) {
                   path.c_str(), reason.c_str(), aside.c_str());
 }
 
-class SqliteStore final : public KeyValueStore {
+class SqliteStore final : public TextStore {
   public:
     explicit SqliteStore(Log& log) : log_(log) {}
     ~SqliteStore() override {
@@ -138,26 +138,6 @@ class SqliteStore final : public KeyValueStore {
         if (!select_ || !upsert_) return fail(why, transient);
         return true;
     }
-
-    int integer(const std::string& key, int def) override {
-        const auto v = find(key);
-        return v ? store_text::toInteger(*v) : def;
-    }
-    float floating(const std::string& key, float def) override {
-        const auto v = find(key);
-        return v ? store_text::toFloat(*v) : def;
-    }
-    std::string string(const std::string& key, const std::string& def) override {
-        auto v = find(key);
-        return v ? std::move(*v) : def;
-    }
-    void setInteger(const std::string& key, int value) override {
-        set(key, store_text::fromInteger(value));
-    }
-    void setFloat(const std::string& key, float value) override {
-        set(key, store_text::fromFloat(value));
-    }
-    void setString(const std::string& key, const std::string& value) override { set(key, value); }
 
     void flush() override {
         if (groupDepth_ > 0 || !inTransaction()) return;
@@ -238,7 +218,7 @@ class SqliteStore final : public KeyValueStore {
         return result;
     }
 
-    std::optional<std::string> find(const std::string& key) {
+    std::optional<std::string> readText(const std::string& key) override {
         sqlite3_stmt* stmt = select_.get();
         StatementUse use(stmt);
         sqlite3_bind_text(stmt, 1, key.data(), int(key.size()), SQLITE_STATIC);
@@ -252,7 +232,7 @@ class SqliteStore final : public KeyValueStore {
         return std::nullopt;
     }
 
-    void set(const std::string& key, const std::string& value) {
+    void writeText(const std::string& key, const std::string& value) override {
         if (!inTransaction() && !execute("BEGIN IMMEDIATE")) return;
         sqlite3_stmt* stmt = upsert_.get();
         StatementUse use(stmt);

@@ -4,7 +4,10 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
+
+#include "easel/store.h"
 
 namespace easel::store_text {
 
@@ -33,3 +36,38 @@ inline std::string fromFloat(float value) {
 }
 
 }  // namespace easel::store_text
+
+namespace easel {
+
+// A store that keeps every value as text: the typed reads and writes in one place, the backends
+// supply reading and writing one key's text.
+class TextStore : public KeyValueStore {
+  public:
+    int integer(const std::string& key, int def) override {
+        const auto v = readText(key);
+        return v ? store_text::toInteger(*v) : def;
+    }
+    float floating(const std::string& key, float def) override {
+        const auto v = readText(key);
+        return v ? store_text::toFloat(*v) : def;
+    }
+    std::string string(const std::string& key, const std::string& def) override {
+        auto v = readText(key);
+        return v ? std::move(*v) : def;
+    }
+    void setInteger(const std::string& key, int value) override {
+        writeText(key, store_text::fromInteger(value));
+    }
+    void setFloat(const std::string& key, float value) override {
+        writeText(key, store_text::fromFloat(value));
+    }
+    void setString(const std::string& key, const std::string& value) override {
+        writeText(key, value);
+    }
+
+  protected:
+    virtual std::optional<std::string> readText(const std::string& key) = 0;
+    virtual void writeText(const std::string& key, const std::string& text) = 0;
+};
+
+}  // namespace easel
