@@ -1,5 +1,15 @@
-# Colouring and decorating: the colouring scene and the decoration model it shares with saving,
-# reopening and play mode.
+# Colouring and decorating: the colouring scene, one source file per concern of its one class, and
+# the decoration model it shares with saving, reopening and play mode.
 target_sources(dabble_app PRIVATE
   colouring/DecorationList.cpp
+  colouring/Decorations.cpp
+  colouring/Effects.cpp
+  colouring/Layout.cpp
+  colouring/Palette.cpp
+  colouring/PlayMode.cpp
+  colouring/Reopening.cpp
+  colouring/Saving.cpp
+  colouring/Strokes.cpp
+  colouring/TouchDispatch.cpp
+  colouring/Tutorials.cpp
 )

@@ -5,6 +5,7 @@
 #include <memory>
 #include <new>
 
+#include "colouring/DrawingScene.h"
 #include "easel/action.h"
 #include "easel/context.h"
 #include "easel/log.h"
@@ -13,7 +14,6 @@
 #include "menu/MenuScene.h"
 #include "shell/Globals.h"
 #include "shell/SceneKit.h"
-#include "tracing/ColouringPlaceholderScene.h"
 
 namespace {
 
@@ -336,7 +336,7 @@ void DrawingLineScene::touchesBegan(const easel::TouchSet& touches) {
         onOffLight();
     } else if (isDone_ && isTouchInside(rewardBox_, p)) {
         audio.playEffect("btn_pouder.mp3");
-        leaveTo(ColouringPlaceholderScene::scene());  // until the colouring scene replaces it
+        leaveTo(DrawingScene::scene());
     } else {
         startStroke(p);
     }

@@ -1,5 +1,4 @@
-# Line tracing: the tracing scene, its cleared-area measurement and the stand-in for colouring.
+# Line tracing: the tracing scene and its cleared-area measurement.
 target_sources(dabble_app PRIVATE
-  tracing/ColouringPlaceholderScene.cpp
   tracing/DrawingLineScene.cpp
 )

@@ -8,13 +8,13 @@
 
 #include "TestImages.h"
 #include "app_harness.h"
+#include "colouring/DrawingScene.h"
 #include "easel/render_texture.h"
 #include "easel/texture.h"
 #include "harness.h"
 #include "menu/MenuScene.h"
 #include "shell/DeviceProfile.h"
 #include "shell/Globals.h"
-#include "tracing/ColouringPlaceholderScene.h"
 #include "tracing/DrawingLineScene.h"
 
 namespace {
@@ -227,7 +227,7 @@ TEST_F(Tracing, OpenBoxGoesToColouringWithoutAStroke) {
     up({kBox.x + 50, kBox.y});
     EXPECT_EQ(h().audio().effects(), std::vector<std::string>{"btn_pouder.mp3"});
     h().advance(0.6);
-    EXPECT_NE(h().findNode<ColouringPlaceholderScene>(), nullptr);
+    EXPECT_NE(h().findNode<DrawingScene>(), nullptr);
 }
 
 TEST_F(Tracing, DrawingSoundRepeatsWhileTheFingerIsDownAndStopsWhenItLifts) {

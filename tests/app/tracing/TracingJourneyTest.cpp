@@ -9,10 +9,10 @@
 
 #include "TestImages.h"
 #include "app_harness.h"
+#include "colouring/DrawingScene.h"
 #include "menu/MenuScene.h"
 #include "picturelist/DrawingListScene.h"
 #include "shell/Globals.h"
-#include "tracing/ColouringPlaceholderScene.h"
 #include "tracing/DrawingLineScene.h"
 
 namespace {
@@ -50,7 +50,7 @@ void playTheRoad(std::vector<std::string> assetDirs) {
 
     app.advance(1.5);
     engine.tap({360, 1110});  // the open box
-    ASSERT_NE(app.advanceUntilScreen<ColouringPlaceholderScene>(2.0), nullptr);
+    ASSERT_NE(app.advanceUntilScreen<DrawingScene>(2.0), nullptr);
 
     engine.tap({70, 70});  // back to the list, which remembers the chosen picture
     DrawingListScene* list = app.advanceUntilScreen<DrawingListScene>(2.0);

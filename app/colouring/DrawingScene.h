@@ -1,0 +1,343 @@
+// The colouring scene, the hub of the app. The child works in six steps chosen on the menu bar at
+// the bottom: colour reveal (three brushes that rub the white canvas away and show the picture's
+// own colours), crayon (30 colours), twinkle (7 glitter colours), accessories, speech bubbles and
+// the eraser. Every step but the eraser raises its own second-level menu above the bar. A side
+// eraser at the left edge wipes whole bands; the top bar goes back, saves, plays the picture and
+// shows a colour hint; a how-to overlay explains the controls.
+//
+// One class, its members spread over one source file per concern:
+//   Layout.cpp         creation steps and everything that stands on the screen at the start
+//   Palette.cpp        the two palettes, the six brush kinds and switching between steps
+//   Effects.cpp        the opening move, the star trail, the colour hint, highlight fades
+//   Strokes.cpp        painting strokes, sparkles and their baking, the side eraser, loop sounds
+//   TouchDispatch.cpp  the hit tests and the order in which a touch reaches each control
+//   Decorations.cpp    accessories and speech bubbles
+//   Saving.cpp         the camera button: the two images, the store entry and the flash
+//   Reopening.cpp      continuing a picture saved in the gallery
+//   PlayMode.cpp       the animated replay of the finished picture
+//   Tutorials.cpp      the how-to overlay
+//
+// The paint canvas is a render texture of int(W) × int(H) pixels, tag 2, under the picture's
+// white surround and outline; the scene keeps a non-owning handle to it besides the tag. Fields
+// that point at nodes do not own them (the scene graph does), except `brush` and `eraserBar`,
+// which are stamped into the canvas and never added to the scene. All of it runs on the main
+// thread.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "easel/action.h"
+#include "easel/audio.h"
+#include "easel/render_texture.h"
+#include "easel/scene.h"
+#include "easel/sprite.h"
+
+class DrawingScene final : public easel::Layer {
+  public:
+    // --- tags and fixed numbers other code finds the scene's parts by
+    static constexpr int kColorLayerTag = 0;
+    static constexpr int kCanvasTag = 2;
+    static constexpr int kStepAreaTag = 100;   // + step 0 … 5: the menu bar's touch areas
+    static constexpr int kStep2MenuTag = 200;  // + step 0 … 4: the second-level menus
+    static constexpr int kFocusMarkTag = 30;   // in the accessory strip: the focus mark, item 30
+    static constexpr int kGlideTag = 527;      // a strip's flick glide
+    static constexpr int kDrawingSoundTag = 3355;
+    static constexpr int kEraseSoundTag = 3356;
+    static constexpr int kPlayLayerTag = 8725;
+    static constexpr int kNoDraggedAcc = -3;
+    static constexpr int kStepCount = 6;
+    static constexpr int kEraserStep = 5;
+    static constexpr int kCrayonCount = 30;
+    static constexpr int kTwinkleCount = 7;
+    static constexpr int kAccCount = 31;  // 30 stickers and the picture's own accessory
+    static constexpr int kBubbleCount = 3;
+    static constexpr int kRevealBrushCount = 3;
+
+    // A new scene holding a new colouring scene; null when the layer cannot be made.
+    static easel::Ptr<easel::Scene> scene();
+    // Makes the layer and runs its creation steps; null when the layer cannot be made.
+    static easel::Ptr<DrawingScene> create();
+    DrawingScene() = default;
+
+    [[nodiscard]] std::string describe() const override { return "DrawingScene"; }
+
+    // --- creation (Layout.cpp)
+    // The creation steps, in order: numbers, decoration lists, reopening, picture, pop effect,
+    // sparkle layer, the delayed opening move, the decoration layers.
+    void firstCreate();
+    // The picture, the canvas, the brush, the top bar, the menu bar and the side eraser.
+    void createFirst();
+    // The six step areas and the second-level menus of steps 0 … 4.
+    void createMenuBar();
+
+    // --- palette and brushes (Palette.cpp)
+    // Crayon colour k (0 … 29): remembered in g_selectedMenu1Num, tints the brush.
+    void pickPaintColor(int k);
+    // Twinkle colour k (0 … 6): the brush takes "circle_tw<k>.png" at a white tint, k is
+    // remembered in g_selectedMenu2Num; returns the colour the sparkles are tinted with.
+    easel::Color3B pickTwinkleColor(int k);
+    // Tints the brush for a kind; 3, the only value the scene passes, means white.
+    void setBrushColor(int kind);
+    // Applies brush kind 0 … 5 (texture, whole-texture rectangle, opacity, blend, tint for 2 and
+    // 4); any other value changes nothing.
+    void changeBrush(int kind);
+    // Lowers the current step's menu, raises newStep's (or lowers the panel for the eraser),
+    // re-applies the remembered colour and picks the new step's brush. Does not write `step`.
+    void changeStep2(int newStep);
+
+    // --- guide effects (Effects.cpp)
+    // 0.5 s after creation: selects step 0 and raises its menu.
+    void firstMove();
+    // 0.5 s after firstMove: the highlight over reveal brush 0 fades in.
+    void firstMove2();
+    // Starts the star trail on the step highlight: one star every 0.07 s.
+    void staring();
+    // One star of the trail.
+    void staring1();
+    // Removes a star from the step highlight (runner: the node that ran the call, unused).
+    void removeSprite(easel::Node* runner, easel::Node* star);
+    // Toggles the colour hint over the canvas; on, it switches itself off 2.9 s later.
+    void lightOn();
+    // Opacity 0, then a fade to 255 over 0.3 s.
+    void fadeIn(easel::Node* sprite);
+
+    // --- strokes and eraser (Strokes.cpp)
+    // Stroke start: the brush goes to p, lastPoint and curPoint follow it; nothing is stamped.
+    void startStroke(easel::Vec2 p);
+    // One move of a painting touch: a stamp per unit of distance from lastPoint towards p, each
+    // turned 77° further, inside one begin/end of the canvas.
+    void strokeTo(easel::Vec2 p);
+    // Reveal brush 2: a puff of powder at p and one stamp of the powder brush.
+    void puffPowder(easel::Vec2 p);
+    // A sparkle of reveal brush 1 beside the brush, pulsing three times.
+    void throwRevealSparkle();
+    // A sparkle of the twinkle brush beside the brush, flickering three times.
+    void throwTwinkleSparkle();
+    // One move of the side eraser handle to the touch's height: a band across the canvas.
+    void dragSideEraser(easel::Vec2 p);
+    // Sweeps the decorations in the side eraser's band at height y, or beyond its ends.
+    void eraserThing(int y);
+    // Bakes the sparkles into the canvas as they look now, then removes them.
+    void removeTwinkleSp();
+    // The looping brush sounds: drawing every 0.9 s (tag 3355), erasing every 0.7 s (tag 3356).
+    void loopDrawingSound();
+    void playLoop();
+    void loopEraseSound();
+    void eraseLoop();
+
+    // --- touches (TouchDispatch.cpp)
+    void touchesBegan(const easel::TouchSet& touches) override;
+    void touchesMoved(const easel::TouchSet& touches) override;
+    void touchesEnded(const easel::TouchSet& touches) override;
+    // The four hit tests: the node's box, edges inside, with its content size unscaled (…),
+    // times c (…6), times s (…7), or, for an item of a second-level menu, times its parent's
+    // scale around the item's position times s plus its parent's position (…2).
+    [[nodiscard]] bool isTouchInside(const easel::Node* node, easel::Vec2 p) const;
+    [[nodiscard]] bool isTouchInside2(const easel::Node* node, easel::Vec2 p) const;
+    [[nodiscard]] bool isTouchInside6(const easel::Node* node, easel::Vec2 p) const;
+    [[nodiscard]] bool isTouchInside7(const easel::Node* node, easel::Vec2 p) const;
+
+    // --- decorations (Decorations.cpp)
+    // Builds the five-frame pop animation and the sprite that shows it.
+    void aniPop1();
+    // p lies where a touch in step 3 or 4 places a decoration.
+    [[nodiscard]] bool isInPlacementArea(easel::Vec2 p) const;
+    // Places the chosen accessory (step 3) or speech bubble (step 4) at p.
+    void placeAcc(easel::Vec2 p);
+    void placeBubble(easel::Vec2 p);
+    // The pop-in of a freshly placed bubble.
+    void bubbleAni(easel::Sprite* bubble);
+    // The first placed accessory under p becomes draggedAcc; false when none is hit.
+    bool selectAccForDrag(easel::Vec2 p);
+    // Moves the dragged accessory to p; dragged off the picture area it is removed.
+    void moveDraggedAcc(easel::Vec2 p);
+    // The first placed bubble under p pops and is removed; false when none is hit.
+    bool popBubbleAt(easel::Vec2 p);
+    // Removes the decoration with this tag, renumbering the later ones, with its effect.
+    void removeAcc(int tag);
+    void removeBubble(int tag);
+    // The pop animation (bubble removal) and the accessory burst at a point.
+    void popping1(easel::Vec2 point);
+    void poppingAcc1(easel::Vec2 point);
+    // Moves a menu highlight over the chosen item (point.x, its own y) and fades it in.
+    void selected2Depth(easel::Sprite* marker, easel::Vec2 point);
+    // Collapses the current step's second-level menu and the panel (the argument is unused).
+    void hideStep2(int unused);
+    // Image swaps and pops of the decorating tutorials.
+    void changeAcc();
+    void changeBubble1();
+    void changeBubble2();
+    void popBubble1();
+    void popBubble2();
+
+    // --- saving (Saving.cpp)
+    // The whole save: canvas image, store entry with decorations, screen image, flash.
+    void takeScreenShot();
+    // Writes the canvas image "rtx<n>.png" / "rtxF<n>.png".
+    void takeScreenShot1();
+    // Appends the picture number and writes the decorations.
+    void saveAcc();
+    // Appends the entry's name, the decimal text of the gallery number.
+    void savePic(const std::string& name);
+    // The white flash after a save; isPictureFalse ends it.
+    void flashEffect();
+    void isPictureFalse();
+
+    // --- reopening (Reopening.cpp)
+    // Reads the saved entry's picture number and gallery number (creation, before createFirst).
+    void readReopenedEntry();
+    // Draws the saved canvas image into the freshly cleared canvas.
+    void restoreCanvas();
+    // Rebuilds the saved accessories and bubbles (creation, last step).
+    void loadAccBubble();
+
+    // --- play mode (PlayMode.cpp)
+    // Builds and starts the show over the picture.
+    void playMode();
+    // The touch-began rules while playing: the play-mode back and music buttons.
+    void touchPlayMode(easel::Vec2 p);
+    // Puts an animated node in place of each placed copy of the picture's own accessory.
+    void accAnimate();
+    // The two rising caption lines; the narration follows 0.5 s later.
+    void textAni2();
+    // Asks the host to read the picture's story aloud.
+    void readText();
+    // The picture's two sparkle effects.
+    void tiara();
+
+    // --- how-to overlay (Tutorials.cpp)
+    // Opens the overlay: dimmer, ten wobbling marks, the blinking how-to button.
+    void howToMode();
+    // The touch-began rules while the overlay is open: closing, the marks and their pages.
+    void touchHowTo(easel::Vec2 p);
+    // The looping demonstrations of pages 5 and 6.
+    void howToAcc();
+    void howToBubble();
+
+    // --- the paint canvas (tag 2), or null before createFirst made it
+    [[nodiscard]] easel::RenderTexture* canvas() const { return paintCanvas; }
+
+    // ===== The scene's state. Members of every concern share it; tests look at it.
+
+    // --- flags
+    bool isMenuOpen = false;       // the step's menu stood raised when the current touch began
+    bool isLightOn = false;        // the colour hint is shown
+    bool isEraserBarDrag = false;  // the current touch drags the side eraser handle
+    bool isFlashing = false;       // a save flash is running
+    bool isPlayMode = false;       // play mode is running
+    bool isHowToMode = false;      // the how-to overlay is open
+    bool isStepTouch = false;      // the current touch chose a step; the rest of it is ignored
+    bool isPlayMusicOn = false;    // play-mode music is playing
+    bool isCanvasTouch = false;    // the current touch did not begin on the raised panel
+
+    // --- numbers
+    int step = 0;                          // current step 0 … 5
+    int revealBrush = 0;                   // chosen reveal brush 0 … 2
+    int selectedAcc = 0;                   // chosen accessory 0 … 30
+    int selectedBubble = 0;                // chosen bubble 0 … 2
+    int draggedAcc = kNoDraggedAcc;        // tag of the accessory being dragged, −3 for none
+    int panelStartX = 0;                   // x of the touched strip when the touch began
+    int touchStartX = 0;                   // touch x when the touch began on a raised strip
+    int touchBeganMs = 0;                  // wall clock of the touch begin in ms, wrapping 32-bit
+    int stampCount = 0;                    // stamps since the last sparkle clean-up
+    int sparkleCount = 0;                  // twinkle sparkles spawned
+    int eraserBarMoves = 0;                // side eraser moves in the current touch
+    int stepSelX[kStepCount] = {};         // x of the step highlight for each step
+    int panelUpY = 0;                      // y of depth2Panel when raised
+    int eraserBarMinY = 0;                 // lowest y of the side eraser handle
+    int eraserBarMaxY = 0;                 // highest y of the side eraser handle
+    easel::SoundId narrationEffectId = 0;  // the last how-to narration
+    easel::SoundId powderEffectId = 0;     // the last powder sound
+    int reopenedGalleryNum = 0;            // gallery number of the reopened saved picture
+    easel::Vec2 lastPoint, curPoint;       // last stamped point and current point of a stroke
+    easel::Vec2 touchBeganPoint;           // touch point at touch begin
+    std::optional<int> strokeFinger;       // the finger whose touch the scene is following
+
+    // --- nodes (owned by the scene graph unless held by Ptr)
+    easel::Sprite* colorLayer = nullptr;  // the picture's colours under the canvas
+    easel::Sprite* colorHint = nullptr;   // the same image over the canvas, shown by lightOn
+    easel::Sprite* backBtn = nullptr;     // top bar
+    easel::Sprite* cameraBtn = nullptr;
+    easel::Sprite* playBtn = nullptr;
+    easel::Sprite* howToBtn = nullptr;
+    easel::Sprite* lightBtn = nullptr;
+    easel::Sprite* howToLayer = nullptr;   // holds the how-to overlay while it is open
+    easel::Sprite* depth2Panel = nullptr;  // panel behind the second-level menus
+    easel::Sprite* stepSel = nullptr;      // highlight of the current step, trails stars
+    easel::Sprite* colorStrip = nullptr;   // scrollable strips of steps 1, 2 and 3
+    easel::Sprite* twinkleStrip = nullptr;
+    easel::Sprite* accStrip = nullptr;
+    easel::Sprite* revealSel = nullptr;  // highlights of the chosen item in each menu
+    easel::Sprite* colorSel = nullptr;
+    easel::Sprite* twinkleSel = nullptr;
+    easel::Sprite* accSel = nullptr;
+    easel::Sprite* bubbleSel = nullptr;
+    easel::Ptr<easel::Sprite> brush;         // the stamp drawn into the canvas
+    easel::Ptr<easel::Sprite> eraserBar;     // the side eraser's band stamp
+    easel::Sprite* sideEraserBtn = nullptr;  // the side eraser handle
+    easel::Sprite* sparkleLayer = nullptr;   // the sparkles of strokes until they are baked
+    easel::Sprite* accLayer = nullptr;       // parents of the placed decorations
+    easel::Sprite* bubbleLayer = nullptr;
+    easel::Sprite* doneBtn = nullptr;       // hidden; carries the delayed sparkle clean-up
+    easel::Sprite* accPopSprite = nullptr;  // the accessory removal burst
+    easel::Ptr<easel::Action> popAnimate;   // the shared pop animation
+    easel::Sprite* popSprite = nullptr;     // shows the pop animation
+    easel::Sprite* playLayer = nullptr;     // play mode, while it runs
+    easel::Sprite* playBackBtn = nullptr;
+    easel::Sprite* playMusicBtn = nullptr;
+    easel::Sprite* howToPage = nullptr;           // the how-to page, parent of the demo sprites
+    easel::RenderTexture* paintCanvas = nullptr;  // the canvas, also the child with tag 2
+
+    // --- decoration lists: children of accLayer and bubbleLayer, and their image names
+    std::vector<easel::Node*> accSprites, bubbleSprites;
+    std::vector<std::string> accNames, bubbleNames;
+
+  private:
+    // --- creation helpers (Layout.cpp)
+    void setStartNumbers();
+    void createPicture();
+    void createCanvas();
+    void createBrushes();
+    void createTopBar();
+    void createMenuSystem();
+    void createItemHighlights();
+    void createSideEraser();
+    void createRevealMenu();
+    void createStrip(easel::Sprite*& strip, int tag, float width, const char* itemImage,
+                     int itemCount);
+    void createAccStrip();
+    void createBubbleMenu();
+    // A sprite from an image, added to the scene at z; null never (a missing image gives an
+    // empty sprite).
+    easel::Sprite* addSprite(const std::string& image, easel::Vec2 position, float scale, int z,
+                             easel::Vec2 anchor = {0.5f, 0.5f});
+
+    // --- palette helpers (Palette.cpp)
+    // The y at which a second-level menu stands raised: 158, or int(s·120) on the small profile.
+    [[nodiscard]] static float menuUpY();
+    [[nodiscard]] easel::Node* step2Menu(int forStep) const;
+
+    // --- touch helpers (TouchDispatch.cpp)
+    [[nodiscard]] bool isPanelRaised() const;
+    [[nodiscard]] bool isRaised(const easel::Node* menu) const;
+    // The strip of a step (1, 2, 3), or null.
+    [[nodiscard]] easel::Sprite* stripOf(int forStep) const;
+    bool touchTopBar(easel::Vec2 p);
+    bool touchDecorations(easel::Vec2 p);
+    bool touchStepMenu(easel::Vec2 p);
+    void touchRevealMenu(easel::Vec2 p);
+    void noteMenuOpen(easel::Vec2 p);
+    void touchBubbleMenu(easel::Vec2 p);
+    void startBrushSound();
+    bool tapStripItem(easel::Vec2 p);
+    bool flickStrip(easel::Vec2 p);
+    void bounceBackStrip();
+    void endTouch();
+    void leave();
+    // The one touch of a set the scene follows: the finger that began the current touch.
+    [[nodiscard]] const easel::Touch* ownTouch(const easel::TouchSet& touches) const;
+
+    bool isLeaving = false;  // a scene change is under way
+};

@@ -1,0 +1,130 @@
+// The colouring scene's guide animations: the opening move that selects the first step, the star
+// trail on the step highlight, the colour hint that briefly shows the picture's own colours over
+// the canvas, and the fade-in of a highlight.
+#include "colouring/DrawingScene.h"
+#include "easel/action.h"
+#include "easel/context.h"
+#include "easel/particles.h"
+#include "shell/Globals.h"
+#include "shell/SceneKit.h"
+
+namespace {
+
+using easel::Ptr;
+
+constexpr double kStepSelFade = 0.3;
+constexpr uint8_t kStepSelOpacity = 180;
+constexpr double kSecondMoveDelay = 0.5;
+constexpr easel::Vec2 kRevealSelPosition{214, 33};
+constexpr int kHighlightZ = 100;
+
+constexpr double kStarInterval = 0.07;
+constexpr double kStarRise = 1.0;
+
+constexpr double kHintFadeIn = 1.2;
+constexpr double kHintShown = 1.7;
+constexpr double kHintFadeOut = 0.5;
+constexpr double kLightSweep = 1.5;
+constexpr int kLightZ = 89;
+
+constexpr double kFadeIn = 0.3;
+
+}  // namespace
+
+// --- the opening move
+
+void DrawingScene::firstMove() {
+    stepSel->setPosition(float(stepSelX[0]), 0);
+    stepSel->runAction(easel::FadeTo::create(kStepSelFade, kStepSelOpacity));
+    stepSel->setBlendFunc(easel::BlendFunc::multiply());
+    // step is already 0, so menu 200 gets a lowering and a raising move; the later one wins.
+    changeStep2(0);
+    runAction(easel::Sequence::create({
+        easel::DelayTime::create(kSecondMoveDelay),
+        easel::CallFunc::create([this] { firstMove2(); }),
+    }));
+}
+
+void DrawingScene::firstMove2() {
+    easel::Node* menu = childByTag(kStep2MenuTag);
+    if (!menu) return;
+    Ptr<easel::Sprite> sel = dabble::makeSprite("menu_sel.png", kRevealSelPosition, 1);
+    sel->setBlendFunc(easel::BlendFunc::multiply());
+    revealSel = sel.get();
+    menu->addChild(sel, kHighlightZ);
+    fadeIn(revealSel);
+}
+
+// --- the star trail
+
+void DrawingScene::staring() {
+    runAction(easel::RepeatForever::create(easel::Sequence::create({
+        easel::DelayTime::create(kStarInterval),
+        easel::CallFunc::create([this] { staring1(); }),
+    })));
+}
+
+void DrawingScene::staring1() {
+    // Numbers every star of the process, so the look of the trail runs on across scenes.
+    static int starCount = 0;
+    if (!stepSel) return;
+    easel::Random& random = easel::ctx().random();
+
+    const int n = starCount++;
+    Ptr<easel::Sprite> star = dabble::makeSprite(n % 3 == 0 ? "star2.png" : "star1.png", {0, 0}, 1);
+    easel::Sprite* raw = star.get();
+    stepSel->addChild(star, 1, n);
+
+    const float x0 = float(random.next() % 120 + 20);
+    star->setPosition(x0, 0);
+    const float toX = x0 + float(int(random.next() % 30) - 15);
+    const float toY = float(random.next() % 130 + 70);
+    star->runAction(easel::Sequence::create({
+        easel::Spawn::create({
+            easel::MoveTo::create(kStarRise, {toX, toY}),
+            easel::FadeOut::create(kStarRise),
+        }),
+        easel::CallFunc::createWithNode(
+            [this, raw](easel::Node* runner) { removeSprite(runner, raw); }),
+    }));
+}
+
+void DrawingScene::removeSprite(easel::Node* /*runner*/, easel::Node* star) {
+    if (stepSel && star && star->parent() == stepSel) stepSel->removeChild(star);
+}
+
+// --- the colour hint
+
+void DrawingScene::lightOn() {
+    if (isLightOn) {
+        isLightOn = false;
+        colorHint->stopAllActions();
+        colorHint->runAction(easel::FadeTo::create(kHintFadeOut, 0));
+        lightBtn->setTexture("btnLight_off.png");
+        return;
+    }
+
+    const float W = deviceSize.width, H = deviceSize.height;
+    easel::ctx().audio().playEffect("motion_color_show.mp3");
+    isLightOn = true;
+    // Switches itself off again; a touch on the light button before then cancels this.
+    colorHint->runAction(easel::Sequence::create({
+        easel::FadeTo::create(kHintFadeIn, 255),
+        easel::DelayTime::create(kHintShown),
+        easel::CallFunc::create([this] { lightOn(); }),
+    }));
+    Ptr<easel::ParticleSystem> light = easel::ParticleSystem::create("lightParticle1.plist");
+    light->setPosition(W / 2, H);
+    light->runAction(easel::Sequence::create({
+        easel::MoveTo::create(kLightSweep, {W / 2, 0}),
+        easel::MoveTo::create(kLightSweep, {W / 2, -H}),
+    }));
+    addChild(light, kLightZ);
+    lightBtn->setTexture("btnLight_on.png");
+}
+
+void DrawingScene::fadeIn(easel::Node* sprite) {
+    if (!sprite) return;
+    sprite->setOpacity(0);
+    sprite->runAction(easel::FadeTo::create(kFadeIn, 255));
+}

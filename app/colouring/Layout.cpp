@@ -1,0 +1,345 @@
+// The colouring scene's creation: the numbers it starts with and everything that stands on the
+// screen when it opens, in the order it is built. Drawing order is by z, equal z in the order
+// added:
+//   −100 doneBtn · 0 colour layer, then the canvas · 89 colour hint, sparkles · 90 white surround,
+//   pop sprites · 97 light button · 98 outline, curtain · 99 side eraser, decoration layers ·
+//   100 panel and second-level menus · 110 top bar, menu bar · 111 step areas, step highlight ·
+//   116 how-to button · 117 how-to overlay.
+#include <array>
+
+#include "colouring/DrawingScene.h"
+#include "easel/action.h"
+#include "easel/context.h"
+#include "easel/log.h"
+#include "shell/Globals.h"
+#include "shell/SceneKit.h"
+
+namespace {
+
+using easel::Ptr;
+using easel::Sprite;
+using easel::Vec2;
+
+constexpr double kFirstMoveDelay = 0.5;
+constexpr double kHintDelay = 0.6;
+constexpr float kMenuDownY = -30;
+
+constexpr int kBackZ = -100;
+constexpr int kCanvasZ = 0;
+constexpr int kHintZ = 89;
+constexpr int kSurroundZ = 90;
+constexpr int kLightZ = 97;
+constexpr int kOutlineZ = 98;
+constexpr int kDecorationZ = 99;
+constexpr int kMenuZ = 100;
+constexpr int kBarZ = 110;
+constexpr int kStepZ = 111;
+constexpr int kHowToBtnZ = 116;
+constexpr int kHowToLayerZ = 117;
+
+// The six invisible touch areas over the menu bar: width and x (before the factor sw).
+struct StepArea {
+    float width, x;
+};
+constexpr std::array<StepArea, DrawingScene::kStepCount> kStepAreas{
+    {{122, 10}, {96, 135}, {110, 238}, {147, 351}, {127, 503}, {116, 635}}};
+constexpr std::array<float, DrawingScene::kStepCount> kStepSelX{60, 163, 269, 402, 549, 665};
+
+// Items of the two menus that do not scroll.
+constexpr std::array<float, DrawingScene::kRevealBrushCount> kRevealItemX{214, 370, 539};
+constexpr float kRevealItemY = 145;
+constexpr std::array<float, DrawingScene::kBubbleCount> kBubbleItemX{220, 384, 539};
+constexpr float kBubbleItemY = 65;
+
+// The scrolling strips: a body of width × 116 to touch, items every 135 from x 110.
+constexpr float kStripBodyY = 33, kStripBodyHeight = 116;
+constexpr float kStripItemX = 110, kStripItemStep = 135, kStripItemY = 70;
+constexpr float kCrayonStripWidth = 4080, kTwinkleStripWidth = 1050, kAccStripWidth = 3200;
+constexpr float kAccItemY = 65, kAccItemGap = 29;
+constexpr Vec2 kFocusMarkOffset{-13, 77};  // x from item 30's x; y absolute
+
+constexpr Vec2 kItemSelPosition{110, 33};
+constexpr Vec2 kBubbleSelPosition{214, 33};
+constexpr float kAccSelScaleX = 0.6f;
+
+bool isSmallProfile() {
+    return g_whatDevice == 0;
+}
+
+// An empty sprite: no texture, no size; its children stand relative to its position.
+Ptr<Sprite> emptySprite(Vec2 position) {
+    Ptr<Sprite> node = Sprite::create();
+    node->setPosition(position);
+    return node;
+}
+
+}  // namespace
+
+// --- factory and creation steps
+
+Ptr<easel::Scene> DrawingScene::scene() {
+    return dabble::sceneHolding(create());
+}
+
+Ptr<DrawingScene> DrawingScene::create() {
+    Ptr<DrawingScene> layer = easel::make<DrawingScene>();
+    layer->firstCreate();
+    return layer;
+}
+
+void DrawingScene::firstCreate() {
+    setTouchEnabled(true);
+    easel::ctx().audio().stopMusic();
+    setStartNumbers();
+    accSprites.clear();
+    bubbleSprites.clear();
+    accNames.clear();
+    bubbleNames.clear();
+    if (g_isFromGallery) readReopenedEntry();
+    setAnchorPoint({0, 0});
+
+    createFirst();
+    aniPop1();
+
+    Ptr<Sprite> sparkles = emptySprite({0, 0});
+    sparkleLayer = sparkles.get();
+    addChild(sparkles, kHintZ);
+    doneBtn = addSprite("btnDone.png", {0, 0}, 1, kBackZ);
+
+    runAction(easel::Sequence::create({
+        easel::DelayTime::create(kFirstMoveDelay),
+        easel::CallFunc::create([this] { firstMove(); }),
+    }));
+
+    Ptr<Sprite> accs = emptySprite({0, 0});
+    accLayer = accs.get();
+    addChild(accs, kDecorationZ);
+    Ptr<Sprite> bubbles = emptySprite({0, 0});
+    bubbleLayer = bubbles.get();
+    addChild(bubbles, kDecorationZ);
+
+    if (g_isFromGallery) loadAccBubble();
+}
+
+void DrawingScene::setStartNumbers() {
+    const float s = g_phoneScale;
+    const bool small = isSmallProfile();
+    step = 0;
+    revealBrush = 0;
+    draggedAcc = kNoDraggedAcc;
+    stampCount = sparkleCount = eraserBarMoves = 0;
+    eraserBarMaxY = small ? int(s * 1107 - 50 - 13) : 1107;
+    eraserBarMinY = small ? int(s * 321 - 25 - 13) : 321;
+    panelUpY = small ? int(s * 97) : 135;
+    for (int i = 0; i < kStepCount; ++i) stepSelX[i] = int(s * kStepSelX[i]);
+}
+
+void DrawingScene::createFirst() {
+    createPicture();
+    createCanvas();
+    createBrushes();
+    createTopBar();
+    createMenuSystem();
+    createItemHighlights();
+    createSideEraser();
+
+    const float s = g_phoneScale, W = deviceSize.width, H = deviceSize.height;
+    const std::string colour =
+        easel::format("%d_%d_color.png", g_selectedThemeNum, g_selectedPicNum);
+    colorHint = addSprite(colour, {W / 2, H / 2 - float(imageDownY)}, s, kHintZ);
+    colorHint->setOpacity(0);
+    accPopSprite = addSprite("popAcc.png", {-800, -900}, 1, kSurroundZ);
+}
+
+// --- the picture and the canvas
+
+void DrawingScene::createPicture() {
+    const float s = g_phoneScale, c = g_phoneCircleBtnScale;
+    const float W = deviceSize.width, H = deviceSize.height;
+    const std::string colour =
+        easel::format("%d_%d_color.png", g_selectedThemeNum, g_selectedPicNum);
+
+    Ptr<Sprite> layer = dabble::makeSprite(colour, {W / 2, H / 2 - float(imageDownY)}, s);
+    colorLayer = layer.get();
+    addChild(layer, kCanvasZ, kColorLayerTag);
+    howToBtn = addSprite("btnHowTo.png", {198 * s, H - 70 * s}, c, kHowToBtnZ);
+    Ptr<Sprite> overlay = emptySprite({0, 0});
+    howToLayer = overlay.get();
+    addChild(overlay, kHowToLayerZ);
+}
+
+void DrawingScene::createCanvas() {
+    const float W = deviceSize.width, H = deviceSize.height;
+    Ptr<easel::RenderTexture> canvas = easel::RenderTexture::create(int(W), int(H));
+    canvas->setPosition(W / 2, H / 2);
+    // A render texture shows its image centred on its position whatever the anchor.
+    canvas->setAnchorPoint({0, 0});
+    paintCanvas = canvas.get();
+    if (g_isFromGallery) {
+        canvas->clear({0, 0, 0, 0});
+        addChild(canvas, kCanvasZ, kCanvasTag);
+        restoreCanvas();
+        return;
+    }
+    canvas->clear({1, 1, 1, 1});
+    addChild(canvas, kCanvasZ, kCanvasTag);
+    runAction(easel::Sequence::create({
+        easel::DelayTime::create(kHintDelay),
+        easel::CallFunc::create([this] { lightOn(); }),
+    }));
+}
+
+void DrawingScene::createBrushes() {
+    const float c = g_phoneCircleBtnScale;
+    // The brush starts as reveal brush 0.
+    brush = Sprite::create("circle20.png");
+    brush->setScale(c);
+    brush->setOpacity(255);
+    brush->setBlendFunc(easel::BlendFunc::eraser());
+
+    eraserBar = Sprite::create("eraserBar.png");
+    eraserBar->setScale(c);
+    eraserBar->setPosition(0, 857);
+    eraserBar->setAnchorPoint({0, 0.5f});
+    eraserBar->setScaleY(1.2f);
+}
+
+// --- top bar, menu bar and the menus
+
+void DrawingScene::createTopBar() {
+    const float s = g_phoneScale, c = g_phoneCircleBtnScale;
+    const float W = deviceSize.width, H = deviceSize.height;
+    const Vec2 picture{W / 2, H / 2 - float(imageDownY)};
+
+    // The white surround hides paint outside the figure; the outline lies over everything.
+    addSprite(easel::format("%d_%d_white_bg.png", g_selectedThemeNum, g_selectedPicNum), picture, s,
+              kSurroundZ);
+    addSprite(easel::format("%d_%d_outline.png", g_selectedThemeNum, g_selectedPicNum), picture, s,
+              kOutlineZ);
+    backBtn = addSprite("btnBack.png", {70 * s, H - 70 * s}, c, kBarZ);
+    cameraBtn = addSprite("btnCamera.png", {W - 198 * s, H - 70 * s}, c, kBarZ);
+    playBtn = addSprite("btnPlay.png", {W - 63 * s, H - 70 * s}, c, kBarZ);
+    addSprite("curtain1.png", {W / 2, H}, s, kOutlineZ, {0.5f, 1});
+}
+
+void DrawingScene::createMenuSystem() {
+    const float s = g_phoneScale, W = deviceSize.width, H = deviceSize.height;
+    addSprite("depth1Menu.png", {W / 2, isSmallProfile() ? -25.0f : 0.0f}, s, kBarZ, {0.5f, 0});
+    stepSel = addSprite("menu_sel_1.png", {68 * s, 0}, s, kStepZ, {0.5f, 0});
+    staring();
+    depth2Panel = addSprite("depth2Bg.png", {W / 2, -30 * s}, s, kMenuZ, {0.5f, 0});
+    createMenuBar();
+    lightBtn = addSprite("btnLight_off.png", {W / 2, H}, s, kLightZ, {0.5f, 1});
+}
+
+void DrawingScene::createMenuBar() {
+    const float s = g_phoneScale, sw = g_phoneScaleW;
+    const float h = isSmallProfile() ? float(int(s * 120)) : 158;
+    for (int i = 0; i < kStepCount; ++i) {
+        const StepArea& area = kStepAreas[size_t(i)];
+        Ptr<Sprite> hit =
+            dabble::makeHitArea({0, 0, area.width, h}, {float(int(sw * area.x)), 0}, sw, {0, 0});
+        addChild(hit, kStepZ, kStepAreaTag + i);
+    }
+    createRevealMenu();
+    createStrip(colorStrip, kStep2MenuTag + 1, kCrayonStripWidth, "menu1_%d.png", kCrayonCount);
+    createStrip(twinkleStrip, kStep2MenuTag + 2, kTwinkleStripWidth, "menu2_%d.png", kTwinkleCount);
+    createAccStrip();
+    createBubbleMenu();
+}
+
+void DrawingScene::createRevealMenu() {
+    Ptr<Sprite> menu = emptySprite({0, kMenuDownY});
+    menu->setScale(g_phoneScale);
+    for (int i = 0; i < kRevealBrushCount; ++i) {
+        Ptr<Sprite> item =
+            dabble::makeSprite(easel::format("menu0_%d.png", i),
+                               {kRevealItemX[size_t(i)], kRevealItemY}, 1, {0.5f, 1});
+        menu->addChild(item, 1, i);
+    }
+    addChild(menu, kMenuZ, kStep2MenuTag);
+}
+
+void DrawingScene::createStrip(Sprite*& strip, int tag, float width, const char* itemImage,
+                               int itemCount) {
+    Ptr<Sprite> body = Sprite::create();
+    body->setScale(g_phoneScale);
+    body->setAnchorPoint({0, 0});
+    body->setPosition(0, kMenuDownY);
+    // An empty sprite with a rectangle: a body the size of the strip that draws nothing.
+    body->setTextureRect({0, kStripBodyY, width, kStripBodyHeight});
+    body->setOpacity(0);
+    for (int k = 0; k < itemCount; ++k) {
+        body->addChild(
+            dabble::makeSprite(easel::format(itemImage, k),
+                               {kStripItemX + kStripItemStep * float(k), kStripItemY}, 1),
+            1, k);
+    }
+    strip = body.get();
+    addChild(body, kMenuZ, tag);
+}
+
+void DrawingScene::createAccStrip() {
+    createStrip(accStrip, kStep2MenuTag + 3, kAccStripWidth, "acc%d.png", 0);
+    // Each sticker stands 29 beyond the one before it, edge to edge by the images' own widths.
+    float x = 0, previousHalf = 0;
+    for (int m = 0; m < kAccCount; ++m) {
+        const bool own = m == kAccCount - 1;
+        const std::string image =
+            own ? easel::format("accS%d_%d.png", g_selectedThemeNum, g_selectedPicNum)
+                : easel::format("acc%d.png", m);
+        Ptr<Sprite> item = Sprite::create(image);
+        const float half = item->contentSize().width / 2;
+        x = m == 0 ? kStripItemX : x + previousHalf + kAccItemGap + half;
+        previousHalf = half;
+        item->setPosition(x, kAccItemY);
+        if (own) {
+            // The focus mark goes first, so a lookup of tag 30 finds it before the accessory.
+            accStrip->addChild(
+                dabble::makeSprite("aniFocus.png", {x + kFocusMarkOffset.x, kFocusMarkOffset.y}, 1),
+                2, kFocusMarkTag);
+        }
+        accStrip->addChild(item, 1, m);
+    }
+}
+
+void DrawingScene::createBubbleMenu() {
+    Ptr<Sprite> menu = emptySprite({0, kMenuDownY});
+    menu->setScale(g_phoneScale);
+    for (int i = 0; i < kBubbleCount; ++i) {
+        menu->addChild(dabble::makeSprite(easel::format("bubble%d.png", i),
+                                          {kBubbleItemX[size_t(i)], kBubbleItemY}, 1),
+                       1, i);
+    }
+    addChild(menu, kMenuZ, kStep2MenuTag + 4);
+}
+
+void DrawingScene::createItemHighlights() {
+    auto highlight = [](easel::Node* menu, Vec2 at) {
+        Ptr<Sprite> sel = dabble::makeSprite("menu_sel.png", at, 1);
+        sel->setBlendFunc(easel::BlendFunc::multiply());
+        Sprite* raw = sel.get();
+        menu->addChild(sel, kMenuZ);
+        return raw;
+    };
+    colorSel = highlight(colorStrip, kItemSelPosition);
+    twinkleSel = highlight(twinkleStrip, kItemSelPosition);
+    accSel = highlight(accStrip, kItemSelPosition);
+    accSel->setScaleX(kAccSelScaleX);
+    bubbleSel = highlight(childByTag(kStep2MenuTag + 4), kBubbleSelPosition);
+}
+
+void DrawingScene::createSideEraser() {
+    const float s = g_phoneScale;
+    const float k = isSmallProfile() ? 25 : 0;
+    addSprite("sideEraserBar.png", {30 * s, 719 * s - 2 * k}, s, kDecorationZ);
+    sideEraserBtn = addSprite("sideEraserBtn.png", {31 * s, 1057 * s - k}, s, kDecorationZ);
+}
+
+Sprite* DrawingScene::addSprite(const std::string& image, Vec2 position, float scale, int z,
+                                Vec2 anchor) {
+    Ptr<Sprite> sprite = dabble::makeSprite(image, position, scale, anchor);
+    Sprite* raw = sprite.get();
+    addChild(sprite, z);
+    return raw;
+}

@@ -1,0 +1,130 @@
+// The palettes, the six brush kinds and the switch from one step to another. Everything the child
+// paints is one brush sprite stamped into the canvas, so a stroke's look is the brush's texture,
+// tint, opacity and blend: a reveal kind (zero, one minus source alpha) removes canvas coverage in
+// proportion to the stamp's alpha and adds no colour; the others paint their tinted texture over.
+#include <array>
+
+#include "colouring/DrawingScene.h"
+#include "easel/action.h"
+#include "easel/log.h"
+#include "shell/Globals.h"
+
+namespace {
+
+using easel::BlendFunc;
+using easel::Color3B;
+
+constexpr double kMenuMove = 0.2;
+constexpr float kMenuDownY = -30;
+
+constexpr std::array<Color3B, DrawingScene::kCrayonCount> kCrayonPalette{{
+    {204, 51, 153},  {237, 20, 91},   {238, 61, 150},  {255, 102, 153}, {255, 153, 153},
+    {255, 153, 204}, {255, 215, 232}, {255, 224, 200}, {255, 203, 182}, {255, 255, 153},
+    {255, 204, 102}, {255, 153, 51},  {231, 77, 17},   {240, 0, 0},     {180, 54, 0},
+    {211, 225, 115}, {153, 202, 60},  {153, 153, 0},   {192, 226, 202}, {129, 203, 165},
+    {0, 143, 128},   {171, 225, 250}, {68, 200, 245},  {0, 153, 204},   {199, 178, 214},
+    {170, 104, 170}, {127, 81, 178},  {255, 255, 255}, {132, 132, 132}, {43, 38, 40},
+}};
+
+constexpr std::array<Color3B, DrawingScene::kTwinkleCount> kTwinklePalette{{
+    {236, 99, 140},
+    {244, 165, 209},
+    {255, 149, 60},
+    {238, 204, 107},
+    {136, 198, 126},
+    {112, 194, 228},
+    {173, 132, 221},
+}};
+
+// A brush kind: its texture (null: the twinkle stamp of the chosen colour), opacity, blend and
+// whether it turns the tint white. The other kinds keep the tint they find.
+struct BrushKind {
+    const char* texture;
+    uint8_t opacity;
+    BlendFunc blend;
+    bool whiteTint;
+};
+constexpr std::array<BrushKind, 6> kBrushKinds{{
+    {"circle20.png", 255, BlendFunc::eraser(), false},             // reveal brush 0
+    {"crayon32.png", 80, BlendFunc::eraser(), false},              // reveal brush 1
+    {"circle80.png", 150, BlendFunc::eraser(), true},              // reveal brush 2, powder
+    {"circle20.png", 30, BlendFunc::alphaPremultiplied(), false},  // crayon
+    {"circle20.png", 255, BlendFunc::alphaPremultiplied(), true},  // eraser
+    {nullptr, 180, BlendFunc::alphaPremultiplied(), false},        // twinkle
+}};
+constexpr int kCrayonKind = 3, kEraserKind = 4, kTwinkleKind = 5;
+constexpr int kWhiteTint = 3;  // the value setBrushColor is called with
+
+// The brush kind of each step: step 0 uses the chosen reveal brush.
+constexpr std::array<int, DrawingScene::kStepCount> kStepBrushKinds{
+    -1, kCrayonKind, kTwinkleKind, kCrayonKind, kEraserKind, kEraserKind};
+
+std::string twinkleTexture(int k) {
+    return easel::format("circle_tw%d.png", k);
+}
+
+}  // namespace
+
+// --- palettes
+
+void DrawingScene::pickPaintColor(int k) {
+    if (k < 0 || k >= kCrayonCount) return;
+    g_selectedMenu1Num = k;
+    brush->setColor(kCrayonPalette[size_t(k)]);
+}
+
+Color3B DrawingScene::pickTwinkleColor(int k) {
+    if (k < 0 || k >= kTwinkleCount) return Color3B::white();
+    brush->setTexture(twinkleTexture(k));
+    g_selectedMenu2Num = k;
+    brush->setColor(Color3B::white());
+    return kTwinklePalette[size_t(k)];
+}
+
+// --- brushes
+
+void DrawingScene::setBrushColor(int kind) {
+    if (kind == kWhiteTint) brush->setColor(Color3B::white());
+}
+
+void DrawingScene::changeBrush(int kind) {
+    if (kind < 0 || kind >= int(kBrushKinds.size())) return;
+    const BrushKind& row = kBrushKinds[size_t(kind)];
+    if (row.whiteTint) setBrushColor(kWhiteTint);
+    // Setting the texture by name makes its whole image the texture rectangle.
+    brush->setTexture(row.texture ? std::string(row.texture) : twinkleTexture(g_selectedMenu2Num));
+    brush->setOpacity(row.opacity);
+    brush->setBlendFunc(row.blend);
+}
+
+// --- steps
+
+float DrawingScene::menuUpY() {
+    return g_whatDevice == 0 ? float(int(g_phoneScale * 120)) : 158;
+}
+
+easel::Node* DrawingScene::step2Menu(int forStep) const {
+    if (forStep < 0 || forStep >= kEraserStep) return nullptr;
+    return childByTag(kStep2MenuTag + forStep);
+}
+
+void DrawingScene::changeStep2(int newStep) {
+    if (newStep < 0 || newStep >= kStepCount) return;
+    const float W = deviceSize.width;
+    // A move already running on a menu is not stopped: the one started last decides.
+    if (easel::Node* old = step2Menu(step))
+        old->runAction(easel::MoveTo::create(kMenuMove, {old->x(), kMenuDownY}));
+    if (newStep != kEraserStep) {
+        if (easel::Node* menu = step2Menu(newStep))
+            menu->runAction(easel::MoveTo::create(kMenuMove, {menu->x(), menuUpY()}));
+        depth2Panel->runAction(easel::MoveTo::create(kMenuMove, {W / 2, float(panelUpY)}));
+    } else {
+        depth2Panel->runAction(easel::MoveTo::create(kMenuMove, {W / 2, kMenuDownY}));
+    }
+
+    if (newStep == 1) pickPaintColor(g_selectedMenu1Num);
+    if (newStep == 2) pickTwinkleColor(g_selectedMenu2Num);
+    const int kind = newStep == 0 ? (revealBrush == 1 || revealBrush == 2 ? revealBrush : 0)
+                                  : kStepBrushKinds[size_t(newStep)];
+    changeBrush(kind);
+}

@@ -1,0 +1,224 @@
+// Painting: the stroke a moving finger stamps into the canvas, the powder puff of reveal brush 2,
+// the sparkles some strokes throw and their baking into the canvas, the side eraser's bands, and
+// the looping brush sounds.
+#include <algorithm>
+
+#include "colouring/DrawingScene.h"
+#include "easel/action.h"
+#include "easel/context.h"
+#include "easel/particles.h"
+#include "shell/Globals.h"
+#include "shell/SceneKit.h"
+
+namespace {
+
+using easel::Color3B;
+using easel::Ptr;
+using easel::Vec2;
+
+constexpr float kStampTurn = 77;  // degrees added to the brush before every stamp
+constexpr int kTwinkleDrawEvery = 10;
+constexpr int kRevealSparkleEvery = 10;
+constexpr int kTwinkleSparkleEvery = 4;
+constexpr int kSparkleRepeats = 3;
+constexpr double kRevealPulse = 0.5;
+constexpr int kEffectZ = 90;
+constexpr int kBandParticleEvery = 10;
+constexpr float kSweepReach = 30;  // half the height of the band a side eraser move sweeps
+constexpr float kSweepShift = 10;  // a swept decoration jumps this far right as it goes
+constexpr double kDrawingSoundInterval = 0.9;
+constexpr double kEraseSoundInterval = 0.7;
+
+uint8_t brighter(uint8_t channel, unsigned by) {
+    return uint8_t(std::min(255u, unsigned(channel) + by));
+}
+
+Color3B brighter(Color3B c, unsigned by) {
+    return {brighter(c.r, by), brighter(c.g, by), brighter(c.b, by)};
+}
+
+}  // namespace
+
+// --- strokes
+
+void DrawingScene::startStroke(Vec2 p) {
+    brush->setPosition(p);
+    curPoint = lastPoint = brush->position();
+}
+
+void DrawingScene::strokeTo(Vec2 p) {
+    // Counts the twinkle brush's unit steps over the whole run of the app: only every tenth is
+    // drawn, so glitter lies sparse along the stroke.
+    static int twinkleStamps = 0;
+    if (!paintCanvas) return;
+    easel::Renderer& renderer = easel::ctx().director().renderer();
+
+    paintCanvas->begin();
+    curPoint = p;
+    const Vec2 travel = curPoint - lastPoint;
+    const float d = travel.length();
+    if (d > 1 && depth2Panel->y() != float(panelUpY)) {
+        // One stamp per unit of travel; the end point is stamped by the next move.
+        const int stamps = int(d);
+        for (int i = 0; i < stamps; ++i) {
+            brush->setRotation(brush->rotation() + kStampTurn);
+            brush->setPosition(lastPoint + travel * (float(i) / d));
+            if (step == 2) {
+                if (++twinkleStamps % kTwinkleDrawEvery == 0) brush->visit(renderer);
+            } else if (!(step == 0 && revealBrush == 2)) {
+                brush->visit(renderer);
+            }
+            if (step == 0 && revealBrush == 1 && ++stampCount % kRevealSparkleEvery == 0)
+                throwRevealSparkle();
+            if (step == 2 && ++stampCount % kTwinkleSparkleEvery == 0) throwTwinkleSparkle();
+        }
+    }
+    paintCanvas->end();
+    lastPoint = curPoint;
+}
+
+void DrawingScene::puffPowder(Vec2 p) {
+    Ptr<easel::ParticleSystem> powder = easel::ParticleSystem::create("pouder.plist");
+    powder->setPosition(p);
+    addChild(powder, kEffectZ);
+    if (!paintCanvas) return;
+    brush->setPosition(p);
+    paintCanvas->begin();
+    brush->visit(easel::ctx().director().renderer());
+    paintCanvas->end();
+}
+
+// --- sparkles
+
+void DrawingScene::throwRevealSparkle() {
+    easel::Random& random = easel::ctx().random();
+    const float dx = float(int(random.next() % 10) - 5);
+    const float dy = float(int(random.next() % 10) - 5);
+    Ptr<easel::Sprite> sparkle =
+        dabble::makeSprite("circle20.png", brush->position() + Vec2{dx, dy}, 1);
+    const unsigned o = random.next() % 155 + 100;
+    sparkle->setOpacity(uint8_t(o));
+    sparkle->setScale(float(random.next() % 50 + 50) / 100);
+    sparkle->runAction(easel::Repeat::create(
+        easel::Sequence::create({
+            easel::FadeTo::create(kRevealPulse, uint8_t(o - 100)),
+            easel::FadeTo::create(kRevealPulse, uint8_t(std::min(o + 100, 255u))),
+        }),
+        kSparkleRepeats));
+    sparkleLayer->addChild(sparkle);
+}
+
+void DrawingScene::throwTwinkleSparkle() {
+    const float c = g_phoneCircleBtnScale;
+    easel::Random& random = easel::ctx().random();
+    Ptr<easel::Sprite> sparkle = easel::Sprite::create("circle6.png");
+    const Color3B colour = pickTwinkleColor(g_selectedMenu2Num);
+    const float dx = float(int(random.next() % 20) - 10) * c;
+    const float dy = float(int(random.next() % 20) - 10) * c;
+    sparkle->setPosition(brush->position() + Vec2{dx, dy});
+    sparkle->setOpacity(uint8_t(random.next() % 155 + 100));
+    const Color3B light = brighter(colour, random.next() % 150);
+    sparkle->setColor(light);
+    sparkle->setScale(float(random.next() % 20 + 50) / 100 * c);
+    const Color3B bright = brighter(light, 100);
+    const double t = double(random.next() % 3 + 2) / 10;
+    sparkle->runAction(easel::Repeat::create(easel::Sequence::create({
+                                                 easel::TintTo::create(t, bright),
+                                                 easel::TintTo::create(t, light),
+                                             }),
+                                             kSparkleRepeats));
+    sparkleLayer->addChild(sparkle, stampCount);
+    ++sparkleCount;
+}
+
+void DrawingScene::removeTwinkleSp() {
+    if (paintCanvas) {
+        paintCanvas->begin();
+        sparkleLayer->visit(easel::ctx().director().renderer());
+        paintCanvas->end();
+    }
+    sparkleLayer->removeAllChildren();
+    stampCount = 0;
+}
+
+// --- the side eraser
+
+void DrawingScene::dragSideEraser(Vec2 p) {
+    const float y = p.y;
+    eraserThing(int(y));
+    if (y > float(eraserBarMaxY)) {
+        sideEraserBtn->setPosition(sideEraserBtn->x(), float(eraserBarMaxY));
+        return;
+    }
+    if (y < float(eraserBarMinY)) {
+        sideEraserBtn->setPosition(sideEraserBtn->x(), float(eraserBarMinY));
+        return;
+    }
+    if (eraserBarMoves % kBandParticleEvery == 0) {
+        Ptr<easel::ParticleSystem> dust = easel::ParticleSystem::create("eraserBar1.plist");
+        dust->setPosition(deviceSize.width / 2, sideEraserBtn->y());
+        addChild(dust, kEffectZ);
+    }
+    ++eraserBarMoves;
+    if (!paintCanvas) return;
+    paintCanvas->begin();
+    sideEraserBtn->setPosition(sideEraserBtn->x(), y);
+    eraserBar->setPosition(0, float(int(y)));
+    eraserBar->visit(easel::ctx().director().renderer());
+    paintCanvas->end();
+}
+
+void DrawingScene::eraserThing(int y) {
+    const float band = float(y);
+    auto swept = [&](float ay) {
+        return (band - kSweepReach < ay && ay < band + kSweepReach) ||
+               (band > float(eraserBarMaxY) && ay > float(eraserBarMaxY)) ||
+               (band < float(eraserBarMinY) && ay < float(eraserBarMinY));
+    };
+    // A removal renumbers the later decorations; the one that took over tag j is looked at on
+    // the next move.
+    for (int j = 0; accLayer && j < int(accLayer->childCount()); ++j) {
+        easel::Node* acc = accLayer->childByTag(j);
+        if (!acc || !swept(acc->y())) continue;
+        acc->setPosition(acc->x() + kSweepShift, acc->y());
+        acc->setOpacity(0);
+        removeAcc(j);
+    }
+    for (int j = 0; bubbleLayer && j < int(bubbleLayer->childCount()); ++j) {
+        easel::Node* bubble = bubbleLayer->childByTag(j);
+        if (!bubble || !swept(bubble->y())) continue;
+        bubble->setPosition(bubble->x() + kSweepShift, bubble->y());
+        bubble->setOpacity(0);
+        removeBubble(j);
+    }
+}
+
+// --- loop sounds
+
+void DrawingScene::loopDrawingSound() {
+    stopActionByTag(kDrawingSoundTag);
+    Ptr<easel::Action> loop = easel::RepeatForever::create(easel::Sequence::create({
+        easel::CallFunc::create([this] { playLoop(); }),
+        easel::DelayTime::create(kDrawingSoundInterval),
+    }));
+    loop->setTag(kDrawingSoundTag);
+    runAction(loop);
+}
+
+void DrawingScene::playLoop() {
+    easel::ctx().audio().playEffect("motion_draw_color.mp3");
+}
+
+void DrawingScene::loopEraseSound() {
+    stopActionByTag(kEraseSoundTag);
+    Ptr<easel::Action> loop = easel::RepeatForever::create(easel::Sequence::create({
+        easel::CallFunc::create([this] { eraseLoop(); }),
+        easel::DelayTime::create(kEraseSoundInterval),
+    }));
+    loop->setTag(kEraseSoundTag);
+    runAction(loop);
+}
+
+void DrawingScene::eraseLoop() {
+    easel::ctx().audio().playEffect("motion_eraser.mp3");
+}
