@@ -29,10 +29,15 @@ bool pixmanOp(BlendFunc blend, pixman_op_t& op) {
     return true;
 }
 
+// Our bytes are R, G, B, A in memory. Every operator used here treats red and blue alike, so the
+// same bytes labelled a8r8g8b8 on both source and destination give the same result, and that is
+// the format pixman's fast paths (SSE2 over, bilinear fetchers) are written for.
+constexpr pixman_format_code_t kFormat = PIXMAN_a8r8g8b8;
+
 // The target seen top row first (pixman's row order), through a negative stride.
 pixman_image_t* destinationImage(easel::RenderTarget& target) {
     const int w = target.width(), h = target.height();
-    return pixman_image_create_bits(PIXMAN_a8b8g8r8, w, h,
+    return pixman_image_create_bits(kFormat, w, h,
                                     reinterpret_cast<uint32_t*>(target.row(h - 1)), -w * 4);
 }
 
@@ -40,7 +45,7 @@ void draw(easel::RenderTarget& target, pixman_image_t* dst, const easel::QuadDra
           pixman_op_t op) {
     const easel::Texture& texture = *quad.texture;
     pixman_image_t* src = pixman_image_create_bits(
-        PIXMAN_a8b8g8r8, texture.width(), texture.height(),
+        kFormat, texture.width(), texture.height(),
         const_cast<uint32_t*>(reinterpret_cast<const uint32_t*>(texture.pixels().data())),
         texture.width() * 4);
     // Destination pixels of pixman (row 0 on top) → target pixels (y up) → texels.
@@ -55,7 +60,11 @@ void draw(easel::RenderTarget& target, pixman_image_t* dst, const easel::QuadDra
     pixman_transform_from_pixman_f_transform(&t, &f);
     pixman_image_set_transform(src, &t);
     pixman_image_set_filter(src, PIXMAN_FILTER_BILINEAR, nullptr, 0);
-    pixman_image_set_repeat(src, PIXMAN_REPEAT_PAD);
+    // Aligned quads clamp to the edge as the software renderer does. A turned quad is one
+    // transformed composite of its bounding box: outside the texture the source is transparent
+    // (no repeat), which is what confines the composite to the quad.
+    const bool turned = quad.transform.b != 0 || quad.transform.c != 0;
+    pixman_image_set_repeat(src, turned ? PIXMAN_REPEAT_NONE : PIXMAN_REPEAT_PAD);
 
     pixman_image_t* mask = nullptr;
     if (quad.color.a != 255) {
@@ -63,32 +72,22 @@ void draw(easel::RenderTarget& target, pixman_image_t* dst, const easel::QuadDra
         mask = pixman_image_create_solid_fill(&alpha);
     }
 
-    const double w = quad.size.width, h = quad.size.height;
-    const easel::Vec2 corners[4] = {
-        quad.transform.apply({0, 0}), quad.transform.apply({float(w), 0}),
-        quad.transform.apply({float(w), float(h)}), quad.transform.apply({0, float(h)})};
-    const float height = float(target.height());
-    if (quad.transform.b == 0 && quad.transform.c == 0) {
-        float minX = corners[0].x, maxX = corners[0].x, minY = corners[0].y, maxY = corners[0].y;
-        for (const auto& c : corners) {
-            minX = std::min(minX, c.x), maxX = std::max(maxX, c.x);
-            minY = std::min(minY, c.y), maxY = std::max(maxY, c.y);
-        }
-        const int x0 = int(std::ceil(minX - 0.5f)), x1 = int(std::ceil(maxX - 0.5f));
-        const int y0 = int(std::ceil(height - maxY - 0.5f)),
-                  y1 = int(std::ceil(height - minY - 0.5f));
-        pixman_image_composite32(op, src, mask, dst, x0, y0, 0, 0, x0, y0, x1 - x0, y1 - y0);
-    } else {
-        pixman_triangle_t triangles[2];
-        auto point = [height](easel::Vec2 p) {
-            return pixman_point_fixed_t{pixman_double_to_fixed(p.x),
-                                        pixman_double_to_fixed(height - p.y)};
-        };
-        triangles[0] = {point(corners[0]), point(corners[1]), point(corners[2])};
-        triangles[1] = {point(corners[0]), point(corners[2]), point(corners[3])};
-        // Opacity would need a second mask; the benchmark's turned quads are opaque.
-        pixman_composite_triangles(op, src, dst, PIXMAN_a1, 0, 0, 0, 0, 2, triangles);
+    const float w = quad.size.width, h = quad.size.height;
+    const easel::Vec2 corners[4] = {quad.transform.apply({0, 0}), quad.transform.apply({w, 0}),
+                                    quad.transform.apply({w, h}), quad.transform.apply({0, h})};
+    float minX = corners[0].x, maxX = corners[0].x, minY = corners[0].y, maxY = corners[0].y;
+    for (const auto& c : corners) {
+        minX = std::min(minX, c.x), maxX = std::max(maxX, c.x);
+        minY = std::min(minY, c.y), maxY = std::max(maxY, c.y);
     }
+    // The pixels whose centres lie inside the box, in pixman's top-down rows, within the target.
+    const float height = float(target.height());
+    const int x0 = std::max(0, int(std::ceil(minX - 0.5f)));
+    const int x1 = std::min(target.width(), int(std::ceil(maxX - 0.5f)));
+    const int y0 = std::max(0, int(std::ceil(height - maxY - 0.5f)));
+    const int y1 = std::min(target.height(), int(std::ceil(height - minY - 0.5f)));
+    if (x1 > x0 && y1 > y0)
+        pixman_image_composite32(op, src, mask, dst, x0, y0, 0, 0, x0, y0, x1 - x0, y1 - y0);
     if (mask) pixman_image_unref(mask);
     pixman_image_unref(src);
 }
@@ -112,10 +111,7 @@ int executeWithPixman(const easel::DrawList& list) {
                 pixman_op_t op;
                 const bool tinted =
                     q.color.r != q.color.a || q.color.g != q.color.a || q.color.b != q.color.a;
-                const bool turnedAndFaded =
-                    (q.transform.b != 0 || q.transform.c != 0) && q.color.a != 255;
-                if (stack.empty() || !q.texture || !pixmanOp(q.blend, op) || tinted ||
-                    turnedAndFaded) {
+                if (stack.empty() || !q.texture || !pixmanOp(q.blend, op) || tinted) {
                     ++skipped;
                     break;
                 }

@@ -1,6 +1,6 @@
-// A benchmark peer: executes a draw list with pixman. Aligned quads go through one composite
-// of their pixel box, turned ones through pixman's triangle rasteriser with an aliased mask;
-// sampling is bilinear with pad repeat (clamp-to-edge), as in the software renderer.
+// A benchmark peer: executes a draw list with pixman as its own best users would: pixels in
+// a8r8g8b8 (the format of its fast paths), one composite of the pixel box per quad, a turned
+// quad as one transformed composite of its bounding box with a bilinear filter (no triangles).
 #pragma once
 
 #include "easel/renderer.h"

@@ -113,6 +113,17 @@ void BM_SaveTwo_LibpngDefaults(benchmark::State& state) {
     state.counters["bytes"] = double(bytes);
 }
 
+// The same two files on the same two threads as the engine's save, with libpng's defaults.
+void BM_SaveTwo_LibpngDefaultsConcurrent(benchmark::State& state) {
+    size_t bytes = 0;
+    for (auto _ : state) {
+        auto other = std::async(std::launch::async, [] { return encode(1, libpngDefaults()); });
+        bytes = encode(0, libpngDefaults()).size();
+        bytes += other.get().size();
+    }
+    state.counters["bytes"] = double(bytes);
+}
+
 void BM_SaveTwo_EngineConcurrent(benchmark::State& state) {
     size_t bytes = 0;
     for (auto _ : state) {
@@ -196,6 +207,7 @@ BENCHMARK(BM_OneFile_Variant)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK(BM_SaveTwo_LibpngDefaults)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SaveTwo_LibpngDefaultsConcurrent)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SaveTwo_EngineConcurrent)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SaveTwo_RenderTexturesToDisk)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_WriteTwoEncodedFilesAtomically)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -6,7 +6,7 @@
 //   ReadBack: reading back a 720 × 1280 render texture and counting alpha-0 pixels, against a
 //             plain copy of the same bytes.
 // Peers: the software renderer, pixman executing the same draw list, and Mesa's llvmpipe through
-// the GLES executor on one thread (LP_NUM_THREADS=1 unless set otherwise).
+// the GLES executor, once on one thread and once at its default thread count.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -137,13 +137,22 @@ Scenes& scenes() {
 }
 
 #if EASEL_BENCH_GLES
-gles::GlesExecutor* gl() {
-    static std::unique_ptr<gles::GlesExecutor> executor = [] {
+// llvmpipe reads LP_NUM_THREADS when its screen is made, so each thread setting gets a context of
+// its own; one is open at a time. 0 threads: llvmpipe's default (one per CPU it may run on).
+gles::GlesExecutor* gl(int threads = 1) {
+    static std::unique_ptr<gles::GlesExecutor> executor;
+    static int openWith = -1;
+    if (openWith != threads) {
+        executor.reset();
+        if (threads > 0)
+            setenv("LP_NUM_THREADS", std::to_string(threads).c_str(), 1);
+        else
+            unsetenv("LP_NUM_THREADS");
         std::string whyNot;
-        auto e = gles::GlesExecutor::create(whyNot);
-        if (!e) std::fprintf(stderr, "GLES executor unavailable: %s\n", whyNot.c_str());
-        return e;
-    }();
+        executor = gles::GlesExecutor::create(whyNot);
+        if (!executor) std::fprintf(stderr, "GLES executor unavailable: %s\n", whyNot.c_str());
+        openWith = threads;
+    }
     return executor.get();
 }
 #endif
@@ -167,14 +176,15 @@ void runPixman(benchmark::State& state, const DrawList& list) {
     if (skipped) state.SkipWithError("pixman cannot execute every quad of the list");
 }
 
-void runGles(benchmark::State& state, const DrawList& list) {
+void runGles(benchmark::State& state, const DrawList& list, int threads) {
 #if EASEL_BENCH_GLES
-    if (!gl()) return state.SkipWithError("no GLES context");
-    gl()->execute(list);  // uploads textures and targets once
-    gl()->finish();
+    gles::GlesExecutor* executor = gl(threads);
+    if (!executor) return state.SkipWithError("no GLES context");
+    executor->execute(list);  // uploads textures and targets once
+    executor->finish();
     for (auto _ : state) {
-        gl()->execute(list);
-        gl()->finish();
+        executor->execute(list);
+        executor->finish();
     }
 #else
     state.SkipWithError("built without EGL/GLES");
@@ -188,7 +198,10 @@ void Frame_Pixman(benchmark::State& s) {
     runPixman(s, scenes().frame);
 }
 void Frame_LlvmpipeOneThread(benchmark::State& s) {
-    runGles(s, scenes().frame);
+    runGles(s, scenes().frame, 1);
+}
+void Frame_LlvmpipeDefaultThreads(benchmark::State& s) {
+    runGles(s, scenes().frame, 0);
 }
 void Stamps_Software(benchmark::State& s) {
     runSoftware(s, scenes().stamps);
@@ -197,7 +210,10 @@ void Stamps_Pixman(benchmark::State& s) {
     runPixman(s, scenes().stamps);
 }
 void Stamps_LlvmpipeOneThread(benchmark::State& s) {
-    runGles(s, scenes().stamps);
+    runGles(s, scenes().stamps, 1);
+}
+void Stamps_LlvmpipeDefaultThreads(benchmark::State& s) {
+    runGles(s, scenes().stamps, 0);
 }
 
 // The tracing scene's measure: read the canvas back in GL row order into a fresh buffer, count
@@ -281,17 +297,18 @@ void describePeers() {
 
 }  // namespace
 
-BENCHMARK(Frame_Software)->Unit(benchmark::kMillisecond);
-BENCHMARK(Frame_Pixman)->Unit(benchmark::kMillisecond);
-BENCHMARK(Frame_LlvmpipeOneThread)->Unit(benchmark::kMillisecond);
-BENCHMARK(Stamps_Software)->Unit(benchmark::kMicrosecond);
-BENCHMARK(Stamps_Pixman)->Unit(benchmark::kMicrosecond);
-BENCHMARK(Stamps_LlvmpipeOneThread)->Unit(benchmark::kMicrosecond);
-BENCHMARK(ReadBack_CountTransparent)->Unit(benchmark::kMicrosecond);
-BENCHMARK(ReadBack_MemcpyFloor)->Unit(benchmark::kMicrosecond);
+BENCHMARK(Frame_Software)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(Frame_Pixman)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(Frame_LlvmpipeOneThread)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(Frame_LlvmpipeDefaultThreads)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(Stamps_Software)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(Stamps_Pixman)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(Stamps_LlvmpipeOneThread)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(Stamps_LlvmpipeDefaultThreads)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(ReadBack_CountTransparent)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(ReadBack_MemcpyFloor)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 int main(int argc, char** argv) {
-    setenv("LP_NUM_THREADS", "1", /*overwrite=*/0);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     describePeers();
