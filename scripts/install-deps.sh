@@ -22,6 +22,33 @@ done
 
 sudo=""
 if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
+# Another install (an unattended upgrade, a second terminal) may hold the package manager's
+# locks; apt-get then fails at once. Wait for them instead, up to a limit, saying what we wait for.
+lock_wait_limit=${DABBLE_APT_LOCK_WAIT:-600}
+apt_get() {
+  local errors status start=$SECONDS waited holder
+  errors=$(mktemp)
+  while :; do
+    waited=$((SECONDS - start))
+    status=0
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get -o DPkg::Lock::Timeout=5 "$@" 2>"$errors" || status=$?
+    if [ "$status" -eq 0 ] || ! grep -q "Could not get lock\|Unable to lock\|Unable to acquire" "$errors"; then
+      cat "$errors" >&2
+      rm -f "$errors"
+      return "$status"
+    fi
+    if [ "$waited" -ge "$lock_wait_limit" ]; then
+      cat "$errors" >&2
+      echo "Gave up after ${waited}s: the package manager is still locked by another install." >&2
+      rm -f "$errors"
+      return "$status"
+    fi
+    holder=$(grep -o "held by process [0-9]* ([^)]*)" "$errors" | head -1 || true)
+    echo "Waiting for the package manager's lock, ${holder:-held by another install} (${waited}s of ${lock_wait_limit}s)." >&2
+    sleep 5
+  done
+}
+
 echo "Installing: ${missing[*]}"
-$sudo apt-get update -qq
-DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+apt_get update -qq
+apt_get install -y -qq --no-install-recommends "${missing[@]}"
