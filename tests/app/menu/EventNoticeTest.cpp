@@ -15,6 +15,7 @@
 #include <mutex>
 #include <thread>
 
+#include "CaseNames.h"
 #include "app_harness.h"
 #include "easel/context.h"
 #include "easel/renderer.h"
@@ -24,6 +25,8 @@
 #include "shell/Globals.h"
 
 namespace {
+
+using dabble::test::byName;
 
 constexpr const char* kPageKorean = "/event/eventpage.php?appId=dedizazarido&lang=ko&os=android";
 constexpr const char* kPageEnglish = "/event/eventpage.php?appId=dedizazarido&lang=en&os=android";
@@ -187,6 +190,7 @@ class LoopbackApp {
 // --- answers
 
 struct AnswerCase {
+    const char* name;
     const char* body;
     bool opensPage;
 };
@@ -218,14 +222,16 @@ TEST_P(EventAnswer, OnlyALeadingOneOpensTheEventPage) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Bodies, EventAnswer,
-                         testing::Values(AnswerCase{"1", true}, AnswerCase{"  1", true},
-                                         AnswerCase{"1\n", true}, AnswerCase{"1abc", true},
-                                         AnswerCase{"+1", true}, AnswerCase{"0", false},
-                                         AnswerCase{"2", false}, AnswerCase{"10", false},
-                                         AnswerCase{"-1", false}, AnswerCase{"", false},
-                                         AnswerCase{"abc", false},
-                                         AnswerCase{"99999999999999999999999", false}));
+INSTANTIATE_TEST_SUITE_P(
+    Bodies, EventAnswer,
+    testing::Values(AnswerCase{"One", "1", true}, AnswerCase{"LeadingSpaces", "  1", true},
+                    AnswerCase{"TrailingNewline", "1\n", true},
+                    AnswerCase{"TrailingLetters", "1abc", true}, AnswerCase{"PlusSign", "+1", true},
+                    AnswerCase{"Zero", "0", false}, AnswerCase{"Two", "2", false},
+                    AnswerCase{"Ten", "10", false}, AnswerCase{"MinusOne", "-1", false},
+                    AnswerCase{"Empty", "", false}, AnswerCase{"Letters", "abc", false},
+                    AnswerCase{"TooLongANumber", "99999999999999999999999", false}),
+    byName);
 
 TEST(EventNotice, OnlyTheBodyCountsNotTheStatus) {
     EventServer server;

@@ -4,6 +4,7 @@
 
 #include <optional>
 
+#include "CaseNames.h"
 #include "app_harness.h"
 #include "easel/particles.h"
 #include "easel/sprite.h"
@@ -14,6 +15,7 @@
 namespace {
 
 using dabble::test::AppHarness;
+using dabble::test::byName;
 using dabble::test::HarnessOptions;
 using dabble::test::RecordingHost;
 using Kind = easel::AudioCall::Kind;
@@ -209,9 +211,7 @@ INSTANTIATE_TEST_SUITE_P(Buttons, TitleButton,
                                                          "titlebtnG_sell_en.png",
                                                          {-3, -1},
                                                          kGallerySelection}),
-                         [](const testing::TestParamInfo<TitleButtonCase>& info) {
-                             return info.param.name;
-                         });
+                         byName);
 
 TEST_F(MenuTest, TouchesOutsideEveryRegionDoNothing) {
     // Just outside the dancing area, between the theme areas, above the gallery area.

@@ -2,6 +2,7 @@
 // starts with, and what going to the background and back does to the engine and the music.
 #include <gtest/gtest.h>
 
+#include "CaseNames.h"
 #include "app_harness.h"
 #include "easel/director.h"
 #include "menu/MenuScene.h"
@@ -11,6 +12,7 @@
 namespace {
 
 using dabble::test::AppHarness;
+using dabble::test::caseName;
 using dabble::test::HarnessOptions;
 using Kind = easel::AudioCall::Kind;
 
@@ -82,7 +84,11 @@ INSTANTIATE_TEST_SUITE_P(
         // Slightly taller than the design: thin bars at top and bottom.
         ProfileCase{{480, 854}, {720, 1280}, 1, 480.0f / 720, {0, 0.33f, 480, 853.33f}},
         // Landscape is not the small profile: wide bars left and right.
-        ProfileCase{{800, 480}, {720, 1280}, 1, 0.375f, {265, 0, 270, 480}}));
+        ProfileCase{{800, 480}, {720, 1280}, 1, 0.375f, {265, 0, 270, 480}}),
+    [](const auto& info) {
+        return caseName(testing::PrintToString(info.param.frame.width) + "x" +
+                        testing::PrintToString(info.param.frame.height));
+    });
 
 TEST(Launch, FirstSceneIsTheSplashWithoutTransition) {
     AppHarness app;

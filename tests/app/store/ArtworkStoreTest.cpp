@@ -1,5 +1,6 @@
 // The artwork store's keys, files and transactions, checked the way outside tools see them: the
 // kv table read with SQLite and the PNG files of the writable directory.
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -10,10 +11,8 @@ namespace {
 
 // The fairy theme's form of a dancing-theme key or file: F goes before the first '_' or digit.
 std::string fairy(const std::string& key) {
-    const size_t at = key.find_first_of("_0123456789");
-    std::string out = key;
-    out.insert(at == std::string::npos ? key.size() : at, "F");
-    return out;
+    const size_t at = std::min(key.find_first_of("_0123456789"), key.size());
+    return key.substr(0, at) + "F" + key.substr(at);
 }
 
 struct Step {

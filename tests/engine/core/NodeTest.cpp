@@ -4,6 +4,7 @@
 #include <cmath>
 #include <type_traits>
 
+#include "CaseNames.h"
 #include "easel/action.h"
 #include "easel/node.h"
 #include "easel/renderer.h"
@@ -219,7 +220,7 @@ INSTANTIATE_TEST_SUITE_P(
         TransformCase{"skewY45", {0, 0}, {0, 0}, {10, 10}, 1, 1, 0, 0, 45, {10, 0}, {10, 10}},
         TransformCase{
             "skewAboutAnchor", {5, 5}, {0.5f, 0.5f}, {10, 10}, 1, 1, 0, 45, 0, {5, 10}, {10, 10}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    dabble::test::byName);
 
 TEST(Node, ChildCoordinatesStartAtTheParentsLowerLeftCorner) {
     Ptr<Node> parent = Node::create();
