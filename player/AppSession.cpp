@@ -66,12 +66,18 @@ void AppSession::build(const SessionConfig& config, SessionServices services) {
     context_->makeCurrent();
     director().onSceneStarted = [this](easel::Scene& scene) { logSceneStart(scene); };
     frame_ = config.frame;
+    if (!context_->store().isPersistent())
+        log_->line("player: the store is kept in memory; nothing will be saved this run");
 }
 
 AppSession::~AppSession() {
     if (!context_) return;
-    context_->store().flush();
-    log_->line("player: store flushed, exiting");
+    if (context_->store().isPersistent()) {
+        context_->store().flush();
+        log_->line("player: store flushed, exiting");
+    } else {
+        log_->line("player: nothing could be saved (the store was kept in memory), exiting");
+    }
     app_.reset();
     context_.reset();
 }

@@ -79,7 +79,9 @@ void LoggingHttpClient::send(easel::Ptr<easel::HttpRequest> request) {
 
 void LoggingMessageBox::show(const std::string& title, const std::string& text) {
     log_.print("message box: \"%s\" \"%s\"", printable(title).c_str(), printable(text).c_str());
-    if (show_) show_(title, text);
+    if (!show_) return;
+    if (const std::string problem = show_(title, text); !problem.empty())
+        log_.print("message box: not shown: %s", printable(problem).c_str());
 }
 
 std::string withoutCredentials(const std::string& url) {

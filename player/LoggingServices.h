@@ -79,9 +79,11 @@ class LoggingHttpClient final : public easel::HttpClient {
 };
 
 // Logs every message box, then shows it through `show` when one is given (the window's dialog).
+// `show` answers "" when the dialog appeared, otherwise why not and how the text was shown
+// instead; that answer is logged too, so a box that cannot appear is never lost silently.
 class LoggingMessageBox final : public easel::MessageBox {
   public:
-    using Show = std::function<void(const std::string& title, const std::string& text)>;
+    using Show = std::function<std::string(const std::string& title, const std::string& text)>;
     LoggingMessageBox(easel::Log& log, Show show = {}) : log_(log), show_(std::move(show)) {}
     void show(const std::string& title, const std::string& text) override;
 

@@ -34,12 +34,13 @@ void MenuScene::HTTPClient() {
 void MenuScene::EventCallback(easel::HttpRequest& /*sender*/, const easel::HttpResponse& response) {
     easel::Log& log = easel::ctx().log();
     // The server's word is its body alone: the status is not looked at, and a failed exchange
-    // has an empty body, which is no event.
-    if (!response.succeeded)
+    // has an empty body, which is no event. One outcome, one log line.
+    const bool eventOn = dabble::answerIsEventOn(response.body);
+    if (eventOn || response.succeeded)
+        log.print("event notice: answered, %s", eventOn ? "event on" : "no event");
+    else
         log.print("event notice: no answer (status %ld%s%s)", response.status,
                   response.error.empty() ? "" : ", ", response.error.c_str());
-    const bool eventOn = dabble::answerIsEventOn(response.body);
-    log.print("event notice: answered, %s", eventOn ? "event on" : "no event");
     if (eventOn) EventView(eventPageUrl_);
 }
 

@@ -3,9 +3,12 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "easel/files.h"
 #include "easel/log.h"
@@ -18,11 +21,39 @@ constexpr int kNarrationChannel = 0;  // reserved: effects never land on it
 constexpr int kFirstChannels = 16;
 constexpr int kMostChannels = 256;
 
+// Standard error sent to /dev/null for the guard's lifetime. The sound libraries SDL tries while
+// it opens a device (ALSA above all) print lines of their own when there is none; the player
+// says it once in its log instead.
+class QuietStandardError {
+  public:
+    QuietStandardError() {
+        std::fflush(stderr);
+        saved_ = dup(STDERR_FILENO);
+        const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (saved_ < 0 || null < 0 || dup2(null, STDERR_FILENO) < 0) restore();
+        if (null >= 0) close(null);
+    }
+    ~QuietStandardError() { restore(); }
+    QuietStandardError(const QuietStandardError&) = delete;
+    QuietStandardError& operator=(const QuietStandardError&) = delete;
+
+  private:
+    void restore() {
+        if (saved_ < 0) return;
+        std::fflush(stderr);
+        dup2(saved_, STDERR_FILENO);
+        close(saved_);
+        saved_ = -1;
+    }
+    int saved_ = -1;
+};
+
 }  // namespace
 
 // --- MixerDevice
 
 std::unique_ptr<MixerDevice> MixerDevice::open(std::string* error) {
+    const QuietStandardError quiet;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         if (error) *error = SDL_GetError();
         return nullptr;

@@ -21,6 +21,8 @@ constexpr easel::Size kLargeProfile{720, 1280};
 constexpr double kFrameInterval = 1.0 / 60;
 constexpr double kLongestStep = 0.25;  // after a stall, time jumps at most this far
 constexpr int kMouseTouchId = 0;
+constexpr const char* kTitle = "Dabble";
+constexpr Uint64 kTitleNoticeMs = 5000;
 
 // The large profile, scaled down to fit 90 % of the usable screen.
 easel::Size fittedFrame() {
@@ -40,7 +42,7 @@ class Window {
     }
 
     std::string open(easel::Size size) {
-        window_ = SDL_CreateWindow("Dabble", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+        window_ = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                    int(size.width), int(size.height),
                                    SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
         if (!window_) return std::string("cannot open a window: ") + SDL_GetError();
@@ -51,6 +53,17 @@ class Window {
     }
 
     [[nodiscard]] SDL_Window* handle() const { return window_; }
+
+    // Puts a short text in the title bar for a few seconds, where a dialog could not appear.
+    void showInTitle(const std::string& text) {
+        SDL_SetWindowTitle(window_, (std::string(kTitle) + ": " + text).c_str());
+        titleRestoreAt_ = SDL_GetTicks64() + kTitleNoticeMs;
+    }
+    void restoreTitleWhenDue() {
+        if (titleRestoreAt_ == 0 || SDL_GetTicks64() < titleRestoreAt_) return;
+        SDL_SetWindowTitle(window_, kTitle);
+        titleRestoreAt_ = 0;
+    }
 
     [[nodiscard]] easel::Size pixelSize() const {
         int w = 0, h = 0;
@@ -100,6 +113,7 @@ class Window {
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
     int textureW_ = 0, textureH_ = 0;
+    Uint64 titleRestoreAt_ = 0;  // 0: the title is the plain one
 };
 
 // Turns SDL's mouse and finger events into the engine's touches.
@@ -200,6 +214,7 @@ class WindowLoop {
         while (!quit_) {
             for (SDL_Event event; SDL_PollEvent(&event);) handle(event);
             if (quit_) break;
+            window_.restoreTitleWhenDue();
             const Uint64 now = SDL_GetPerformanceCounter();
             const double dt = std::min(double(now - last) / frequency, kLongestStep);
             last = now;
@@ -296,8 +311,11 @@ SessionServices windowServices(MixerDevice* device, Window& window, BrowserOpene
     }
     services.openPage = [&browser](const std::string& url) { return browser.open(url); };
     services.showMessage = [&window](const std::string& title, const std::string& text) {
-        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, title.c_str(), text.c_str(),
-                                 window.handle());
+        if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, title.c_str(), text.c_str(),
+                                     window.handle()) == 0)
+            return std::string();
+        window.showInTitle(title + " - " + text);
+        return std::string(SDL_GetError()) + "; shown in the window title instead";
     };
     return services;
 }

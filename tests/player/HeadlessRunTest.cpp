@@ -116,6 +116,16 @@ TEST_F(HeadlessRun, LanguageChosenByTapSurvivesIntoTheNextRun) {
     EXPECT_GT(timeOf(second.out, "host: JniOpeningSound (I)V 1"), 3.4) << second.out;
 }
 
+TEST_F(HeadlessRun, StoreKeptInMemorySaysNothingIsSavedAtStartAndAtExit) {
+    // /proc takes no new files, not even from root: the store cannot be created there.
+    const auto result = run("wait 0.1\n", {"--data-dir", "/proc"});
+    ASSERT_EQ(result.exitStatus, 0) << result.err;
+    EXPECT_EQ(timeOf(result.out, "player: the store is kept in memory; nothing will be saved"), 0)
+        << result.out;
+    EXPECT_GT(timeOf(result.out, "player: nothing could be saved"), 0) << result.out;
+    EXPECT_EQ(result.out.find("store flushed"), std::string::npos) << result.out;
+}
+
 TEST_F(HeadlessRun, AsksTheEventServerAndOpensTheEventPageItAnnounces) {
     httplib::Server server;
     std::atomic<int> questions{0};

@@ -142,10 +142,23 @@ TEST_F(PlayerServices, MessageBoxIsLoggedAndShown) {
     std::vector<std::string> shown;
     LoggingMessageBox box(log_, [&shown](const std::string& title, const std::string& text) {
         shown.push_back(title + "/" + text);
+        return std::string();
     });
     box.show("JNI Test", "Call me From Java");
     EXPECT_EQ(shown, std::vector<std::string>{"JNI Test/Call me From Java"});
-    EXPECT_TRUE(capture_->contains("message box: \"JNI Test\" \"Call me From Java\""));
+    EXPECT_EQ(capture_->lines(),
+              std::vector<std::string>{"message box: \"JNI Test\" \"Call me From Java\""});
+}
+
+TEST_F(PlayerServices, MessageBoxThatCannotAppearSaysWhyInTheLog) {
+    LoggingMessageBox box(log_, [](const std::string&, const std::string&) {
+        return std::string("no dialog helper\n; shown in the window title");
+    });
+    box.show("JNI Test", "Call me From Java");
+    EXPECT_EQ(capture_->lines(),
+              (std::vector<std::string>{
+                  "message box: \"JNI Test\" \"Call me From Java\"",
+                  "message box: not shown: no dialog helper?; shown in the window title"}));
 }
 
 }  // namespace

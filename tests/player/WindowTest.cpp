@@ -8,6 +8,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 
 #include <signal.h>
 #include <spawn.h>
@@ -110,6 +111,22 @@ std::string asanOptions() {
     return std::string("ASAN_OPTIONS=") + (inherited ? inherited : "") + ":detect_leaks=0";
 }
 
+void pressKey(Display* display, KeySym key) {
+    const KeyCode code = XKeysymToKeycode(display, key);
+    XTestFakeKeyEvent(display, code, True, CurrentTime);
+    XSync(display, False);
+    XTestFakeKeyEvent(display, code, False, CurrentTime);
+    XSync(display, False);
+}
+
+std::string titleOf(Display* display, Window window) {
+    char* title = nullptr;
+    if (!XFetchName(display, window, &title) || !title) return "";
+    std::string text = title;
+    XFree(title);
+    return text;
+}
+
 unsigned long pixelAt(Display* display, Window window, int x, int y) {
     XImage* image = XGetImage(display, window, x, y, 1, 1, AllPlanes, ZPixmap);
     if (!image) return ~0ul;
@@ -207,6 +224,50 @@ TEST(WindowPlayer, PlaysTheMenuThroughClicksFocusResizeAndClose) {
     EXPECT_NE(text.find("player: window 480x800"), std::string::npos) << text;
     EXPECT_NE(text.find("player: store flushed, exiting"), std::string::npos) << text;
     EXPECT_TRUE(std::filesystem::exists(dir / "data/store.sqlite"));
+}
+
+// F12 asks for the app's test message box. Under a bare X server SDL has no way to show a dialog,
+// so the box cannot appear: the log says so and the title bar carries the text for a few seconds.
+// Opening the sound device prints nothing of its own; at most one log line says there is none.
+TEST(WindowPlayer, MessageBoxThatCannotAppearIsLoggedAndShownInTheTitle) {
+    VirtualDisplay xvfb;
+    if (xvfb.name().empty()) GTEST_SKIP() << "Xvfb did not start";
+    Display* display = XOpenDisplay(xvfb.name().c_str());
+    ASSERT_NE(display, nullptr);
+
+    ScratchDir dir("window-f12");
+    const std::string log = dir / "run.log";
+    const int pid = startDabble({"--frame", "480x800", "--data-dir", dir / "data", "--assets",
+                                 DABBLE_TEST_ASSETS, "--log", log},
+                                {"DISPLAY=" + xvfb.name(), "SDL_AUDIODRIVER=alsa", asanOptions()},
+                                dir / "out", dir / "err");
+    ASSERT_GT(pid, 0);
+    const bool menuShown = waitFor([&] { return contains(log, "scene: MenuScene"); }, 120s);
+    Window window = findWindowNamed(display, DefaultRootWindow(display), "Dabble");
+    bool noted = false;
+    std::string title;
+    if (menuShown && window) {
+        XSetInputFocus(display, window, RevertToPointerRoot, CurrentTime);
+        pressKey(display, XK_F12);
+        noted = waitFor([&] { return contains(log, "message box: not shown: "); }, 30s);
+        if (noted) waitFor([&] { return (title = titleOf(display, window)) != "Dabble"; }, 10s);
+    }
+    kill(pid, SIGTERM);
+    EXPECT_EQ(waitForExit(pid), 0);
+    XCloseDisplay(display);
+    ASSERT_TRUE(menuShown && window) << "no menu in the window; log:\n" << readFile(log);
+
+    const std::string text = readFile(log);
+    EXPECT_TRUE(contains(log, "message box: \"JNI Test\" \"Call me From Java\"")) << text;
+    EXPECT_TRUE(noted) << text;
+    EXPECT_EQ(title, "Dabble: JNI Test - Call me From Java");
+
+    const std::string errors = readFile(dir / "err");
+    EXPECT_EQ(errors.find("ALSA lib"), std::string::npos) << errors;
+    size_t noDevice = 0;
+    for (const std::string& line : linesOf(text))
+        noDevice += line.find("audio: no sound device") != std::string::npos;
+    EXPECT_LE(noDevice, 1u) << text;
 }
 
 }  // namespace

@@ -29,6 +29,10 @@ class KeyValueStore {
     // to the transaction's commit.
     virtual void flush() = 0;
 
+    // Whether flushed values outlive the process; false for a store held in memory (including
+    // the fallback when the store file could not be opened), so callers can say nothing is kept.
+    [[nodiscard]] virtual bool isPersistent() const { return true; }
+
     // Scope of writes that land together: commit() makes them durable at once; a scope left
     // without commit() rolls back every write made inside it. Writes made before the scope are
     // committed when it begins, so a rollback never takes them along. An inner scope undoes

@@ -14,6 +14,7 @@ namespace {
 class MemoryStore final : public TextStore {
   public:
     void flush() override {}
+    [[nodiscard]] bool isPersistent() const override { return false; }
 
   protected:
     // Each open group keeps the values as they were when it began.

@@ -166,8 +166,12 @@ class LoopbackApp {
         }
         return answers() >= count;
     }
-    // Every delivered answer, failed or not, logs "answered" once.
-    [[nodiscard]] int answers() const { return capture_->count("event notice: answered"); }
+    // Every delivered answer logs one outcome: "answered, …" or, when the exchange failed,
+    // "no answer (…)".
+    [[nodiscard]] int answers() const {
+        return capture_->count("event notice: answered") +
+               capture_->count("event notice: no answer");
+    }
     void tapDesign(easel::Vec2 point) {
         const easel::Vec2 view = context_->director().convertToView(point);
         const easel::TouchSet touches{easel::Touch(0, view, view, view)};
@@ -296,7 +300,8 @@ TEST(EventNotice, RefusedOrSilentServersChangeNothing) {
         }
         LoopbackApp app(origin);
         ASSERT_TRUE(app.waitForAnswers(1)) << c.name;
-        EXPECT_TRUE(app.log().contains("event notice: no answer")) << c.name;
+        EXPECT_EQ(app.log().count("event notice: no answer"), 1) << c.name;
+        EXPECT_EQ(app.log().count("event notice: answered"), 0) << c.name;
         EXPECT_TRUE(app.eventViews().empty()) << c.name;
 
         // The menu works as ever: the information screen opens.
