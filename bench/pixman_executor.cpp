@@ -37,8 +37,8 @@ constexpr pixman_format_code_t kFormat = PIXMAN_a8r8g8b8;
 // The target seen top row first (pixman's row order), through a negative stride.
 pixman_image_t* destinationImage(easel::RenderTarget& target) {
     const int w = target.width(), h = target.height();
-    return pixman_image_create_bits(kFormat, w, h,
-                                    reinterpret_cast<uint32_t*>(target.row(h - 1)), -w * 4);
+    return pixman_image_create_bits(kFormat, w, h, reinterpret_cast<uint32_t*>(target.row(h - 1)),
+                                    -w * 4);
 }
 
 void draw(easel::RenderTarget& target, pixman_image_t* dst, const easel::QuadDraw& quad,

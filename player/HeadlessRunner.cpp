@@ -33,6 +33,13 @@ HeadlessRunner::HeadlessRunner(AppSession& session, easel::ManualClock& clock, s
 }
 
 std::string HeadlessRunner::run(const std::vector<ScriptCommand>& script) {
+    std::string problem = play(script);
+    // Every screenshot is on disk before the run reports its end.
+    std::string unwritten = shots_.finish();
+    return problem.empty() ? unwritten : problem;
+}
+
+std::string HeadlessRunner::play(const std::vector<ScriptCommand>& script) {
     using Kind = ScriptCommand::Kind;
     for (const ScriptCommand& command : script) {
         switch (command.kind) {
@@ -165,9 +172,9 @@ std::string HeadlessRunner::shot(const std::string& name) {
     easel::Director& director = session_.director();
     director.drawScene();
     const std::string path = outDir_ + "/" + name;
-    if (std::string problem = writeScreenshot(director.screen(), path); !problem.empty())
+    if (std::string problem = shots_.start(director.screen(), path); !problem.empty())
         return problem;
-    ++shots_;
+    ++shotCount_;
     session_.log().print("shot: %s", path.c_str());
     return "";
 }

@@ -2,12 +2,14 @@
 // advances in fixed 1/60 s ticks as fast as the machine allows; the wall clock follows virtual
 // time, so the same script and seed give the same run. An HTTP request holds the next tick until
 // its answer is there (up to 40 s of real time), so an answer lands on the same tick however
-// fast the machine. Frames are drawn only when a screenshot asks for one.
+// fast the machine. Frames are drawn only when a screenshot asks for one, and encoded on worker
+// threads while the script goes on.
 #pragma once
 
 #include <string>
 #include <vector>
 
+#include "Screenshot.h"
 #include "Script.h"
 #include "easel/clock.h"
 #include "easel/types.h"
@@ -22,14 +24,16 @@ class HeadlessRunner {
 
     HeadlessRunner(AppSession& session, easel::ManualClock& clock, std::string outDir);
 
-    // Runs the commands to the end or to `quit`. Returns "" on success, else why the run stopped
-    // (a screenshot that could not be written).
+    // Runs the commands to the end or to `quit`, then waits for the screenshots still being
+    // written. Returns "" on success, else why the run stopped (a screenshot that could not be
+    // written).
     std::string run(const std::vector<ScriptCommand>& script);
-    [[nodiscard]] int screenshotCount() const { return shots_; }
+    [[nodiscard]] int screenshotCount() const { return shotCount_; }
 
   private:
     enum class Phase { Began, Moved, Ended, Cancelled };
 
+    std::string play(const std::vector<ScriptCommand>& script);
     void advance(double seconds);
     void tick();
     void awaitHttpAnswers();
@@ -43,7 +47,8 @@ class HeadlessRunner {
     easel::ManualClock& clock_;
     std::string outDir_;
     long ticks_ = 0;
-    int shots_ = 0;
+    ScreenshotWriter shots_;  // encodes on workers while the script goes on
+    int shotCount_ = 0;
     bool waitsForHttp_ = true;  // false after giving up on an answer, until none is pending
     bool fingerDown_ = false;
     easel::Vec2 start_, last_;

@@ -1,10 +1,9 @@
-// Writes a frame to a PNG file.
+// Writes frames to PNG files on worker threads.
 #include "Screenshot.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <vector>
 
 #include "easel/png.h"
 #include "easel/renderer.h"
@@ -13,40 +12,45 @@ namespace dabble::player {
 
 namespace {
 
-// Premultiplied colour shown over black is the colour itself; rows flip to top-first.
-std::vector<uint8_t> opaqueTopFirst(const easel::RenderTarget& frame) {
-    const int w = frame.width(), h = frame.height();
-    std::vector<uint8_t> rgba(size_t(w) * h * 4);
-    for (int y = 0; y < h; ++y) {
-        const uint8_t* src = frame.row(h - 1 - y);
-        uint8_t* dst = rgba.data() + size_t(y) * w * 4;
-        for (int x = 0; x < w; ++x) {
-            dst[4 * x + 0] = src[4 * x + 0];
-            dst[4 * x + 1] = src[4 * x + 1];
-            dst[4 * x + 2] = src[4 * x + 2];
-            dst[4 * x + 3] = 255;
-        }
-    }
-    return rgba;
-}
-
-}  // namespace
-
-std::string writeScreenshot(const easel::RenderTarget& frame, const std::string& path) {
-    const auto rgba = opaqueTopFirst(frame);
-    const auto png =
-        easel::encodePng(rgba.data(), frame.width(), frame.height(), easel::PngChannels::Rgb);
-    const std::string temporary = path + ".part";
-    std::FILE* out = std::fopen(temporary.c_str(), "wb");
-    if (!out) return "cannot write " + temporary + ": " + std::strerror(errno);
-    const bool written = std::fwrite(png.data(), 1, png.size(), out) == png.size();
+// Premultiplied colour shown over black is the colour itself, so the RGB bytes of the target are
+// what the screen shows; the encoder drops the alpha and turns the rows top-first as it goes.
+std::string encodeAndWrite(std::FILE* out, std::vector<uint8_t> pixels, int width, int height,
+                           const std::string& temporary, const std::string& path) {
+    const auto png = easel::encodePng(pixels.data(), width, height, easel::PngChannels::Rgb,
+                                      easel::RowOrder::BottomFirst);
+    const bool written = !png.empty() && std::fwrite(png.data(), 1, png.size(), out) == png.size();
     const bool closed = std::fclose(out) == 0;
     if (!written || !closed || std::rename(temporary.c_str(), path.c_str()) != 0) {
-        const std::string reason = std::strerror(errno);
+        const std::string reason = png.empty() ? "nothing to encode" : std::strerror(errno);
         std::remove(temporary.c_str());
         return "cannot write " + path + ": " + reason;
     }
     return "";
+}
+
+}  // namespace
+
+ScreenshotWriter::~ScreenshotWriter() {
+    (void)finish();
+}
+
+std::string ScreenshotWriter::start(const easel::RenderTarget& frame, const std::string& path) {
+    const std::string temporary = path + ".part";
+    std::FILE* out = std::fopen(temporary.c_str(), "wb");
+    if (!out) return "cannot write " + temporary + ": " + std::strerror(errno);
+    pending_.push_back(std::async(std::launch::async, encodeAndWrite, out, frame.pixels(),
+                                  frame.width(), frame.height(), temporary, path));
+    return "";
+}
+
+std::string ScreenshotWriter::finish() {
+    std::string first;
+    for (auto& shot : pending_) {
+        std::string problem = shot.get();
+        if (first.empty()) first = std::move(problem);
+    }
+    pending_.clear();
+    return first;
 }
 
 }  // namespace dabble::player
