@@ -1,12 +1,59 @@
-// The colouring scene's touches: the hit tests, and the order in which a touch reaches the top
-// bar, the step menu, the second-level menus, the side eraser, the decorations and the canvas.
+// The colouring scene's touches: the hit tests, and the order in which a touch reaches the
+// overlays, the top bar, the side eraser, the decorations, the step menu, the second-level menus
+// (choosing, scrolling, flicking) and the canvas. The first rule that takes a touch ends its
+// handling. A touch belongs to the finger that began it: while it lasts, other fingers neither
+// paint, scroll nor end it.
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+
 #include "colouring/DrawingScene.h"
+#include "easel/action.h"
 #include "easel/context.h"
 #include "picturelist/DrawingListScene.h"
 #include "shell/Globals.h"
 #include "shell/SceneKit.h"
 
+namespace {
+
 using easel::Vec2;
+
+constexpr float kPanelEdge = 245;  // ·s: above it a touch is on the picture, not the panel
+constexpr int kTapSlop = 9;        // a tap may move this far and still choose an item
+constexpr int kFlickMaxMs = 349;   // a flick is quicker than this
+constexpr float kFlickMinDx = 30;  // … and longer than this
+constexpr float kFlickReach = 5;   // a flick glides five times its length
+constexpr double kGlide = 1.0;
+constexpr float kGlideEase = 3;
+constexpr double kBounce = 0.2;
+constexpr double kStepSelFade = 0.3;
+constexpr uint8_t kStepSelOpacity = 180;
+constexpr double kSparkleBakeDelay = 1.0;
+
+// The width a strip may scroll over (·s): how far left it can go is W minus this.
+float stripSpan(int step) {
+    switch (step) {
+        case 1:
+            return 4130;
+        case 2:
+            return 1050;
+        default:
+            return 3200;
+    }
+}
+
+// The wall clock in milliseconds, wrapping in 32 bits; only differences are ever used.
+int32_t wallClockMs() {
+    const easel::WallTime now = easel::ctx().clock().now();
+    const uint32_t ms = uint32_t(now.seconds) * 1000u + uint32_t(now.microseconds / 1000);
+    return int32_t(ms);
+}
+
+void playEffect(const char* file) {
+    easel::ctx().audio().playEffect(file);
+}
+
+}  // namespace
 
 // --- hit tests
 
@@ -36,29 +83,300 @@ bool DrawingScene::isTouchInside7(const easel::Node* node, Vec2 p) const {
                                        node->anchorPoint(), p);
 }
 
-// --- touches
+// --- where things stand
+
+bool DrawingScene::isPanelRaised() const {
+    return depth2Panel && depth2Panel->y() == float(panelUpY);
+}
+
+bool DrawingScene::isRaised(const easel::Node* menu) const {
+    return menu && menu->y() == menuUpY();
+}
+
+easel::Sprite* DrawingScene::stripOf(int forStep) const {
+    switch (forStep) {
+        case 1:
+            return colorStrip;
+        case 2:
+            return twinkleStrip;
+        case 3:
+            return accStrip;
+        default:
+            return nullptr;
+    }
+}
 
 const easel::Touch* DrawingScene::ownTouch(const easel::TouchSet& touches) const {
+    if (!strokeFinger) return nullptr;
     for (const easel::Touch& touch : touches)
-        if (strokeFinger && touch.id() == *strokeFinger) return &touch;
+        if (touch.id() == *strokeFinger) return &touch;
     return nullptr;
 }
 
+// --- touch began
+
 void DrawingScene::touchesBegan(const easel::TouchSet& touches) {
-    if (touches.empty() || isLeaving) return;
-    // Only the back button answers until the rest of the touch dispatch is built.
-    if (isTouchInside6(backBtn, dabble::touchPoint(touches))) leave();
+    // A second finger while the first is down starts nothing.
+    if (touches.empty() || isLeaving || strokeFinger) return;
+    const easel::Touch& touch = touches.front();
+    strokeFinger = touch.id();
+    const Vec2 p = touch.location();
+
+    touchBeganMs = wallClockMs();
+    if (step != kEraserStep)
+        if (easel::Node* menu = step2Menu(step)) menu->stopActionByTag(kGlideTag);
+    if (isHowToMode) {
+        touchHowTo(p);
+        return;
+    }
+    if (isTouchInside6(howToBtn, p) && !isPlayMode) {
+        easel::ctx().audio().stopEffect(narrationEffectId);
+        playEffect("inKey.mp3");
+        howToMode();
+        return;
+    }
+    if (isPlayMode) {
+        touchPlayMode(p);
+        return;
+    }
+
+    startStroke(p);
+    // Touching above the raised panel collapses the menu; the menu starts moving next frame, so
+    // the rules below still find it raised.
+    if (isPanelRaised() && p.y > kPanelEdge * g_phoneScale) hideStep2(step);
+    touchBeganPoint = p;
+    if (touchTopBar(p) || touchDecorations(p) || touchStepMenu(p)) return;
+    touchRevealMenu(p);
+    if (step == 0 && revealBrush == 2) puffPowder(p);
+    noteMenuOpen(p);
+    if (step == 3 && isInPlacementArea(p)) placeAcc(p);
+    if (step == 4) touchBubbleMenu(p);
+    isCanvasTouch = !(isPanelRaised() && p.y < kPanelEdge * g_phoneScale);
+    startBrushSound();
 }
 
-void DrawingScene::touchesMoved(const easel::TouchSet& /*touches*/) {}
+bool DrawingScene::touchTopBar(Vec2 p) {
+    if (isTouchInside6(backBtn, p)) {
+        leave();
+    } else if (isTouchInside6(cameraBtn, p)) {
+        // While the save flash runs the camera swallows the touch without a sound.
+        if (isFlashing) return true;
+        playEffect("btn_camera.mp3");
+        takeScreenShot();
+    } else if (isTouchInside6(playBtn, p)) {
+        playEffect("inKey.mp3");
+        playMode();
+    } else if (isTouchInside6(lightBtn, p)) {
+        playEffect("btn_light_on_off.mp3");
+        lightOn();
+    } else if (isTouchInside6(sideEraserBtn, p)) {
+        playEffect("btn_scroll.mp3");
+        isEraserBarDrag = true;
+    } else {
+        return false;
+    }
+    return true;
+}
 
-void DrawingScene::touchesEnded(const easel::TouchSet& /*touches*/) {}
+bool DrawingScene::touchDecorations(Vec2 p) {
+    if (step == 3) return selectAccForDrag(p);
+    if (step == 4) return popBubbleAt(p);
+    return false;
+}
+
+bool DrawingScene::touchStepMenu(Vec2 p) {
+    for (int i = 0; i < kStepCount; ++i) {
+        if (!isTouchInside7(childByTag(kStepAreaTag + i), p)) continue;
+        playEffect("btn_depth1.mp3");
+        stepSel->setPosition(float(stepSelX[i]), 0);
+        stepSel->setOpacity(0);
+        stepSel->runAction(easel::FadeTo::create(kStepSelFade, kStepSelOpacity));
+        changeStep2(i);
+        step = i;
+        isStepTouch = true;
+        return true;
+    }
+    return false;
+}
+
+void DrawingScene::touchRevealMenu(Vec2 p) {
+    easel::Node* menu = childByTag(kStep2MenuTag);
+    if (!menu) return;
+    for (int i = 0; i < kRevealBrushCount; ++i) {
+        easel::Node* item = menu->childByTag(i);
+        if (!isTouchInside2(item, p)) continue;
+        selected2Depth(revealSel, item->position());
+        changeBrush(i);
+        revealBrush = i;
+        playEffect("btn_depth1.mp3");
+    }
+}
+
+void DrawingScene::noteMenuOpen(Vec2 p) {
+    easel::Sprite* strip = stripOf(step);
+    if (isRaised(strip)) {
+        isMenuOpen = true;
+        panelStartX = int(strip->x());
+        touchStartX = int(p.x);
+    } else if (step == 4 && isPanelRaised()) {
+        isMenuOpen = true;
+    }
+}
+
+void DrawingScene::touchBubbleMenu(Vec2 p) {
+    if (easel::Node* menu = childByTag(kStep2MenuTag + 4)) {
+        for (int i = 0; i < kBubbleCount; ++i) {
+            easel::Node* item = menu->childByTag(i);
+            if (!isTouchInside2(item, p)) continue;
+            selected2Depth(bubbleSel, item->position());
+            selectedBubble = i;
+            playEffect("btn_depth1.mp3");
+        }
+    }
+    if (isInPlacementArea(p)) placeBubble(p);
+}
+
+void DrawingScene::startBrushSound() {
+    if (step == kEraserStep) {
+        loopEraseSound();
+        return;
+    }
+    if (step > 2 || !isCanvasTouch) return;
+    if (step == 0 && revealBrush == 2) {
+        easel::AudioEngine& audio = easel::ctx().audio();
+        audio.stopEffect(powderEffectId);
+        powderEffectId = audio.playEffect("motion_pouder_color.mp3");
+    } else {
+        loopDrawingSound();
+    }
+}
+
+// --- touch moved
+
+void DrawingScene::touchesMoved(const easel::TouchSet& touches) {
+    const easel::Touch* touch = ownTouch(touches);
+    if (!touch || isLeaving || isStepTouch || isHowToMode || isPlayMode) return;
+    const Vec2 p = touch->location();
+    if (isEraserBarDrag) {
+        dragSideEraser(p);
+        return;
+    }
+    if (isMenuOpen && isPanelRaised())
+        if (easel::Sprite* strip = stripOf(step))
+            strip->setPosition(float(panelStartX + int(p.x - float(touchStartX))), strip->y());
+    if (draggedAcc != kNoDraggedAcc && step == 3) {
+        moveDraggedAcc(p);
+        return;
+    }
+    if (step == 3 || step == 4) return;
+    strokeTo(p);
+}
+
+// --- touch ended
+
+void DrawingScene::touchesEnded(const easel::TouchSet& touches) {
+    const easel::Touch* touch = ownTouch(touches);
+    if (!touch) return;
+    const Vec2 p = touch->location();
+    strokeFinger.reset();
+    if (isLeaving) return;
+    if (isStepTouch) {
+        isStepTouch = false;
+        return;
+    }
+    eraserBarMoves = 0;
+    if (isHowToMode || isPlayMode) return;
+    stopActionByTag(kDrawingSoundTag);
+    stopActionByTag(kEraseSoundTag);
+
+    if (!tapStripItem(p)) {
+        // The sparkles are baked 1 s after the last touch end.
+        doneBtn->stopAllActions();
+        doneBtn->runAction(easel::Sequence::create({
+            easel::DelayTime::create(kSparkleBakeDelay),
+            easel::CallFunc::create([this] { removeTwinkleSp(); }),
+        }));
+        if (!flickStrip(p)) {
+            brush->setPosition(p);
+            isMenuOpen = false;
+            bounceBackStrip();
+        }
+    }
+    endTouch();
+}
+
+bool DrawingScene::tapStripItem(Vec2 p) {
+    const bool still = std::abs(int(touchBeganPoint.x - p.x)) <= kTapSlop &&
+                       std::abs(int(touchBeganPoint.y - p.y)) <= kTapSlop;
+    if (!still || !isMenuOpen) return false;
+    isMenuOpen = false;
+
+    struct StripChoice {
+        easel::Sprite* strip;
+        int items;
+        easel::Sprite* highlight;
+    };
+    const StripChoice choices[] = {{colorStrip, kCrayonCount, colorSel},
+                                   {twinkleStrip, kTwinkleCount, twinkleSel},
+                                   {accStrip, kAccCount, accSel}};
+    for (const StripChoice& choice : choices) {
+        if (!isTouchInside7(choice.strip, p)) continue;
+        for (int k = 0; k < choice.items; ++k) {
+            // In the accessory strip tag 30 finds the focus mark, which stands over item 30.
+            easel::Node* item = choice.strip->childByTag(k);
+            if (!isTouchInside2(item, p)) continue;
+            if (choice.strip == colorStrip) pickPaintColor(k);
+            selected2Depth(choice.highlight, {item->x(), 0});
+            if (choice.strip == twinkleStrip) pickTwinkleColor(k);
+            if (choice.strip == accStrip) selectedAcc = k;
+            playEffect("btn_depth1.mp3");
+            return true;
+        }
+        return false;
+    }
+    return false;
+}
+
+bool DrawingScene::flickStrip(Vec2 p) {
+    if (step != 1 && step != 3) return false;
+    easel::Sprite* strip = stripOf(step);
+    if (!isRaised(strip)) return false;
+    const int32_t dt = int32_t(uint32_t(wallClockMs()) - uint32_t(touchBeganMs));
+    const float dx = p.x - float(touchStartX);
+    if (dt > kFlickMaxMs || (dx <= kFlickMinDx && dx >= -kFlickMinDx)) return false;
+
+    float target = strip->x() + kFlickReach * dx;
+    if (dx > 0) target = std::min(target, 0.0f);
+    if (dx < 0) target = std::max(target, deviceSize.width - stripSpan(step) * g_phoneScale);
+    easel::Ptr<easel::Action> glide =
+        easel::EaseOut(easel::MoveTo::create(kGlide, {target, strip->y()}), kGlideEase);
+    glide->setTag(kGlideTag);
+    strip->runAction(glide);
+    return true;
+}
+
+void DrawingScene::bounceBackStrip() {
+    easel::Sprite* strip = stripOf(step);
+    if (!strip) return;
+    const float leftmost = deviceSize.width - stripSpan(step) * g_phoneScale;
+    if (strip->x() > 0)
+        strip->runAction(easel::MoveTo::create(kBounce, {0, strip->y()}));
+    else if (strip->x() < leftmost)
+        strip->runAction(easel::MoveTo::create(kBounce, {leftmost, strip->y()}));
+}
+
+void DrawingScene::endTouch() {
+    isEraserBarDrag = false;
+    draggedAcc = kNoDraggedAcc;
+}
+
+// --- leaving
 
 void DrawingScene::leave() {
-    easel::ctx().audio().playEffect("outKey.mp3");
+    playEffect("outKey.mp3");
     isLeaving = true;
     stopActionByTag(kDrawingSoundTag);
     stopActionByTag(kEraseSoundTag);
-    // The gallery list does not exist yet; a reopened picture also goes back to the picture list.
+    // TODO: a picture reopened from the gallery goes back to the gallery list once it exists.
     dabble::fadeTo(DrawingListScene::scene());
 }
