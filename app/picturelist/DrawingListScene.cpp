@@ -11,6 +11,7 @@
 #include "shell/Globals.h"
 #include "shell/SceneKit.h"
 #include "store/ArtworkKeys.h"
+#include "store/StoredNumbers.h"
 #include "tracing/DrawingLineScene.h"
 
 namespace {
@@ -92,7 +93,8 @@ void DrawingListScene::createScene() {
     }));
 
     const float s = g_phoneScale;
-    curPic_ = easel::ctx().store().integer(pageKey(), 0);
+    curPic_ = dabble::storedIntegerInRange(easel::ctx().store(), easel::ctx().log(), pageKey(), 0,
+                                           kPictureCount - 1);
     isPanelOpen_ = false;
     thumbPage_ = curPic_ / kThumbsPerPage;
     panelPeek_ = int(310 * s);

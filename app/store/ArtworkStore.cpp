@@ -1,15 +1,22 @@
 #include "store/ArtworkStore.h"
 
 #include <algorithm>
-#include <cstdlib>
 
 #include "easel/files.h"
 #include "easel/log.h"
 #include "easel/store.h"
 #include "store/ArtworkKeys.h"
+#include "store/StoredNumbers.h"
 
 namespace dabble {
 namespace {
+
+// The largest gallery number: its decimal text must stay a gallery number (nine digits at most).
+constexpr int kMaxGalleryNumber = 999'999'999;
+// More decorations than a screen could ever hold are certainly damage.
+constexpr int kMaxDecorations = 10'000;
+// Each theme has ten pictures, 0 … 9.
+constexpr int kLastPictureNumber = 9;
 
 // The four key families of one kind of decoration.
 struct DecorationKeys {
@@ -34,12 +41,18 @@ void stageDecorationList(easel::KeyValueStore& store, const DecorationKeys& k, i
     }
 }
 
-// Decoration names come back only as bare asset names; anything else is skipped.
+// Decoration names come back only as bare asset names; anything else is skipped. The stored
+// count is bounded, and the list ends at the first decoration whose name was never written.
 std::vector<Decoration> readDecorationList(easel::KeyValueStore& store, easel::Log& log,
                                            const DecorationKeys& k, int theme, int n) {
-    const int count = store.integer(k.count(theme, n), 0);
+    const int count = storedIntegerInRange(store, log, k.count(theme, n), 0, kMaxDecorations);
     std::vector<Decoration> decorations;
     for (int j = 0; j < count; ++j) {
+        if (!store.contains(k.name(theme, n, j))) {
+            log.print("reopen: decoration %d of %d under %d is missing; the list ends there", j,
+                      count, n);
+            break;
+        }
         Decoration d;
         d.name = store.string(k.name(theme, n, j), "");
         if (!easel::FileSystem::isBareName(d.name)) {
@@ -63,7 +76,9 @@ ArtworkStore::ArtworkStore(easel::KeyValueStore& store, easel::FileSystem& files
 
 std::optional<int> ArtworkStore::save(const SaveRequest& request) {
     const int theme = request.theme;
-    const int n = store_.integer(keys::galleryPlus(theme), 0);
+    const std::optional<int> next = nextGalleryNumber(theme);
+    if (!next) return std::nullopt;
+    const int n = *next;
     const std::string name = std::to_string(n);
 
     log_.print("takeScreenShot1() [num] : %d", n);
@@ -74,7 +89,13 @@ std::optional<int> ArtworkStore::save(const SaveRequest& request) {
     }
 
     easel::KeyValueStore::Transaction transaction(store_);
-    const int p = store_.integer(keys::simplePlus(theme), 0);
+    int p = store_.integer(keys::simplePlus(theme), 0);
+    if (p != n) {
+        // The decorations are read back under the gallery number, so they must go there too.
+        log_.print("store: %s holds %d, not the gallery counter's %d; using %d",
+                   keys::simplePlus(theme).c_str(), p, n, n);
+        p = n;
+    }
     stageSavedEntry(request, p, n);
     log_.print("takeScreenShot() [num] : %d", n);
     if (!request.writeScreenImage(keys::screenImageFile(theme, name))) {
@@ -94,14 +115,14 @@ void ArtworkStore::stageSavedEntry(const SaveRequest& request, int p, int n) {
     const int theme = request.theme;
     log_.print("SaveACC!~~~~~");
     store_.setInteger(keys::simplePlus(theme), p + 1);
-    const int i = store_.integer(keys::entryCount(theme), 0);
+    const int i = entryCount(theme);
     if (theme == 0) log_.print("num :%d", p);
     store_.setInteger(keys::entryPicture(theme, i), request.pictureNumber);
     log_.print("save g_selectedPicNum  :  %d", request.pictureNumber);
     stageDecorations(theme, p, request.accessories, request.bubbles);
 
     store_.setInteger(keys::galleryPlus(theme), n + 1);
-    const int k = store_.integer(keys::entryCount(theme), 0);
+    const int k = i;
     store_.setInteger(keys::entryCount(theme), k + 1);
     store_.setString(keys::entryName(theme, k), std::to_string(n));
     if (theme == 1) log_.print("savePic() [num] : %d", k);
@@ -117,7 +138,7 @@ void ArtworkStore::stageDecorations(int theme, int p, const std::vector<Decorati
 // --- deleting
 
 bool ArtworkStore::remove(int theme, int d) {
-    const int count = store_.integer(keys::entryCount(theme), 0);
+    const int count = entryCount(theme);
     if (d < 0 || d >= count) {
         log_.print("delete: no entry %d in a list of %d; nothing was deleted", d, count);
         return false;
@@ -162,9 +183,18 @@ void ArtworkStore::removeImageFiles(int theme, const std::string& name) {
 SavedPicture ArtworkStore::read(int theme, int d) {
     SavedPicture entry;
     entry.recordIndex = d;
-    entry.pictureNumber = std::atoi(store_.string(keys::entryPicture(theme, d), "").c_str());
+    if (d < 0 || d >= entryCount(theme)) {
+        log_.print("reopen: no entry %d in the list; nothing to reopen", d);
+        return entry;
+    }
+    entry.pictureNumber = leadingInteger(store_.string(keys::entryPicture(theme, d), ""));
+    if (entry.pictureNumber < 0 || entry.pictureNumber > kLastPictureNumber) {
+        log_.print("reopen: entry %d names picture %d, outside 0…%d; using 0", d,
+                   entry.pictureNumber, kLastPictureNumber);
+        entry.pictureNumber = 0;
+    }
     entry.name = store_.string(keys::entryName(theme, d), "");
-    entry.galleryNumber = std::atoi(entry.name.c_str());
+    entry.galleryNumber = leadingInteger(entry.name);
     if (keys::isGalleryNumber(entry.name)) {
         entry.canvasImagePath = pathInWritableDir(keys::canvasImageFile(theme, entry.name));
     } else {
@@ -179,7 +209,7 @@ SavedPicture ArtworkStore::read(int theme, int d) {
 
 GalleryListing ArtworkStore::list(int theme) {
     GalleryListing listing;
-    listing.count = std::max(0, store_.integer(keys::entryCount(theme), 0));
+    listing.count = entryCount(theme);
     listing.page = store_.integer(keys::galleryPage(theme), 0);
     for (int i = 0; i < listing.count; ++i) {
         std::string name = store_.string(keys::entryName(theme, i), "");
@@ -189,6 +219,45 @@ GalleryListing ArtworkStore::list(int theme) {
         listing.names.push_back(std::move(name));
     }
     return listing;
+}
+
+// --- bounds on what the store says
+
+// The stored count, bounded, and cut at the first entry whose name or picture key is missing:
+// such an entry was never written, and nothing after it can be trusted to be either.
+int ArtworkStore::entryCount(int theme) {
+    const int stored =
+        storedIntegerInRange(store_, log_, keys::entryCount(theme), 0, kMaxGalleryNumber + 1);
+    int count = 0;
+    while (count < stored && store_.contains(keys::entryName(theme, count)) &&
+           store_.contains(keys::entryPicture(theme, count)))
+        ++count;
+    if (count < stored)
+        log_.print("store: %s says %d entries but only %d exist; using %d",
+                   keys::entryCount(theme).c_str(), stored, count, count);
+    return count;
+}
+
+// The stored counter when it is a usable gallery number. A counter outside that range (damage)
+// starts again after the highest number the list holds, so no listed picture's files are ever
+// overwritten; when even that is exhausted the save is refused.
+std::optional<int> ArtworkStore::nextGalleryNumber(int theme) {
+    const int stored = store_.integer(keys::galleryPlus(theme), 0);
+    if (stored >= 0 && stored <= kMaxGalleryNumber) return stored;
+    int next = 0;
+    const int count = entryCount(theme);
+    for (int i = 0; i < count; ++i) {
+        const std::string name = store_.string(keys::entryName(theme, i), "");
+        if (keys::isGalleryNumber(name)) next = std::max(next, leadingInteger(name) + 1);
+    }
+    if (next > kMaxGalleryNumber) {
+        log_.print("save failed: %s holds %d and every gallery number is taken; nothing was saved",
+                   keys::galleryPlus(theme).c_str(), stored);
+        return std::nullopt;
+    }
+    log_.print("store: %s holds %d, outside 0…%d; using %d", keys::galleryPlus(theme).c_str(),
+               stored, kMaxGalleryNumber, next);
+    return next;
 }
 
 std::string ArtworkStore::pathInWritableDir(const std::string& fileName) const {

@@ -9,7 +9,9 @@
 // - a delete commits its key rewrites at once and removes the two image files afterwards.
 // Names read back from the store are formed into paths only when they are plain decimal gallery
 // numbers, and decoration image names only when they are bare asset names; anything else is
-// logged and skipped, so a damaged store can never steer a path.
+// logged and skipped, so a damaged store can never steer a path. Counts are bounded and end at
+// the first entry or decoration whose keys are missing, so a damaged count can never make a loop
+// run for ever, and a counter that cannot advance refuses the save instead of overflowing.
 #pragma once
 
 #include <functional>
@@ -49,8 +51,8 @@ struct SaveRequest {
 // One entry of a theme's list, read back for reopening.
 struct SavedPicture {
     int recordIndex = 0;
-    int pictureNumber = 0;        // atoi of the stored text, 0 when missing
-    int galleryNumber = 0;        // atoi of the entry's name
+    int pictureNumber = 0;        // the stored number, 0 when missing or outside 0 … 9
+    int galleryNumber = 0;        // the entry's name as a number
     std::string name;             // the entry's name as stored (its gallery number as text)
     std::string canvasImagePath;  // full path of "rtx%s.png", empty when the name is unusable
     std::vector<Decoration> accessories;
@@ -75,7 +77,8 @@ class ArtworkStore {
     // Removes the entry at a record index and its two image files; false for an index outside
     // the list.
     bool remove(int theme, int recordIndex);
-    // The entry at a record index with its decorations.
+    // The entry at a record index with its decorations; an empty entry (no name, no canvas image)
+    // for an index outside the list.
     [[nodiscard]] SavedPicture read(int theme, int recordIndex);
     [[nodiscard]] GalleryListing list(int theme);
 
@@ -83,6 +86,8 @@ class ArtworkStore {
     void stageSavedEntry(const SaveRequest& request, int decorationIndex, int galleryNumber);
     void stageDecorations(int theme, int n, const std::vector<Decoration>& accessories,
                           const std::vector<Decoration>& bubbles);
+    [[nodiscard]] int entryCount(int theme);
+    [[nodiscard]] std::optional<int> nextGalleryNumber(int theme);
     std::string pathInWritableDir(const std::string& fileName) const;
     void removeImageFiles(int theme, const std::string& entryName);
 

@@ -3,4 +3,5 @@
 target_sources(dabble_app PRIVATE
   store/ArtworkKeys.cpp
   store/ArtworkStore.cpp
+  store/StoredNumbers.cpp
 )

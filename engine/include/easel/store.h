@@ -20,6 +20,8 @@ class KeyValueStore {
     virtual int integer(const std::string& key, int def = 0) = 0;
     virtual float floating(const std::string& key, float def = 0.0f) = 0;
     virtual std::string string(const std::string& key, const std::string& def = "") = 0;
+    // Whether the key holds a value (written, or read back from the file).
+    virtual bool contains(const std::string& key) = 0;
 
     virtual void setInteger(const std::string& key, int value) = 0;
     virtual void setFloat(const std::string& key, float value) = 0;

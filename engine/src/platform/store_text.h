@@ -55,6 +55,7 @@ class TextStore : public KeyValueStore {
         auto v = readText(key);
         return v ? std::move(*v) : def;
     }
+    bool contains(const std::string& key) override { return readText(key).has_value(); }
     void setInteger(const std::string& key, int value) override {
         writeText(key, store_text::fromInteger(value));
     }

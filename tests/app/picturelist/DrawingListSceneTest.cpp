@@ -108,6 +108,24 @@ TEST_F(PictureList, StoredFairyPageOpensOnThatPictureAndItsThumbPage) {
     EXPECT_EQ(textureName(list().picStrip()->childByTag(0)), "1_0_real_full.png");
 }
 
+// A damaged store's page is clamped to the nearest picture, logged once, and the home button
+// writes back the page on show, never the bad value.
+TEST_F(PictureList, StoredPageOutsideTheTenPicturesIsClampedAndNeverWrittenBack) {
+    constexpr struct {
+        int stored, shown;
+    } kCases[] = {{3500000, 9}, {-2147483647 - 1, 0}, {10, 9}, {-1, 0}};
+    for (const auto& c : kCases) {
+        stored_ = {{"dancePage", c.stored}};
+        start(0);
+        EXPECT_EQ(list().curPic(), c.shown) << c.stored;
+        EXPECT_EQ(list().thumbPage(), c.shown / DrawingListScene::kThumbsPerPage) << c.stored;
+        EXPECT_FLOAT_EQ(list().picStrip()->x(), float(-c.shown * list().picSpacing()));
+        EXPECT_EQ(h().log().count("store: dancePage holds"), 1) << c.stored;
+        h().tapScene({70, 1210});
+        EXPECT_EQ(h().store().integer("dancePage", -1), c.shown) << c.stored;
+    }
+}
+
 TEST_F(PictureList, RightArrowOnTheLastPictureDoesNothingAndLeftArrowStepsBack) {
     stored_ = {{"dancePage", 9}};
     start(0);

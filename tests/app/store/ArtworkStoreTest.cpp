@@ -234,3 +234,69 @@ TEST_F(ArtworkStoreTest, TamperedNamesNeverReachAPathAndTheDeleteStillHappens) {
 
 }  // namespace
 }  // namespace dabble::test
+
+namespace dabble::test {
+namespace {
+
+// Counts and counters at the edge of int: nothing loops 2³¹ times, nothing overflows, and no
+// listed picture's files are overwritten.
+TEST_F(ArtworkStoreTest, TamperedCountsAreBoundedByTheEntriesThatExist) {
+    for (int picture : {4, 5}) ASSERT_TRUE(artwork_->save(request(0, picture)));
+    kv_->setInteger("imgNameArray_num", 2147483647);
+    kv_->setInteger("accNameArray_num1", 2147483647);
+    kv_->setInteger("bubbleNameArray_num1", -2147483647 - 1);
+    kv_->flush();
+
+    const GalleryListing listing = artwork_->list(0);
+    EXPECT_EQ(listing.count, 2);
+    EXPECT_EQ(listing.names, (std::vector<std::string>{"0", "1"}));
+    const SavedPicture entry = artwork_->read(0, 1);
+    EXPECT_EQ(entry.pictureNumber, 5);
+    EXPECT_TRUE(entry.accessories.empty());
+    EXPECT_TRUE(entry.bubbles.empty());
+    EXPECT_TRUE(artwork_->read(0, 2).name.empty());
+
+    // A save appends where the list really ends and writes a count that is true again.
+    EXPECT_EQ(artwork_->save(request(0, 6)), 2);
+    EXPECT_EQ(table().at("imgNameArray_num"), "3");
+    EXPECT_EQ(table().at("imgNameArray_key2"), "2");
+    ASSERT_TRUE(artwork_->remove(0, 0));
+    EXPECT_EQ(table().at("imgNameArray_num"), "2");
+    EXPECT_EQ(artwork_->list(0).names, (std::vector<std::string>{"1", "2"}));
+}
+
+TEST_F(ArtworkStoreTest, ACounterAtTheEndOfIntNeitherOverflowsNorReusesANumber) {
+    for (int picture : {1, 2}) ASSERT_TRUE(artwork_->save(request(1, picture)));
+    for (int counter : {2147483647, -5}) {
+        kv_->setInteger("galleryPlusNumF", counter);
+        kv_->setInteger("simplePlusF_num", counter);
+        kv_->flush();
+        const std::optional<int> n = artwork_->save(request(1, 3));
+        ASSERT_TRUE(n) << counter;
+        EXPECT_EQ(table().at("galleryPlusNumF"), std::to_string(*n + 1));
+        EXPECT_EQ(table().at("simplePlusF_num"), std::to_string(*n + 1));
+    }
+    EXPECT_EQ(artwork_->list(1).names, (std::vector<std::string>{"0", "1", "2", "3"}));
+    EXPECT_EQ(pngFiles().size(), 8u);
+
+    // A list that already holds the highest gallery number leaves no number to take.
+    kv_->setString("imgNameArrayF_key3", "999999999");
+    kv_->setInteger("galleryPlusNumF", 2147483647);
+    const auto before = table();
+    EXPECT_FALSE(artwork_->save(request(1, 3)));
+    EXPECT_EQ(table(), before);
+}
+
+TEST_F(ArtworkStoreTest, AnEntryWithoutItsKeysIsAbsent) {
+    ASSERT_TRUE(artwork_->save(request(0, 7)));
+    kv_->setInteger("imgNameArray_num", 3);
+    kv_->setString("imgNameArray_key2", "0");  // entry 1 was never written, entry 2 half
+    kv_->setString("picNumArray_key0", "99999999999");
+    kv_->flush();
+    EXPECT_EQ(artwork_->list(0).count, 1);
+    EXPECT_EQ(artwork_->read(0, 0).pictureNumber, 0);
+    EXPECT_FALSE(artwork_->remove(0, 2));
+}
+
+}  // namespace
+}  // namespace dabble::test
