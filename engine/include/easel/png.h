@@ -1,10 +1,11 @@
 // PNG reading and writing through libpng.
 //
 // Decoding accepts every colour type and bit depth (palette, grey, tRNS, 16-bit, interlaced) and
-// yields 8-bit RGBA; samples are used as stored (no gamma), images over 8192 pixels a side are
-// refused. Premultiplied decoding rounds to nearest, (c·a + 127) / 255. Encoding writes RGB (no
-// alpha) or RGBA with settings chosen for speed on flat, drawn content. Depends on libpng only;
-// the formats are described in docs/formats.md.
+// yields 8-bit RGBA; samples are used as stored (no gamma), images over kMaxImageSide pixels a
+// side are refused before any pixel memory is taken (a small file can claim a huge image).
+// Premultiplied decoding rounds to nearest, (c·a + 127) / 255. Encoding writes RGB (no alpha) or
+// RGBA with settings chosen for speed on flat, drawn content. Depends on libpng only; the formats
+// are described in docs/formats.md.
 #pragma once
 
 #include <cstdint>
@@ -14,6 +15,9 @@
 #include <vector>
 
 namespace easel {
+
+// The largest side of an image the app could ever show (its largest frame is 1080 × 1920).
+inline constexpr int kMaxImageSide = 4096;
 
 struct Image {
     int width = 0;

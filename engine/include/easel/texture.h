@@ -3,7 +3,9 @@
 // Texture rows are stored top row first, as images are read; a texture made from a render
 // target is stored bottom row first, as GL leaves it, and says so (isFlippedVertically), so that
 // sprites show both the right way up. A missing or undecodable image logs one line and yields an
-// empty 0 × 0 placeholder texture; the cache never returns null.
+// empty 0 × 0 placeholder texture; the cache never returns null. The cache bounds the memory of
+// the textures it keeps: past its limit it drops the least recently used textures that nobody
+// else holds, never one in use.
 #pragma once
 
 #include <cstdint>
@@ -61,10 +63,31 @@ class TextureCache {
     void removeUnusedTextures();
     [[nodiscard]] size_t size() const { return textures_.size(); }
 
+    // Pixel memory the cache may keep; textures in use are kept whatever it costs.
+    static constexpr size_t kDefaultMemoryLimit = size_t(256) << 20;
+    void setMemoryLimit(size_t bytes);
+    [[nodiscard]] size_t memoryLimit() const { return memoryLimit_; }
+    // Pixel bytes of every texture the cache holds now.
+    [[nodiscard]] size_t memoryUsed() const { return memoryUsed_; }
+
   private:
+    struct Entry {
+        Ptr<Texture> texture;
+        size_t bytes = 0;
+        uint64_t lastUse = 0;  // the cache's use counter when it was last asked for
+    };
+    void insert(const std::string& nameOrPath, Ptr<Texture> texture);
+    void erase(std::unordered_map<std::string, Entry>::iterator it);
+    // Drops least recently used textures nobody else holds until the limit is kept (or only
+    // textures in use are left).
+    void trimToLimit();
+
     FileSystem& files_;
     Log& log_;
-    std::unordered_map<std::string, Ptr<Texture>> textures_;
+    std::unordered_map<std::string, Entry> textures_;
+    size_t memoryLimit_ = kDefaultMemoryLimit;
+    size_t memoryUsed_ = 0;
+    uint64_t useCounter_ = 0;
 };
 
 }  // namespace easel

@@ -16,8 +16,8 @@
 namespace easel {
 namespace {
 
-// Larger images are refused rather than allocated (a damaged header must not cost a gigabyte):
-// no asset or saved picture comes close.
+// libpng itself refuses far larger headers before anything is allocated; the app's own bound,
+// kMaxImageSide, is checked right after the header with a message that says so.
 constexpr png_uint_32 kMaxDimension = 8192;
 
 struct ErrorState {
@@ -76,6 +76,14 @@ bool decodeInto(ReadState& state) {
     png_set_user_limits(png, kMaxDimension, kMaxDimension);
     png_set_read_fn(png, &state, readFromMemory);
     png_read_info(png, info);
+    const png_uint_32 width = png_get_image_width(png, info);
+    const png_uint_32 height = png_get_image_height(png, info);
+    if (width > png_uint_32(kMaxImageSide) || height > png_uint_32(kMaxImageSide)) {
+        std::snprintf(state.error.message, sizeof state.error.message,
+                      "image is %u x %u, larger than the %d x %d the app can show", unsigned(width),
+                      unsigned(height), kMaxImageSide, kMaxImageSide);
+        png_longjmp(png, 1);
+    }
     requestRgba8(png, info);
 
     Image& image = state.image;

@@ -1,6 +1,8 @@
 // Textures and the texture cache.
 #include "easel/texture.h"
 
+#include <iterator>
+
 #include "easel/files.h"
 #include "easel/log.h"
 #include "easel/png.h"
@@ -36,7 +38,10 @@ std::optional<std::vector<uint8_t>> readImageBytes(const FileSystem& files,
 }  // namespace
 
 Ptr<Texture> TextureCache::addImage(const std::string& nameOrPath) {
-    if (auto it = textures_.find(nameOrPath); it != textures_.end()) return it->second;
+    if (auto it = textures_.find(nameOrPath); it != textures_.end()) {
+        it->second.lastUse = ++useCounter_;
+        return it->second.texture;
+    }
 
     Ptr<Texture> texture;
     if (auto bytes = readImageBytes(files_, nameOrPath)) {
@@ -52,21 +57,58 @@ Ptr<Texture> TextureCache::addImage(const std::string& nameOrPath) {
     // The placeholder is cached too, so a missing name is reported once, not on every use.
     if (!texture) texture = Texture::createPlaceholder();
     texture->setName(nameOrPath);
-    textures_[nameOrPath] = texture;
+    insert(nameOrPath, texture);
     return texture;
 }
 
 Texture* TextureCache::find(const std::string& nameOrPath) const {
     auto it = textures_.find(nameOrPath);
-    return it == textures_.end() ? nullptr : it->second.get();
+    return it == textures_.end() ? nullptr : it->second.texture.get();
 }
 
 void TextureCache::remove(const std::string& nameOrPath) {
-    textures_.erase(nameOrPath);
+    if (auto it = textures_.find(nameOrPath); it != textures_.end()) erase(it);
 }
 
 void TextureCache::removeUnusedTextures() {
-    std::erase_if(textures_, [](const auto& entry) { return entry.second->referenceCount() == 1; });
+    for (auto it = textures_.begin(); it != textures_.end();) {
+        const auto next = std::next(it);
+        if (it->second.texture->referenceCount() == 1) erase(it);
+        it = next;
+    }
+}
+
+// --- the memory bound
+
+void TextureCache::setMemoryLimit(size_t bytes) {
+    memoryLimit_ = bytes;
+    trimToLimit();
+}
+
+void TextureCache::insert(const std::string& nameOrPath, Ptr<Texture> texture) {
+    remove(nameOrPath);
+    const size_t bytes = texture->pixels().size();
+    textures_[nameOrPath] = Entry{std::move(texture), bytes, ++useCounter_};
+    memoryUsed_ += bytes;
+    trimToLimit();
+}
+
+void TextureCache::erase(std::unordered_map<std::string, Entry>::iterator it) {
+    memoryUsed_ -= it->second.bytes;
+    textures_.erase(it);
+}
+
+void TextureCache::trimToLimit() {
+    while (memoryUsed_ > memoryLimit_) {
+        auto oldest = textures_.end();
+        for (auto it = textures_.begin(); it != textures_.end(); ++it) {
+            const Entry& e = it->second;
+            if (e.bytes == 0 || e.texture->referenceCount() > 1) continue;  // free, or in use
+            if (oldest == textures_.end() || e.lastUse < oldest->second.lastUse) oldest = it;
+        }
+        if (oldest == textures_.end()) return;  // everything left is in use
+        erase(oldest);
+    }
 }
 
 }  // namespace easel

@@ -80,5 +80,57 @@ TEST(TextureCache, RemoveUnusedTexturesDropsOnlyTexturesNobodyHolds) {
     EXPECT_EQ(held->width(), 1);  // a holder keeps its texture alive after removal
 }
 
+// A small file may claim a huge image: 8192 × 8192 transparent pixels compress to a few hundred
+// kilobytes but would take 256 MB. Such an image is refused with one line that gives its size.
+TEST(TextureCache, AnImageLargerThanTheAppCanShowIsRefusedWithOneLine) {
+    TempDir assets;
+    assets.write("bomb.png", solidPng(8192, 8192, {0, 0, 0, 0}));
+    assets.write("tall.png", solidPng(1, kMaxImageSide + 1, {0, 0, 0, 0}));
+    assets.write("edge.png", solidPng(kMaxImageSide, 1, {1, 2, 3, 255}));
+    auto harness = harnessWithAssets(assets);
+    TextureCache& cache = harness->context().textures();
+
+    for (const std::string name : {"bomb.png", "tall.png"}) {
+        EXPECT_TRUE(cache.addImage(name)->isPlaceholder()) << name;
+        EXPECT_TRUE(cache.addImage(name)->isPlaceholder()) << name;
+        EXPECT_EQ(harness->log().count("missing asset: " + name), 1) << name;
+        EXPECT_EQ(harness->log().count("larger than the 4096 x 4096 the app can show"),
+                  1 + (name == "tall.png"));
+    }
+    EXPECT_EQ(cache.addImage("edge.png")->width(), kMaxImageSide);
+}
+
+// Textures of 16 × 16 pixels take 1 KiB each; the limit holds three of them.
+TEST(TextureCache, PastItsMemoryLimitTheLeastRecentlyUsedFreeTextureGoesFirst) {
+    TempDir assets;
+    for (const char* name : {"a.png", "b.png", "c.png", "d.png", "e.png"})
+        assets.write(name, solidPng(16, 16, {10, 20, 30, 255}));
+    auto harness = harnessWithAssets(assets);
+    TextureCache& cache = harness->context().textures();
+    cache.setMemoryLimit(3 * 1024);
+
+    Ptr<Texture> held = cache.addImage("a.png");  // in use all along, and the oldest
+    (void)cache.addImage("b.png");
+    (void)cache.addImage("c.png");
+    (void)cache.addImage("b.png");  // b is now used more recently than c
+    EXPECT_EQ(cache.memoryUsed(), 3u * 1024);
+    (void)cache.addImage("d.png");
+    EXPECT_EQ(cache.find("c.png"), nullptr);
+    EXPECT_EQ(cache.find("a.png"), held.get());
+    EXPECT_NE(cache.find("b.png"), nullptr);
+    EXPECT_NE(cache.find("d.png"), nullptr);
+    EXPECT_EQ(cache.memoryUsed(), 3u * 1024);
+
+    // When everything is in use the cache keeps it all, over the limit.
+    Ptr<Texture> d = cache.addImage("d.png"), b = cache.addImage("b.png");
+    Ptr<Texture> e = cache.addImage("e.png");
+    EXPECT_EQ(cache.size(), 4u);
+    EXPECT_EQ(cache.memoryUsed(), 4u * 1024);
+    e.reset();
+    cache.setMemoryLimit(3 * 1024);
+    EXPECT_EQ(cache.find("e.png"), nullptr);
+    EXPECT_EQ(cache.find("a.png"), held.get());
+}
+
 }  // namespace
 }  // namespace easel::test
