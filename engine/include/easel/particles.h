@@ -11,6 +11,8 @@
 #pragma once
 
 #include <memory>
+#include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -20,6 +22,21 @@
 namespace easel {
 
 struct ParticleConfig;  // parsed definition, see particles.cpp
+
+// What the engine makes of a definition file, for tools that check files without running them.
+struct ParticleDefinition {
+    std::string textureName;  // bare name; a path in the file is cut to its last part
+    int maxParticles = 0;     // after the bounds below
+    // Each value the engine cut to its bound, in words ("emissionRate 1e+30 cut to 2000"). An
+    // effect's sizes and emission rate are bounded, and its particle cap is cut so that all its
+    // particles at their largest stay within a drawing budget of sixteen screens a frame; the
+    // engine logs the cuts in one line when it loads the file.
+    std::vector<std::string> cuts;
+};
+// Reads definition bytes exactly as ParticleSystem::create does; nothing (with the reason) when
+// they are not a property list.
+std::optional<ParticleDefinition> readParticleDefinition(std::span<const uint8_t> bytes,
+                                                         std::string* error = nullptr);
 
 class ParticleSystem : public Node {
   public:

@@ -145,6 +145,58 @@ ParticleConfig readConfig(const PlistDict& d) {
     return c;
 }
 
+// What one frame of an effect may cover at most, in squared points: sixteen screens of the
+// large layout. A particle's size is the side of its square, so count × size² bounds the area.
+constexpr double kDrawBudget = 16.0 * 720 * 1280;
+// The largest particle and the fastest emission any effect has a use for.
+constexpr float kMaxParticleSize = 1024;
+constexpr float kMaxEmissionRate = 2000;
+
+// Cuts a value to its bound and says so in `cuts`.
+void bound(float& value, float limit, const char* what, std::vector<std::string>& cuts) {
+    if (std::fabs(value) <= limit) return;
+    cuts.push_back(
+        format("%s %g cut to %g", what, double(value), double(std::copysign(limit, value))));
+    value = std::copysign(limit, value);
+}
+
+// Bounds what a definition may cost: the particle cap, sizes, the emission rate, then the cap
+// again so that every particle at its largest still fits the drawing budget.
+std::vector<std::string> boundConfig(ParticleConfig& c) {
+    std::vector<std::string> cuts;
+    if (c.maxParticles > kMaxParticlesLimit) {
+        cuts.push_back(format("maxParticles %d cut to %d", c.maxParticles, kMaxParticlesLimit));
+        c.maxParticles = kMaxParticlesLimit;
+    }
+    bound(c.startSize.value, kMaxParticleSize, "startParticleSize", cuts);
+    bound(c.startSize.variance, kMaxParticleSize, "startParticleSizeVariance", cuts);
+    if (!c.endSizeSameAsStart) {
+        bound(c.endSize.value, kMaxParticleSize, "finishParticleSize", cuts);
+        bound(c.endSize.variance, kMaxParticleSize, "finishParticleSizeVariance", cuts);
+    }
+    bound(c.emissionRate, kMaxEmissionRate, "emissionRate", cuts);
+    // Sizes move in a straight line from birth to death, so the larger end bounds a particle.
+    const double largest = std::max(
+        {1.0, double(c.startSize.value) + std::fabs(c.startSize.variance),
+         c.endSizeSameAsStart ? 0.0 : double(c.endSize.value) + std::fabs(c.endSize.variance)});
+    const int affordable = std::max(1, int(std::min(kDrawBudget / (largest * largest), 1e9)));
+    if (c.maxParticles > affordable) {
+        cuts.push_back(format("maxParticles %d cut to %d to stay within the drawing budget",
+                              c.maxParticles, affordable));
+        c.maxParticles = affordable;
+    }
+    return cuts;
+}
+
+std::optional<ParticleConfig> parseConfig(std::span<const uint8_t> bytes, std::string& error,
+                                          std::vector<std::string>& cuts) {
+    pugi::xml_document doc;
+    if (!parsePlist(bytes, doc, &error)) return std::nullopt;
+    ParticleConfig config = readConfig(plistRoot(doc));
+    cuts = boundConfig(config);
+    return config;
+}
+
 std::optional<ParticleConfig> loadConfig(const std::string& plistName) {
     Context& context = ctx();
     const std::optional<std::vector<uint8_t>> bytes = context.files().readAsset(plistName);
@@ -152,18 +204,18 @@ std::optional<ParticleConfig> loadConfig(const std::string& plistName) {
         context.log().print("missing asset: %s", plistName.c_str());
         return std::nullopt;
     }
-    pugi::xml_document doc;
     std::string error;
-    if (!parsePlist(*bytes, doc, &error)) {
+    std::vector<std::string> cuts;
+    std::optional<ParticleConfig> config = parseConfig(*bytes, error, cuts);
+    if (!config) {
         context.log().print("missing asset: %s (bad particle file: %s)", plistName.c_str(),
                             error.c_str());
         return std::nullopt;
     }
-    ParticleConfig config = readConfig(plistRoot(doc));
-    if (config.maxParticles > kMaxParticlesLimit) {
-        context.log().print("%s: maxParticles %d cut to %d", plistName.c_str(), config.maxParticles,
-                            kMaxParticlesLimit);
-        config.maxParticles = kMaxParticlesLimit;
+    if (!cuts.empty()) {
+        std::string all;
+        for (const std::string& cut : cuts) all += (all.empty() ? "" : ", ") + cut;
+        context.log().print("%s: %s", plistName.c_str(), all.c_str());
     }
     return config;
 }
@@ -397,12 +449,27 @@ void ParticleSystem::draw(Renderer& renderer, const Affine& nodeToTarget) {
     for (const Particle& p : impl.particles) {
         if (p.size <= 0) continue;
         const Vec2 centre = anchored ? originToNode.apply(p.origin) + p.pos : p.pos;
+        // Speeds and accelerations are not bounded, so a particle may fly off to infinity.
+        if (!std::isfinite(centre.x) || !std::isfinite(centre.y) || !std::isfinite(p.spin))
+            continue;
         quad.size = {p.size * shape.width, p.size * shape.height};
         quad.transform = nodeToTarget * spinAround(centre, p.spin) *
                          Affine::translation({-quad.size.width / 2, -quad.size.height / 2});
         quad.color = vertexColour(p.color, opacity(), color());
         renderer.drawQuad(quad);
     }
+}
+
+std::optional<ParticleDefinition> readParticleDefinition(std::span<const uint8_t> bytes,
+                                                         std::string* error) {
+    std::string why;
+    std::vector<std::string> cuts;
+    const std::optional<ParticleConfig> config = parseConfig(bytes, why, cuts);
+    if (!config) {
+        if (error) *error = why;
+        return std::nullopt;
+    }
+    return ParticleDefinition{config->textureName, config->maxParticles, std::move(cuts)};
 }
 
 std::string ParticleSystem::describe() const {

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "easel/particles.h"
+#include "easel/renderer.h"
 #include "easel/scene.h"
 #include "render_fixtures.h"
 
@@ -183,6 +184,37 @@ TEST_F(ParticlesTest, NoMoreThanMaxParticlesLiveAtOnce) {
         addEffect("greedy.plist", with(stillRedDot(), {{"maxParticles", 2e9}}), {50, 50});
     EXPECT_EQ(greedy->totalParticles(), 10000);
     EXPECT_TRUE(harness_->logged("greedy.plist: maxParticles"));
+}
+
+// An effect that asks for ten thousand screen-filling particles at once, as a careless file can:
+// its sizes, rate and cap are cut in one log line, and what one frame draws stays within sixteen
+// screens of area instead of costing seconds.
+TEST_F(ParticlesTest, AnAbsurdEffectIsCutToTheDrawingBudget) {
+    start();
+    const Keys bomb = {{"maxParticles", 10000},      {"emissionRate", 1e30},
+                       {"particleLifespan", 3600},   {"startParticleSize", 1e30},
+                       {"finishParticleSize", 1e30}, {"startColorAlpha", 1}};
+    Ptr<ParticleSystem> effect = addEffect("bomb.plist", bomb, {360, 640});
+    EXPECT_EQ(harness_->log().count("bomb.plist: "), 1);
+    EXPECT_TRUE(harness_->logged("emissionRate 1e+30 cut to 2000"));
+    EXPECT_TRUE(harness_->logged("to stay within the drawing budget"));
+    harness_->advance(1);
+    EXPECT_EQ(effect->particleCount(), effect->totalParticles());
+
+    RecordingRenderer recorder;
+    effect->draw(recorder, Affine::identity());
+    double area = 0;
+    for (const DrawCommand& c : recorder.commands()) area += c.quad.size.width * c.quad.size.height;
+    EXPECT_GT(area, 0);
+    EXPECT_LE(area, 16.0 * 720 * 1280);
+
+    // What a checker reads from the same bytes is what the engine made of them.
+    const std::string text = particlePlist(bomb);
+    const auto definition = readParticleDefinition(
+        std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
+    ASSERT_TRUE(definition);
+    EXPECT_EQ(definition->maxParticles, effect->totalParticles());
+    EXPECT_EQ(definition->cuts.size(), 4u);  // both sizes, the rate and the cap
 }
 
 TEST_F(ParticlesTest, AMissingOrBrokenDefinitionGivesAnEffectThatEmitsNothing) {
