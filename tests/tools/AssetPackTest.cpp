@@ -145,6 +145,70 @@ TEST_F(AssetPack, CheckerNamesEachDeletedCorruptedOrIncompleteFile) {
     EXPECT_NE(out.str().find("asset pack INCOMPLETE"), std::string::npos);
 }
 
+namespace {
+
+std::string readText(const fs::path& p) {
+    const std::vector<uint8_t> raw = readBytes(p);
+    return {raw.begin(), raw.end()};
+}
+
+void writeBytes(const fs::path& p, const std::string& bytes) {
+    std::ofstream(p, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+// Replaces the first `from` in a copied file.
+void edit(const fs::path& p, const std::string& from, const std::string& to) {
+    std::string text = readText(p);
+    const size_t at = text.find(from);
+    ASSERT_NE(at, std::string::npos) << p << ": " << from;
+    writeBytes(p, text.replace(at, from.size(), to));
+}
+
+}  // namespace
+
+// Files crafted to make a careless checker overflow, leave the directory or pass what the engine
+// would cut: each is reported in its own line, and nothing outside the directory is read.
+TEST_F(AssetPack, CheckerReportsCraftedFilesWithoutCrashingOrLeavingTheDirectory) {
+    TempDir copy;
+    fs::copy(packDir(), copy.path(), fs::copy_options::recursive);
+    // 200 free-format MPEG frames of 21 bytes: one decode call of the whole stream would hand
+    // out far more samples than a buffer sized for a few frames holds.
+    std::string frames;
+    for (int i = 0; i < 200; ++i)
+        frames += std::string("\xFF\xFB\x00\xC0", 4) + std::string(17, '\0');
+    writeBytes(copy.path() / "inKey.mp3", frames);
+    edit(copy.path() / "rainbow.plist", "{{2,2},{240,140}}",
+         "{{9000000000000000000,0},{9000000000000000000,10}}");
+    edit(copy.path() / "aniBird.plist", "<string>aniBird.png</string>",
+         "<string>/dev/zero</string>");
+    edit(copy.path() / "effectStar0.plist", "<string>particle_star.png</string>",
+         "<string>../../../../../../etc/passwd</string>");
+    edit(copy.path() / "effect1.plist", "<key>maxParticles</key>",
+         "<key>emissionRate</key><real>1e30</real><key>startParticleSize</key><real>1e30</real>"
+         "<key>maxParticles</key>");
+    {
+        const std::vector<uint8_t> bomb = [] {
+            std::vector<uint8_t> clear(size_t(8192) * 8192 * 4, 0);
+            return easel::encodePng(clear.data(), 8192, 8192, easel::PngChannels::Rgba);
+        }();
+        writeBytes(copy.path() / "box0.png", std::string(bomb.begin(), bomb.end()));
+    }
+
+    std::ostringstream out;
+    EXPECT_EQ(assetcheck::checkAssets(copy.path().string(), out), 1);
+    const std::string report = out.str();
+    for (const char* line : {
+             "undecodable: box0.png (image is 8192 x 8192, larger than the 4096 x 4096",
+             "missing: zero (texture of aniBird.plist)",
+             "missing: passwd (texture of effectStar0.plist)",
+             "too large: effect1.plist (the engine cuts startParticleSize 1e+30 cut to 1024",
+             "undecodable: rainbow.plist (frame rainbow_00.png has no usable rectangle)",
+         })
+        EXPECT_NE(report.find(line), std::string::npos) << line << "\n" << report;
+    EXPECT_EQ(report.find("inKey.mp3"), std::string::npos) << report;  // silence, but valid
+    EXPECT_NE(report.find(" too large\n"), std::string::npos) << report;
+}
+
 TEST(AssetChecker, RefusesAPathThatIsNotADirectory) {
     std::ostringstream out;
     EXPECT_EQ(assetcheck::checkAssets("/nonexistent/dabble-assets", out), 1);

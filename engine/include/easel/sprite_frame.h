@@ -5,9 +5,12 @@
 // "textureFileName"). Documented in docs/formats.md.
 #pragma once
 
+#include <optional>
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 #include "easel/ref.h"
 #include "easel/texture.h"
@@ -28,6 +31,35 @@ class SpriteFrame : public Ref {
     Vec2 offset;           // centre offset of the trimmed image inside the original
     Size originalSize;     // untrimmed size
 };
+
+// One frame of a sheet as its file describes it.
+struct SheetFrameEntry {
+    std::string name;
+    // In texture pixels; nothing when the file's rectangle is unreadable, or holds a number
+    // beyond kMaxSheetCoordinate (no texture the engine loads is that large).
+    std::optional<Rect> rect;
+    bool rotated = false;
+    Vec2 offset;
+    std::optional<Size> originalSize;
+};
+
+// The largest coordinate a frame rectangle may name.
+inline constexpr float kMaxSheetCoordinate = 65536;
+
+// A sheet file read as the engine reads it: its texture's bare asset name (a path in the file is
+// cut to its last part) and its frames in file order.
+struct SpriteSheetDefinition {
+    std::string textureName;
+    std::vector<SheetFrameEntry> frames;
+};
+
+// Parses a sheet's bytes; nothing (with the reason) when they are not a sheet. plistName names
+// the texture when the file does not.
+std::optional<SpriteSheetDefinition> readSpriteSheet(std::span<const uint8_t> bytes,
+                                                     const std::string& plistName,
+                                                     std::string* error = nullptr);
+// Whether a frame's pixels, turned when stored rotated, lie inside a texture of that size.
+bool frameFitsTexture(const SheetFrameEntry& frame, int width, int height);
 
 class SpriteFrameCache {
   public:

@@ -1,6 +1,8 @@
 // Sprite frames and the sheets they come from.
 #include "easel/sprite_frame.h"
 
+#include <cmath>
+
 #include "easel/files.h"
 #include "easel/log.h"
 #include "render/plist.h"
@@ -8,19 +10,20 @@
 namespace easel {
 namespace {
 
-// What one entry of a sheet's "frames" dictionary describes.
-struct FrameEntry {
-    Rect rect;
-    bool rotated = false;
-    Vec2 offset;
-    std::optional<Size> originalSize;
-};
+// Frame rectangles whose numbers leave the range are unusable, however they would compare.
+std::optional<Rect> inRange(std::optional<Rect> rect) {
+    if (!rect) return std::nullopt;
+    for (float v : {rect->minX(), rect->minY(), rect->width(), rect->height()})
+        if (!(std::fabs(v) <= kMaxSheetCoordinate)) return std::nullopt;
+    return rect;
+}
 
 // Format 0: plain numbers for every value.
-std::optional<FrameEntry> readFormat0(const PlistDict& d) {
-    if (!d.has("x") || !d.has("width")) return std::nullopt;
-    FrameEntry e;
-    e.rect = {d.number("x", 0), d.number("y", 0), d.number("width", 0), d.number("height", 0)};
+SheetFrameEntry readFormat0(const PlistDict& d) {
+    SheetFrameEntry e;
+    if (d.has("x") && d.has("width"))
+        e.rect = inRange(
+            Rect{d.number("x", 0), d.number("y", 0), d.number("width", 0), d.number("height", 0)});
     e.offset = {d.number("offsetX", 0), d.number("offsetY", 0)};
     if (d.has("originalWidth")) {
         e.originalSize = Size{d.number("originalWidth", 0), d.number("originalHeight", 0)};
@@ -28,44 +31,20 @@ std::optional<FrameEntry> readFormat0(const PlistDict& d) {
     return e;
 }
 
-// Formats 1 and 2: "frame", "offset", "rotated", "sourceSize".
-std::optional<FrameEntry> readFormat2(const PlistDict& d) {
-    const std::optional<Rect> rect = parsePlistRect(d.string("frame"));
-    if (!rect) return std::nullopt;
-    FrameEntry e;
-    e.rect = *rect;
-    e.rotated = d.boolean("rotated", false);
-    e.offset = parsePlistPoint(d.string("offset")).value_or(Vec2{});
-    e.originalSize = parsePlistSize(d.string("sourceSize"));
+// Formats 1 and 2 ("frame", "offset", "rotated", "sourceSize") and format 3 ("textureRect",
+// "textureRotated", "spriteOffset", "spriteSourceSize").
+SheetFrameEntry readFormat2Or3(const PlistDict& d, bool format3) {
+    SheetFrameEntry e;
+    e.rect = inRange(parsePlistRect(d.string(format3 ? "textureRect" : "frame")));
+    e.rotated = d.boolean(format3 ? "textureRotated" : "rotated", false);
+    e.offset = parsePlistPoint(d.string(format3 ? "spriteOffset" : "offset")).value_or(Vec2{});
+    e.originalSize = parsePlistSize(d.string(format3 ? "spriteSourceSize" : "sourceSize"));
     return e;
 }
 
-// Format 3: "textureRect", "textureRotated", "spriteOffset", "spriteSourceSize".
-std::optional<FrameEntry> readFormat3(const PlistDict& d) {
-    const std::optional<Rect> rect = parsePlistRect(d.string("textureRect"));
-    if (!rect) return std::nullopt;
-    FrameEntry e;
-    e.rect = *rect;
-    e.rotated = d.boolean("textureRotated", false);
-    e.offset = parsePlistPoint(d.string("spriteOffset")).value_or(Vec2{});
-    e.originalSize = parsePlistSize(d.string("spriteSourceSize"));
-    return e;
-}
-
-std::optional<FrameEntry> readFrameEntry(const PlistDict& d, int format) {
+SheetFrameEntry readFrameEntry(const PlistDict& d, int format) {
     if (format == 0) return readFormat0(d);
-    if (format == 3) return readFormat3(d);
-    return readFormat2(d);
-}
-
-// The pixels a frame occupies in its texture: its upright size, turned when stored rotated.
-bool fitsTexture(const FrameEntry& e, const Texture& texture) {
-    if (texture.isPlaceholder()) return true;  // nothing to check against; draws nothing anyway
-    const float w = e.rotated ? e.rect.height() : e.rect.width();
-    const float h = e.rotated ? e.rect.width() : e.rect.height();
-    return e.rect.minX() >= 0 && e.rect.minY() >= 0 && w > 0 && h > 0 &&
-           e.rect.minX() + w <= float(texture.width()) &&
-           e.rect.minY() + h <= float(texture.height());
+    return readFormat2Or3(d, format == 3);
 }
 
 std::string baseName(const std::string& path) {
@@ -84,6 +63,38 @@ std::string textureNameOf(const PlistDict& metadata, const std::string& plistNam
 
 }  // namespace
 
+std::optional<SpriteSheetDefinition> readSpriteSheet(std::span<const uint8_t> bytes,
+                                                     const std::string& plistName,
+                                                     std::string* error) {
+    pugi::xml_document doc;
+    if (!parsePlist(bytes, doc, error)) return std::nullopt;
+    const PlistDict root = plistRoot(doc);
+    const PlistDict frames = root.dict("frames");
+    if (!frames.isValid()) {
+        if (error) *error = "no frames";
+        return std::nullopt;
+    }
+    const PlistDict metadata = root.dict("metadata");
+    const int format = metadata.integer("format", 2);
+    SpriteSheetDefinition sheet;
+    sheet.textureName = textureNameOf(metadata, plistName);
+    frames.forEach([&](const char* name, pugi::xml_node value) {
+        SheetFrameEntry entry = readFrameEntry(PlistDict(value), format);
+        entry.name = name;
+        sheet.frames.push_back(std::move(entry));
+    });
+    return sheet;
+}
+
+bool frameFitsTexture(const SheetFrameEntry& e, int width, int height) {
+    if (!e.rect) return false;
+    const Rect& r = *e.rect;
+    const float w = e.rotated ? r.height() : r.width();
+    const float h = e.rotated ? r.width() : r.height();
+    return r.minX() >= 0 && r.minY() >= 0 && w > 0 && h > 0 && r.minX() + w <= float(width) &&
+           r.minY() + h <= float(height);
+}
+
 bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plistName) {
     if (auto it = loadedSheets_.find(plistName); it != loadedSheets_.end()) return it->second;
     loadedSheets_[plistName] = false;
@@ -93,37 +104,31 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plistName) {
         log_.print("missing asset: %s", plistName.c_str());
         return false;
     }
-    pugi::xml_document doc;
     std::string error;
-    if (!parsePlist(*bytes, doc, &error)) {
+    const std::optional<SpriteSheetDefinition> sheet = readSpriteSheet(*bytes, plistName, &error);
+    if (!sheet) {
         log_.print("missing asset: %s (bad sprite sheet: %s)", plistName.c_str(), error.c_str());
         return false;
     }
-    const PlistDict root = plistRoot(doc);
-    const PlistDict frames = root.dict("frames");
-    if (!frames.isValid()) {
-        log_.print("missing asset: %s (bad sprite sheet: no frames)", plistName.c_str());
-        return false;
-    }
-    const PlistDict metadata = root.dict("metadata");
-    const int format = metadata.integer("format", 2);
-    Ptr<Texture> texture = textures_.addImage(textureNameOf(metadata, plistName));
-
-    frames.forEach([&](const char* name, pugi::xml_node value) {
-        const std::optional<FrameEntry> entry = readFrameEntry(PlistDict(value), format);
-        if (!entry || !fitsTexture(*entry, *texture)) {
+    Ptr<Texture> texture = textures_.addImage(sheet->textureName);
+    for (const SheetFrameEntry& entry : sheet->frames) {
+        // A placeholder has nothing to check against and draws nothing anyway.
+        const bool fits =
+            entry.rect && (texture->isPlaceholder() ||
+                           frameFitsTexture(entry, texture->width(), texture->height()));
+        if (!fits) {
             log_.print("sprite sheet %s: frame %s skipped (bad rectangle)", plistName.c_str(),
-                       name);
-            return;
+                       entry.name.c_str());
+            continue;
         }
         Ptr<SpriteFrame> frame = make<SpriteFrame>();
         frame->texture = texture;
-        frame->rect = entry->rect;
-        frame->rotated = entry->rotated;
-        frame->offset = entry->offset;
-        frame->originalSize = entry->originalSize.value_or(entry->rect.size);
-        addFrame(name, std::move(frame));
-    });
+        frame->rect = *entry.rect;
+        frame->rotated = entry.rotated;
+        frame->offset = entry.offset;
+        frame->originalSize = entry.originalSize.value_or(entry.rect->size);
+        addFrame(entry.name, std::move(frame));
+    }
     loadedSheets_[plistName] = true;
     return true;
 }
