@@ -1,0 +1,35 @@
+// AccAnimation: builds the looping play-mode animation that stands in for a placed copy of the
+// selected picture's own accessory (fireworks, a rainbow, a rising balloon, falling stars, hops,
+// swings, pulses, hovers and flights). One object for the whole process, made on first use.
+//
+// goAni reads g_selectedThemeNum and g_selectedPicNum and returns the animation as one node,
+// scaled by g_phoneScale; the caller positions it on the accessory and adds it to the play
+// layer, and the node's own motions start from there. Random values are drawn from the
+// engine's random source once, while the node is built. Successive copies take successive
+// image variants and orientations through counters that never reset (see AccRecipes.h).
+#pragma once
+
+#include "easel/sprite.h"
+#include "easel/types.h"
+
+class AccAnimation {
+  public:
+    // Firework sprites carry this tag plus the number of fireworks built so far.
+    static constexpr int kFireworkTagBase = 100000;
+
+    static AccAnimation* getInstance();
+
+    // The animation of the selected picture's accessory placed at `point` (accessory-layer
+    // coordinates, the same as the screen's); an empty node for a picture without one.
+    easel::Ptr<easel::Sprite> goAni(easel::Vec2 point);
+
+    [[nodiscard]] int fireworkCount() const { return fireworkCount_; }
+    // The node built by the latest goAni; not owned.
+    [[nodiscard]] easel::Sprite* currentNode() const { return currentNode_; }
+
+  private:
+    AccAnimation() = default;
+
+    int fireworkCount_ = 0;
+    easel::Sprite* currentNode_ = nullptr;
+};
