@@ -107,12 +107,11 @@ void BM_Stamp200Unturned(benchmark::State& state) {
     easel::Renderer& renderer = easel::ctx().director().renderer();
     brush.setRotation(0);
     for (auto _ : state) {
-        canvas.begin();
+        auto scope = canvas.draw();
         for (int i = 0; i < kStrokeLength; ++i) {
             brush.setPosition(kStrokeLeft + float(i), kStrokeY);
             brush.visit(renderer);
         }
-        canvas.end();
     }
     state.SetItemsProcessed(state.iterations() * kStrokeLength);
 }

@@ -155,21 +155,6 @@ void MenuScene::say(const std::string& sound) {
 
 // --- touches
 
-bool MenuScene::isTouchInside1(const easel::Node* node, const easel::TouchSet& touches) const {
-    if (!node || touches.empty()) return false;
-    return boxContains(node->position(), node->contentSize(), node->anchorPoint(),
-                       touchPoint(touches));
-}
-
-bool MenuScene::isTouchInside5(const easel::Node* node, const easel::TouchSet& touches) const {
-    if (!node || touches.empty()) return false;
-    easel::Vec2 position = node->position();
-    if (const easel::Node* parent = node->parent()) position += parent->position();
-    const easel::Size size{node->contentSize().width * node->scaleX(),
-                           node->contentSize().height * node->scaleY()};
-    return boxContains(position, size, node->anchorPoint(), touchPoint(touches));
-}
-
 void MenuScene::touchesBegan(const easel::TouchSet& touches) {
     if (touches.empty()) return;
     if (isInfoOpen_) {

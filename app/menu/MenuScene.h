@@ -14,6 +14,7 @@
 #include "easel/http.h"
 #include "easel/scene.h"
 #include "easel/sprite.h"
+#include "shell/HitTest.h"
 
 class MenuScene final : public easel::Layer {
   public:
@@ -72,10 +73,14 @@ class MenuScene final : public easel::Layer {
     // --- touches
     // The touch lies in the node's box: unscaled content size around its position.
     [[nodiscard]] bool isTouchInside1(const easel::Node* node,
-                                      const easel::TouchSet& touches) const;
+                                      const easel::TouchSet& touches) const {
+        return dabble::isHit(node, dabble::kHitContent, touches);
+    }
     // The same with the node's own scale applied and its parent's position added.
     [[nodiscard]] bool isTouchInside5(const easel::Node* node,
-                                      const easel::TouchSet& touches) const;
+                                      const easel::TouchSet& touches) const {
+        return dabble::isHit(node, dabble::kHitOwnScaleInParent, touches);
+    }
     void touchInfoScreen(const easel::TouchSet& touches);
     void touchMenu(const easel::TouchSet& touches);
 

@@ -282,35 +282,11 @@ void DrawingListScene::goDrawingPage() {
 
 // --- touches
 
-bool DrawingListScene::isTouchInside(const easel::Node* node, Vec2 p) const {
-    if (!node) return false;
-    return boxContains(node->position(), node->contentSize() * g_phoneScale, node->anchorPoint(),
-                       p);
-}
-
-bool DrawingListScene::isTouchInside2(const easel::Node* node, Vec2 p) const {
-    if (!node) return false;
-    const easel::Size size{node->contentSize().width * node->scaleX(),
-                           node->contentSize().height * node->scaleY()};
-    Vec2 position = node->position();
-    if (const easel::Node* parent = node->parent()) position += parent->position();
-    return boxContains(position, size, node->anchorPoint(), p);
-}
-
-bool DrawingListScene::isTouchInside3(const easel::Node* node, Vec2 p) const {
-    if (!node) return false;
-    const easel::Size size{node->contentSize().width * node->scaleX(),
-                           node->contentSize().height * node->scaleY()};
-    Vec2 position = node->position();
-    if (const easel::Node* parent = node->parent()) {
-        position.x += parent->x();
-        if (const easel::Node* grandparent = parent->parent()) position.y += grandparent->y();
-    }
-    return boxContains(position, size, node->anchorPoint(), p);
-}
-
 void DrawingListScene::touchesBegan(const easel::TouchSet& touches) {
     if (touches.empty() || isLeaving_) return;
+    // While one finger drags the pictures, the others are not heard.
+    if (dragFinger_.isTracking() && !dragFinger_.find(touches)) return;
+    dragFinger_.reset();
     const Vec2 p = touchPoint(touches);
     easel::AudioEngine& audio = easel::ctx().audio();
 
@@ -337,18 +313,19 @@ void DrawingListScene::touchesBegan(const easel::TouchSet& touches) {
             moveRightPosition();
         }
     } else {
-        beginDrag(p);
+        beginDrag(touches, p);
         touchLowerControls(p);
     }
 }
 
-void DrawingListScene::beginDrag(Vec2 p) {
+void DrawingListScene::beginDrag(const easel::TouchSet& touches, Vec2 p) {
     // The arrows reach into the picture area, so a touch on one never gets here: a trembling
     // finger would undo the arrow's step and the release would count as a tap on the picture
     // sliding under it. The large pictures follow a finger only while the drawer does not cover
     // them, and each drag records its own start, never working from an earlier touch's.
     isDragTouch_ = !isPanelOpen_ && isTouchInside(whiteBg_, p);
     if (!isDragTouch_) return;
+    dragFinger_.begin(touches);
     stripStartX_ = int(picStrip_->x());
     touchStartX_ = int(p.x);
 }
@@ -386,17 +363,21 @@ void DrawingListScene::touchLowerControls(Vec2 p) {
 }
 
 void DrawingListScene::touchesMoved(const easel::TouchSet& touches) {
-    if (touches.empty() || !isDragTouch_ || isLeaving_) return;
-    const Vec2 p = touchPoint(touches);
+    if (!isDragTouch_ || isLeaving_) return;
+    const easel::Touch* finger = dragFinger_.find(touches);
+    if (!finger) return;
+    const Vec2 p = finger->location();
     // The finger takes over from any settling move still under way.
     picStrip_->stopAllActions();
     picStrip_->setPosition(float(stripStartX_ + int(p.x - touchStartX_)), picStrip_->y());
 }
 
 void DrawingListScene::touchesEnded(const easel::TouchSet& touches) {
-    if (touches.empty() || !isDragTouch_ || isLeaving_) return;
+    if (!isDragTouch_ || isLeaving_) return;
+    const easel::Touch* finger = dragFinger_.end(touches);
+    if (!finger) return;
     isDragTouch_ = false;
-    settleStrip(touchPoint(touches));
+    settleStrip(finger->location());
 }
 
 void DrawingListScene::settleStrip(Vec2 p) {

@@ -4,13 +4,16 @@
 //
 // The list remembers its position per theme ("dancePage" / "fairyPage"). Choosing a picture sets
 // g_selectedPicNum, clears g_isFromGallery and opens the line tracing scene; the home button goes
-// back to the main menu. Once a scene change has started, further touches are ignored.
+// back to the main menu. Once a scene change has started, further touches are ignored. The
+// pictures follow the finger that began the drag; other fingers are not heard until it lifts.
 #pragma once
 
 #include <string>
 
+#include "easel/finger_tracker.h"
 #include "easel/scene.h"
 #include "easel/sprite.h"
+#include "shell/HitTest.h"
 
 class DrawingListScene final : public easel::Layer {
   public:
@@ -72,14 +75,20 @@ class DrawingListScene final : public easel::Layer {
 
     // --- touches
     // Box from the content size times s around the node's own position.
-    [[nodiscard]] bool isTouchInside(const easel::Node* node, easel::Vec2 p) const;
+    [[nodiscard]] bool isTouchInside(const easel::Node* node, easel::Vec2 p) const {
+        return dabble::isHit(node, dabble::kHitPhoneScaled, p);
+    }
     // Box from the content size times the node's scale, around its position plus its parent's.
-    [[nodiscard]] bool isTouchInside2(const easel::Node* node, easel::Vec2 p) const;
+    [[nodiscard]] bool isTouchInside2(const easel::Node* node, easel::Vec2 p) const {
+        return dabble::isHit(node, dabble::kHitOwnScaleInParent, p);
+    }
     // As isTouchInside2, but y adds the grandparent's y: thumbnails move sideways with their strip
     // and up and down with the drawer.
-    [[nodiscard]] bool isTouchInside3(const easel::Node* node, easel::Vec2 p) const;
+    [[nodiscard]] bool isTouchInside3(const easel::Node* node, easel::Vec2 p) const {
+        return dabble::isHit(node, dabble::kHitThumbnail, p);
+    }
     // A touch on the picture area with the drawer closed starts a drag from where it went down.
-    void beginDrag(easel::Vec2 p);
+    void beginDrag(const easel::TouchSet& touches, easel::Vec2 p);
     // The lower steps of a touch began: page buttons, home, thumbnails, drag start.
     void touchLowerControls(easel::Vec2 p);
     // Where the strip goes when the finger lifts: spring back at the ends, step on a swipe, choose
@@ -99,9 +108,10 @@ class DrawingListScene final : public easel::Layer {
     int thumbPage_ = 0;   // the thumbnail strip rests at x = −thumbPage·W
     int panelPeek_ = 0;   // int(310·s): the closed drawer stands at y = panelPeek − H
     bool isPanelOpen_ = false;
-    bool isDragTouch_ = false;  // the current touch began on the picture area, on no control
-    bool isLeaving_ = false;    // a scene change is under way
-    int stripStartX_ = 0;       // the strip's x and the touch x when the drag began
+    bool isDragTouch_ = false;         // the current touch began on the picture area, on no control
+    easel::FingerTracker dragFinger_;  // the finger the pictures follow while isDragTouch_
+    bool isLeaving_ = false;           // a scene change is under way
+    int stripStartX_ = 0;              // the strip's x and the touch x when the drag began
     int touchStartX_ = 0;
 
     // --- nodes (owned by the scene graph)

@@ -39,6 +39,10 @@ easel::Vec2 touchPoint(const easel::TouchSet& touches) {
     return touches.front().location();
 }
 
+easel::Vec2 touchPoint(const easel::TouchSet& touches, const easel::FingerTracker& tracker) {
+    return easel::oneTouch(touches, tracker).location();
+}
+
 bool boxContains(easel::Vec2 position, easel::Size size, easel::Vec2 anchor, easel::Vec2 p) {
     const easel::Rect box{position.x - size.width * anchor.x, position.y - size.height * anchor.y,
                           size.width, size.height};

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "easel/finger_tracker.h"
 #include "easel/scene.h"
 #include "easel/sprite.h"
 
@@ -28,11 +29,13 @@ easel::Ptr<easel::Sprite> makeHitArea(easel::Rect rect, easel::Vec2 position, fl
 // "x.png" in Korean, "x_en.png" when g_language is 1.
 std::string localised(const std::string& name);
 
-// The scene position of the one touch of a set that a screen answers.
+// The scene position of the one touch of a set that a screen answers: the first touch, or the
+// tracked finger's when the screen tracks one and it is in the set.
 easel::Vec2 touchPoint(const easel::TouchSet& touches);
+easel::Vec2 touchPoint(const easel::TouchSet& touches, const easel::FingerTracker& tracker);
 
-// The hit-test rule of every screen: p lies in the box from position − size·anchor to
-// position + size·(1 − anchor), edges included.
+// The hit-test rule of every screen (see shell/HitTest.h for the screens' variants): p lies in the
+// box from position − size·anchor to position + size·(1 − anchor), edges included.
 bool boxContains(easel::Vec2 position, easel::Size size, easel::Vec2 anchor, easel::Vec2 p);
 
 // Replaces the running scene through the 0.5 s fade; nothing when next is null.

@@ -4,6 +4,7 @@ target_sources(dabble_app PRIVATE
   shell/DeviceProfile.cpp
   shell/FirstScene.cpp
   shell/Globals.cpp
+  shell/HitTest.cpp
   shell/SceneKit.cpp
   shell/HostCalls.cpp
   shell/NativeEntry.cpp

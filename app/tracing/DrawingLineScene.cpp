@@ -2,8 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <memory>
-#include <new>
+#include <utility>
 
 #include "colouring/DrawingScene.h"
 #include "easel/action.h"
@@ -177,6 +176,7 @@ void DrawingLineScene::createCover() {
     Ptr<easel::RenderTexture> canvas = easel::RenderTexture::create(int(W), int(H));
     canvas->clear({1, 1, 1, 1});
     canvas->setPosition(W / 2, H / 2);
+    canvas_ = canvas.get();
     addChild(canvas, kCanvasZ, kCanvasTag);
 
     // The eraser blend scales every canvas channel under a stamp by (1 − brush alpha).
@@ -198,10 +198,6 @@ void DrawingLineScene::startShutter(Sprite* shutter) {
         easel::DelayTime::create(kShutterPause),
         easel::CallFunc::create([this] { onOffLight(); }),
     }));
-}
-
-easel::RenderTexture* DrawingLineScene::canvas() const {
-    return dynamic_cast<easel::RenderTexture*>(childByTag(kCanvasTag));
 }
 
 // --- sounds and the guide
@@ -300,24 +296,19 @@ void DrawingLineScene::showHowToLine(int mark) {
 
 // --- touches
 
-bool DrawingLineScene::isTouchInside(const easel::Node* node, Vec2 p) const {
-    if (!node) return false;
-    return dabble::boxContains(node->position(), node->contentSize(), node->anchorPoint(), p);
-}
-
 void DrawingLineScene::touchesBegan(const easel::TouchSet& touches) {
     if (touches.empty() || isLeaving_) return;
-    const Vec2 p = touchPoint(touches);
+    const Vec2 p = touchPoint(touches, stroke_);
     easel::AudioEngine& audio = easel::ctx().audio();
 
     if (isHowToMode_) {
         // A touch that closes the overlay must not stamp from an old stroke's last point.
-        isStroking_ = false;
+        stroke_.reset();
         touchHowTo(p);
         return;
     }
     if (isTouchInside(howToBtn_, p)) {
-        isStroking_ = false;
+        stroke_.reset();
         if (lastEffectId_ != 0) audio.stopEffect(lastEffectId_);
         audio.playEffect("inKey.mp3");
         howToMode();
@@ -329,15 +320,19 @@ void DrawingLineScene::touchesBegan(const easel::TouchSet& touches) {
         return;
     }
 
-    brush_->setPosition(p);
-    lastPoint_ = curPoint_ = brush_->position();
-    isStroking_ = true;
+    // A finger that comes down while another one strokes may press the buttons, but the stroke
+    // stays with its owner.
+    const bool ownsStroke = stroke_.begin(touches) != nullptr;
+    if (ownsStroke) {
+        brush_->setPosition(p);
+        lastPoint_ = curPoint_ = brush_->position();
+    }
     if (isTouchInside(lightBtn_, p)) {
         onOffLight();
     } else if (isDone_ && isTouchInside(rewardBox_, p)) {
         audio.playEffect("btn_pouder.mp3");
         leaveTo(DrawingScene::scene());
-    } else {
+    } else if (ownsStroke) {
         startStroke(p);
     }
 }
@@ -349,16 +344,15 @@ void DrawingLineScene::startStroke(Vec2 p) {
 }
 
 void DrawingLineScene::touchesMoved(const easel::TouchSet& touches) {
-    if (touches.empty() || isHowToMode_ || !isStroking_ || isLeaving_) return;
-    stampTo(touchPoint(touches));
+    if (isHowToMode_ || isLeaving_) return;
+    if (const easel::Touch* owner = stroke_.find(touches)) stampTo(owner->location());
 }
 
 void DrawingLineScene::stampTo(Vec2 p) {
-    easel::RenderTexture* target = canvas();
-    if (!target) return;
-    easel::Renderer& renderer = easel::ctx().director().renderer();
+    if (!canvas_) return;
+    auto scope = canvas_->draw();
+    easel::Renderer& renderer = scope.renderer();
 
-    target->begin();
     curPoint_ = p;
     const Vec2 travel = curPoint_ - lastPoint_;
     const float distance = travel.length();
@@ -373,22 +367,25 @@ void DrawingLineScene::stampTo(Vec2 p) {
         }
     }
     lastPoint_ = curPoint_;
-    target->end();
 }
 
 void DrawingLineScene::touchesEnded(const easel::TouchSet& touches) {
-    // The drawing sound stops at every touch end, wherever the finger lifts and in every mode.
+    if (touches.empty()) return;
+    // Another finger lifting leaves the stroke, and its sound, to the finger that draws it.
+    if (stroke_.isTracking() && !stroke_.find(touches)) return;
+    const Vec2 p = touchPoint(touches, stroke_);
+    // The drawing sound stops at every end of a stroke or of a touch outside one, wherever the
+    // finger lifts and in every mode.
     stopActionByTag(kDrawingSoundTag);
-    if (touches.empty() || isHowToMode_ || isLeaving_) return;
-    isStroking_ = false;
-    brush_->setPosition(touchPoint(touches));
+    if (isHowToMode_ || isLeaving_) return;
+    stroke_.reset();
+    brush_->setPosition(p);
     rewardIfDone();
 }
 
 void DrawingLineScene::rewardIfDone() {
-    easel::RenderTexture* target = canvas();
-    if (!target) return;
-    const float cleared = getPercentageTransparent(*target);
+    if (!canvas_) return;
+    const float cleared = getPercentageTransparent(*canvas_);
     if (cleared <= kDoneThreshold || isDone_) return;
 
     easel::ctx().audio().playEffect("btn_pouder_active.mp3");
@@ -410,34 +407,13 @@ void DrawingLineScene::rewardIfDone() {
 // --- the measure
 
 float DrawingLineScene::getPercentageTransparent(easel::RenderTexture& canvas) {
-    const easel::Size window = easel::ctx().director().windowSize();
-    int w = int(window.width), h = int(window.height);
-    if (w != canvas.pixelWidth() || h != canvas.pixelHeight()) {
-        // Never read outside the canvas, whatever the window says.
-        easel::ctx().log().print("getPercentageTransparent: canvas %dx%d, window %dx%d",
-                                 canvas.pixelWidth(), canvas.pixelHeight(), w, h);
-        w = std::min(w, canvas.pixelWidth());
-        h = std::min(h, canvas.pixelHeight());
-    }
-    if (w <= 0 || h <= 0) return -1;
-
-    constexpr size_t kBytesPerPixel = 4;
-    const size_t bytes = size_t(w) * kBytesPerPixel * size_t(h);
-    std::unique_ptr<uint8_t[]> buffer;
-    try {
-        buffer = std::make_unique_for_overwrite<uint8_t[]>(bytes);
-    } catch (const std::bad_alloc&) {
-        easel::ctx().log().print("getPercentageTransparent: no memory for %zu bytes", bytes);
-        return -1;
-    }
-
-    // The canvas keeps its pixels in memory, so no frame buffer needs binding to read them.
-    canvas.readPixels(0, 0, w, h, buffer.get());
-
+    // The canvas keeps its pixels in memory: they are counted where they lie.
+    const easel::RenderTarget& pixels = std::as_const(canvas).target();
+    const size_t total = size_t(pixels.width()) * size_t(pixels.height());
+    if (total == 0) return -1;
     // Only fully clear pixels count; the soft rim of a stroke does not.
-    const size_t pixels = size_t(w) * size_t(h);
-    const size_t clear = easel::countTransparentPixels(buffer.get(), pixels);
-    return float(clear) / float(pixels) * 100.0f;
+    const size_t clear = easel::countTransparentPixels(pixels);
+    return float(clear) / float(total) * 100.0f;
 }
 
 // --- the reward

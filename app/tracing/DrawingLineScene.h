@@ -5,15 +5,18 @@
 // touching the open box goes on to colouring. A how-to overlay explains the screen.
 //
 // The cover is a render texture of int(W) × int(H) pixels (tag 1) into which the brush is stamped
-// with the eraser blend, one stamp per point of finger travel.
+// with the eraser blend, one stamp per point of finger travel. A stroke belongs to the finger
+// that began it: other fingers may press the buttons meanwhile, but neither move nor end it.
 #pragma once
 
 #include <string>
 
 #include "easel/audio.h"
+#include "easel/finger_tracker.h"
 #include "easel/render_texture.h"
 #include "easel/scene.h"
 #include "easel/sprite.h"
+#include "shell/HitTest.h"
 
 class DrawingLineScene final : public easel::Layer {
   public:
@@ -33,9 +36,9 @@ class DrawingLineScene final : public easel::Layer {
     void touchesMoved(const easel::TouchSet& touches) override;
     void touchesEnded(const easel::TouchSet& touches) override;
 
-    // The share of the canvas that is fully clear (alpha exactly 0), in percent 0 … 100, over
-    // int(W) × int(H) pixels of the design size; −1 when the working buffer cannot be had. Reads
-    // the canvas back once; the canvas is not changed.
+    // The share of the canvas that is fully clear (alpha exactly 0), in percent 0 … 100, over all
+    // of its pixels (int(W) × int(H), the design size); −1 for a canvas without pixels. Counts in
+    // place on the canvas's own pixels; nothing is copied and the canvas is not changed.
     [[nodiscard]] static float getPercentageTransparent(easel::RenderTexture& canvas);
 
     // Plays "motion_color_show.mp3" as the shutter opens.
@@ -57,7 +60,7 @@ class DrawingLineScene final : public easel::Layer {
     void removeSprite(easel::Node* star);
 
     // --- state a caller may look at
-    [[nodiscard]] easel::RenderTexture* canvas() const;
+    [[nodiscard]] easel::RenderTexture* canvas() const { return canvas_; }
     [[nodiscard]] int lightCount() const { return lightCount_; }
     [[nodiscard]] bool isDone() const { return isDone_; }
     [[nodiscard]] bool isHowToMode() const { return isHowToMode_; }
@@ -85,7 +88,9 @@ class DrawingLineScene final : public easel::Layer {
 
     // --- touches
     // The touch lies in the node's box: unscaled content size around its own position.
-    [[nodiscard]] bool isTouchInside(const easel::Node* node, easel::Vec2 p) const;
+    [[nodiscard]] bool isTouchInside(const easel::Node* node, easel::Vec2 p) const {
+        return dabble::isHit(node, dabble::kHitContent, p);
+    }
     void touchHowTo(easel::Vec2 p);
     void showHowToLine(int mark);
     void startStroke(easel::Vec2 p);
@@ -99,12 +104,14 @@ class DrawingLineScene final : public easel::Layer {
     int lightCount_ = 0;   // light toggles so far; odd means the guide is on
     bool isDone_ = false;  // the cover is cleared enough and the box has opened
     bool isHowToMode_ = false;
-    bool isStroking_ = false;  // the current touch may stamp: it began outside every overlay
-    bool isLeaving_ = false;   // a scene change is under way
+    bool isLeaving_ = false;            // a scene change is under way
     easel::SoundId lastEffectId_ = 0;   // the last how-to narration
     easel::Vec2 lastPoint_, curPoint_;  // previous and current point of the stroke
+    // The finger whose moves stamp: it began outside every overlay; none between strokes.
+    easel::FingerTracker stroke_;
 
     // --- nodes (owned by the scene graph, except the brush)
+    easel::RenderTexture* canvas_ = nullptr;  // the cover, tag 1
     easel::Sprite* backBtn_ = nullptr;
     easel::Sprite* howToBtn_ = nullptr;
     easel::Sprite* lightBtn_ = nullptr;

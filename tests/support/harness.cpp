@@ -96,9 +96,11 @@ Harness::Harness(HarnessOptions options) : options_(std::move(options)) {
     context_->makeCurrent();
     director().setFrameSize(options_.frame);
     director().setDrawingEnabled(options_.drawEveryTick);
+    touches_ = std::make_unique<easel::TouchRouter>(director());
 }
 
 Harness::~Harness() {
+    touches_.reset();
     context_.reset();
     if (ownsDataDir_) removeTree(dataDir_);
 }
@@ -133,26 +135,25 @@ double Harness::now() const {
 
 // --- touches
 
-void Harness::touchDown(easel::Vec2 view, int id) {
-    touches_[id] = {view, view};
-    director().handleTouchesBegan({easel::Touch(id, view, view, view)});
+void Harness::send(const easel::PointerEvent& event) {
+    touches_->handle(event);
     frameStale_ = true;
 }
 
-void Harness::touchMove(easel::Vec2 view, int id) {
-    auto [it, fresh] = touches_.try_emplace(id, TouchTrack{view, view});
-    const easel::Touch touch(id, view, it->second.last, it->second.start);
-    it->second.last = view;
-    director().handleTouchesMoved({touch});
-    frameStale_ = true;
+void Harness::down(int id, easel::Vec2 view) {
+    send({id, view, easel::TouchPhase::Began});
 }
 
-void Harness::touchUp(easel::Vec2 view, int id) {
-    const auto it = touches_.find(id);
-    const TouchTrack track = it == touches_.end() ? TouchTrack{view, view} : it->second;
-    if (it != touches_.end()) touches_.erase(it);
-    director().handleTouchesEnded({easel::Touch(id, view, track.last, track.start)});
-    frameStale_ = true;
+void Harness::move(int id, easel::Vec2 view) {
+    send({id, view, easel::TouchPhase::Moved});
+}
+
+void Harness::up(int id, easel::Vec2 view) {
+    send({id, view, easel::TouchPhase::Ended});
+}
+
+void Harness::cancel(int id, easel::Vec2 view) {
+    send({id, view, easel::TouchPhase::Cancelled});
 }
 
 void Harness::tap(easel::Vec2 view) {

@@ -5,13 +5,13 @@
 #pragma once
 
 #include <initializer_list>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "easel/context.h"
 #include "easel/scene.h"
+#include "easel/touch_router.h"
 
 namespace dabble::test {
 
@@ -89,11 +89,17 @@ class Harness {
     void advance(double seconds);  // whole ticks until at least `seconds` have passed
     [[nodiscard]] double now() const;
 
-    // --- touches in view coordinates (frame pixels, origin top-left, y down)
-    void touchDown(easel::Vec2 view, int id = 0);
-    void touchMove(easel::Vec2 view, int id = 0);
-    void touchUp(easel::Vec2 view, int id = 0);
-    void tap(easel::Vec2 view);  // down and up in the same tick
+    // --- touches in view coordinates (frame pixels, origin top-left, y down), through the
+    // engine's touch router as every host sends them: several fingers may be down at once; a
+    // move or lift of a finger that is not down is dropped.
+    void down(int id, easel::Vec2 view);
+    void move(int id, easel::Vec2 view);
+    void up(int id, easel::Vec2 view);
+    void cancel(int id, easel::Vec2 view);
+    void touchDown(easel::Vec2 view, int id = 0) { down(id, view); }
+    void touchMove(easel::Vec2 view, int id = 0) { move(id, view); }
+    void touchUp(easel::Vec2 view, int id = 0) { up(id, view); }
+    void tap(easel::Vec2 view);  // finger 0 down and up in the same tick
     // Down at the first point, a move every tick along the path (evenly by distance, ending on
     // the last point), then up at the last point; time passes by whole ticks, at least one.
     void drag(const std::vector<easel::Vec2>& path, double seconds);
@@ -130,11 +136,10 @@ class Harness {
     RecordingHost* host_ = nullptr;
     easel::ManualClock* clock_ = nullptr;
 
-    struct TouchTrack {
-        easel::Vec2 start, last;
-    };
-    std::map<int, TouchTrack> touches_;  // fingers that are down, by id
-    mutable bool frameStale_ = true;     // something may have changed since the last drawing
+    void send(const easel::PointerEvent& event);
+
+    std::unique_ptr<easel::TouchRouter> touches_;
+    mutable bool frameStale_ = true;  // something may have changed since the last drawing
 };
 
 }  // namespace dabble::test

@@ -1,6 +1,8 @@
 // RenderTexture: a node with an off-screen pixel target.
 //
-// Clear it, then draw nodes into it between begin() and end() (pairs nest): a node drawn there
+// Clear it, then draw nodes into it inside a draw scope (`auto scope = canvas.draw();`), which
+// begins drawing at once and ends it when the scope closes, on every path; scopes nest, and so do
+// the bare begin()/end() pairs the scope is made of. A node drawn there
 // lands where its design-space position says, one target pixel per design point, origin at the
 // bottom left. Shown as a node, its image is centred on its position whatever its anchor. It can
 // be read back in GL row order and saved as an RGB PNG in the writable directory (atomically).
@@ -50,11 +52,32 @@ class PendingSave {
 
 class RenderTexture : public Node {
   public:
+    // Drawing into the target while it lives: begin() when made, end() when destroyed.
+    class [[nodiscard]] DrawScope {
+      public:
+        DrawScope(DrawScope&& other) noexcept;
+        DrawScope& operator=(DrawScope&&) = delete;
+        DrawScope(const DrawScope&) = delete;
+        DrawScope& operator=(const DrawScope&) = delete;
+        ~DrawScope();
+        // The renderer the target is current on: visit nodes with it.
+        [[nodiscard]] Renderer& renderer() const { return renderer_; }
+
+      private:
+        friend class RenderTexture;
+        explicit DrawScope(RenderTexture& canvas);
+        RenderTexture* canvas_;
+        Renderer& renderer_;
+    };
+
     // width × height pixels, cleared to transparent black. The content size is the pixel size.
     static Ptr<RenderTexture> create(int width, int height);
 
     void clear(Color4F color);  // straight colour 0 … 1, stored premultiplied
-    // Makes the target current on the context's renderer with one pixel per design point.
+    // Makes the target current on the context's renderer with one pixel per design point, until
+    // the scope closes.
+    [[nodiscard]] DrawScope draw() { return DrawScope(*this); }
+    // The two halves of a draw scope, for callers that cannot keep a scope.
     void begin();
     void end();
 

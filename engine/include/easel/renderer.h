@@ -86,6 +86,10 @@ std::unique_ptr<Renderer> makeSoftwareRenderer();
 // How many of pixelCount RGBA8 pixels have an alpha byte of exactly 0: the cleared-area measure
 // over a read-back buffer, at memory speed.
 [[nodiscard]] size_t countTransparentPixels(const uint8_t* rgba, size_t pixelCount);
+// The same count over a target's own pixels, in place: the whole target, or its lower-left
+// w × h pixels (clipped to the target).
+[[nodiscard]] size_t countTransparentPixels(const RenderTarget& target);
+[[nodiscard]] size_t countTransparentPixels(const RenderTarget& target, int w, int h);
 
 // --- Draw lists: the renderer calls of a frame, recorded so that another executor (the GLES
 // cross-check, benchmark peers) can replay exactly the same quads.

@@ -6,9 +6,11 @@ target_sources(easel PRIVATE
   src/core/context.cpp
   src/core/director.cpp
   src/core/ease.cpp
+  src/core/finger_tracker.cpp
   src/core/log.cpp
   src/core/node.cpp
   src/core/scene.cpp
   src/core/sprite.cpp
+  src/core/touch_router.cpp
   src/core/transition.cpp
 )

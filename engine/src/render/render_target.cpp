@@ -64,4 +64,17 @@ size_t countTransparentPixels(const uint8_t* rgba, size_t pixelCount) {
     return count;
 }
 
+size_t countTransparentPixels(const RenderTarget& target) {
+    return countTransparentPixels(target, target.width(), target.height());
+}
+
+size_t countTransparentPixels(const RenderTarget& target, int w, int h) {
+    w = std::clamp(w, 0, target.width());
+    h = std::clamp(h, 0, target.height());
+    if (w == target.width()) return countTransparentPixels(target.row(0), size_t(w) * size_t(h));
+    size_t count = 0;
+    for (int y = 0; y < h; ++y) count += countTransparentPixels(target.row(y), size_t(w));
+    return count;
+}
+
 }  // namespace easel

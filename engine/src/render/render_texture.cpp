@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "easel/context.h"
 #include "easel/log.h"
@@ -109,6 +110,18 @@ void RenderTexture::end() {
     --beginDepth_;
     ++version_;
     ctx().director().renderer().popTarget();
+}
+
+RenderTexture::DrawScope::DrawScope(RenderTexture& canvas)
+    : canvas_(&canvas), renderer_(ctx().director().renderer()) {
+    canvas.begin();
+}
+
+RenderTexture::DrawScope::DrawScope(DrawScope&& other) noexcept
+    : canvas_(std::exchange(other.canvas_, nullptr)), renderer_(other.renderer_) {}
+
+RenderTexture::DrawScope::~DrawScope() {
+    if (canvas_) canvas_->end();
 }
 
 std::vector<uint8_t> RenderTexture::encodePng() const {

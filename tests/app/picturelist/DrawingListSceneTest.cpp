@@ -258,6 +258,32 @@ TEST_F(PictureList, StripFollowsTheFingerAndSpringsBackPastTheEnds) {
     EXPECT_EQ(countEffect(h().audio(), "motion_move_page.mp3"), 0);
 }
 
+TEST_F(PictureList, PicturesFollowTheFirstFingerOnly) {
+    stored_ = {{"dancePage", 1}};
+    start(0);
+    h().down(0, h().viewFromScene({300, 640}));
+    h().down(1, h().viewFromScene({500, 640}));  // also on the picture area: not heard
+    h().tick();
+    h().move(1, h().viewFromScene({100, 640}));
+    h().tick();
+    EXPECT_EQ(list().picStrip()->x(), -615);
+    h().move(0, h().viewFromScene({320, 640}));
+    h().tick();
+    EXPECT_EQ(list().picStrip()->x(), -615 + 20);
+    // The second finger lifting far to the left is no swipe and no tap.
+    h().up(1, h().viewFromScene({100, 640}));
+    h().advance(0.3);
+    EXPECT_EQ(list().curPic(), 1);
+    EXPECT_EQ(list().picStrip()->x(), -615 + 20);
+    EXPECT_TRUE(h().audio().effects().empty());
+    // The first finger's lift, 20 points right of where it began, swipes one picture back.
+    h().up(0, h().viewFromScene({320, 640}));
+    h().advance(1.0);
+    EXPECT_EQ(list().curPic(), 0);
+    EXPECT_EQ(list().picStrip()->x(), 0);
+    EXPECT_EQ(countEffect(h().audio(), "motion_move_page.mp3"), 1);
+}
+
 TEST_F(PictureList, DragPastTheLastPictureSettlesOnPictureNine) {
     stored_ = {{"dancePage", 8}};
     start(0);

@@ -161,6 +161,40 @@ TEST_F(Tracing, StampsAlongAMoveArePointApartAndTurnSeventySevenDegreesEach) {
     up({406, 400});
 }
 
+TEST_F(Tracing, AStrokeBelongsToTheFingerThatBeganIt) {
+    start();
+    down({100, 400}, 0);
+    down({600, 400}, 1);  // a second finger on the canvas neither restarts nor joins the stroke
+    h().tick();
+    move({102, 400}, 0);
+    move({650, 400}, 1);
+    h().tick();
+    EXPECT_EQ(alphaAt(100, 400), 0);
+    EXPECT_EQ(alphaAt(350, 400), 255) << "cleared between the two fingers";
+    EXPECT_EQ(alphaAt(625, 400), 255) << "the second finger drew";
+    EXPECT_EQ(scene().brush()->rotation(), 2 * 77.0f);
+
+    // The second finger lifting ends neither the stroke nor its sound.
+    up({650, 400}, 1);
+    h().audio().clear();
+    h().advance(1.0);
+    EXPECT_EQ(countEffect(h().audio(), "motion_draw_line.mp3"), 1);
+    move({200, 400}, 0);
+    h().tick();
+    for (int x = 102; x < 200; ++x) ASSERT_EQ(alphaAt(x, 400), 0) << "gap at x " << x;
+    EXPECT_EQ(scene().lastPoint(), Vec2(200, 400));
+
+    up({200, 400}, 0);
+    h().audio().clear();
+    h().advance(1.0);
+    EXPECT_EQ(countEffect(h().audio(), "motion_draw_line.mp3"), 0);
+    // With the first finger up, the next finger owns the next stroke.
+    down({400, 800}, 1);
+    move({410, 800}, 1);
+    EXPECT_EQ(alphaAt(405, 800), 0);
+    up({410, 800}, 1);
+}
+
 TEST_F(Tracing, EachStampScalesAllFourChannelsByOneMinusTheBrushAlpha) {
     images_.add("circle32.png", 32, 32, {255, 255, 255, 128});  // a brush of even alpha 128
     start();

@@ -224,5 +224,21 @@ TEST(RenderTarget, CountsPixelsWhoseAlphaIsExactlyZero) {
     }
 }
 
+TEST(RenderTarget, CountsItsOwnTransparentPixelsInPlace) {
+    RenderTarget target(5, 4);     // cleared: every pixel transparent
+    target.row(0)[3] = 255;        // (0, 0) opaque
+    target.row(3)[4 * 4 + 3] = 9;  // (4, 3) nearly clear, still not transparent
+    struct Case {
+        int w, h;
+        size_t expected;
+    };
+    // The whole target, a lower-left part (rows contiguous or not), and sizes clipped to it.
+    const Case cases[] = {{5, 4, 18}, {5, 1, 4}, {2, 2, 3}, {9, 9, 18}, {0, 4, 0}, {-1, -1, 0}};
+    for (const Case& c : cases)
+        EXPECT_EQ(countTransparentPixels(target, c.w, c.h), c.expected) << c.w << " x " << c.h;
+    EXPECT_EQ(countTransparentPixels(target), 18u);
+    EXPECT_EQ(countTransparentPixels(RenderTarget(0, 0)), 0u);
+}
+
 }  // namespace
 }  // namespace easel

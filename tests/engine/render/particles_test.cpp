@@ -49,9 +49,10 @@ Keys with(Keys keys, const Keys& changes) {
 // Draws a node, treated as a root, into a fresh w × h target.
 Ptr<RenderTexture> drawn(dabble::test::Harness& harness, Node& node, int w, int h) {
     Ptr<RenderTexture> rt = RenderTexture::create(w, h);
-    rt->begin();
-    node.visit(harness.director().renderer());
-    rt->end();
+    {
+        auto scope = rt->draw();
+        node.visit(scope.renderer());
+    }
     return rt;
 }
 

@@ -2,6 +2,8 @@
 // one as a node, capturing a whole scene, and saving pictures that load back to the same pixels.
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "easel/scene.h"
 #include "easel/sprite.h"
 #include "render_fixtures.h"
@@ -26,9 +28,8 @@ class RenderTextureTest : public ::testing::Test {
         return s;
     }
     void drawInto(RenderTexture& rt, Node& node) {
-        rt.begin();
-        node.visit(renderer());
-        rt.end();
+        auto scope = rt.draw();
+        node.visit(scope.renderer());
     }
 
     TempDir assets_;
@@ -90,6 +91,31 @@ TEST_F(RenderTextureTest, BeginEndPairsNest) {
     EXPECT_EQ(pixelAt(*inner, 0, 0), kClear);
     EXPECT_EQ(pixelAt(*inner, 5, 5), kClear);
     EXPECT_EQ(renderer().currentTarget(), before);
+}
+
+TEST_F(RenderTextureTest, DrawScopesNestAndEndOnEveryPath) {
+    Ptr<RenderTexture> outer = RenderTexture::create(20, 20);
+    Ptr<RenderTexture> inner = RenderTexture::create(20, 20);
+    Ptr<Sprite> red = squareAt(0, 0, 2, 2, kRed);
+    RenderTarget* before = renderer().currentTarget();
+    // A drawing that leaves early: the scope still ends it.
+    const auto drawUnlessAsked = [&](RenderTexture& rt, bool leaveEarly) {
+        auto scope = rt.draw();
+        EXPECT_EQ(renderer().currentTarget(), &rt.target());
+        if (leaveEarly) return;
+        red->visit(scope.renderer());
+    };
+    {
+        auto scope = outer->draw();
+        drawUnlessAsked(*inner, true);
+        EXPECT_EQ(renderer().currentTarget(), &outer->target());
+        drawUnlessAsked(*inner, false);
+        auto moved = std::move(scope);  // the moved-from scope ends nothing
+    }
+    EXPECT_EQ(renderer().currentTarget(), before);
+    EXPECT_EQ(pixelAt(*inner, 0, 0), kRed);
+    EXPECT_EQ(pixelAt(*outer, 0, 0), kClear);
+    EXPECT_FALSE(harness_->logged("without begin"));
 }
 
 TEST_F(RenderTextureTest, ShownAsANodeItsImageIsCentredOnItsPositionWhateverTheAnchor) {

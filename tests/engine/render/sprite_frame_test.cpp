@@ -177,9 +177,10 @@ TEST_F(SpriteFrameTest, SpritesDrawTheirFrameAndAnAnimationStepsThroughFrames) {
     sprite->setPosition(1, 1);
     EXPECT_EQ(sprite->contentSize(), (Size{5, 4}));
     Ptr<RenderTexture> rt = RenderTexture::create(8, 8);
-    rt->begin();
-    sprite->visit(harness_->director().renderer());
-    rt->end();
+    {
+        auto scope = rt->draw();
+        sprite->visit(scope.renderer());
+    }
     const Color4B blue{0, 0, 255, 255}, clear{0, 0, 0, 0};
     EXPECT_EQ(pixelAt(*rt, 2, 1), blue);
     EXPECT_EQ(pixelAt(*rt, 5, 4), blue);
