@@ -7,6 +7,18 @@ target_sources(easel PRIVATE
   src/render/raster/quad_raster.cpp
 )
 
+# AVX2 kernels beside the portable ones, chosen at run time by the CPU: only this file is built
+# for AVX2, the rest of the build keeps the portable instruction set. No floating-point
+# contraction, so the span set-up rounds exactly as in the portable build.
+include(CheckCXXCompilerFlag)
+check_cxx_compiler_flag(-mavx2 EASEL_COMPILER_HAS_AVX2)
+if(EASEL_COMPILER_HAS_AVX2 AND CMAKE_SYSTEM_PROCESSOR MATCHES "x86_64|AMD64|amd64")
+  target_sources(easel PRIVATE src/render/raster/quad_raster_avx2.cpp)
+  set_source_files_properties(src/render/raster/quad_raster_avx2.cpp
+    PROPERTIES COMPILE_OPTIONS "-mavx2;-ffp-contract=off")
+  target_compile_definitions(easel PRIVATE EASEL_RASTER_HAS_AVX2=1)
+endif()
+
 pkg_check_modules(EASEL_GLES IMPORTED_TARGET GLOBAL egl glesv2)
 if(EASEL_GLES_FOUND)
   set(EASEL_HAS_GLES ON CACHE INTERNAL "easel has the GLES draw-list executor")

@@ -1,6 +1,6 @@
 // The fast paths give the same bytes as the general path: pixel-aligned unscaled copies and the
-// transparent/opaque shortcuts of each blend kernel, pinned against bilinear sampling with the
-// generic blend on random soft textures.
+// transparent/opaque shortcuts of each blend kernel, in the SSE2 and the AVX2 build, whole and
+// clipped, pinned against bilinear sampling with the generic blend on random soft textures.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -32,19 +32,57 @@ struct Placement {
     bool flipX = false, flipY = false;
 };
 
-// Both ways over the same random destination.
+// The builds of the kernels a CPU may get: the portable SSE2 one everywhere, AVX2 where the CPU
+// has it.
+std::vector<raster::Simd> kernelBuilds() {
+    std::vector<raster::Simd> builds{raster::Simd::Sse2};
+    if (raster::hasAvx2()) builds.push_back(raster::Simd::Avx2);
+    return builds;
+}
+
+const char* nameOf(raster::Simd simd) {
+    return simd == raster::Simd::Avx2 ? "AVX2" : "SSE2";
+}
+
+// Clip boxes of a 40 × 30 target that cut spans at odd places, so that clipped spans start and
+// end inside blocks of four and eight pixels.
+constexpr raster::PixelBox kClips[] = {
+    {3, 2, 29, 27}, {17, 0, 18, 30}, {0, 11, 40, 12}, {9, 5, 22, 9}};
+
+// Every build of the fast paths, whole and clipped, over the same random destination as the
+// general path: the same bytes inside the clip, nothing touched outside it.
 void expectSameBytes(const QuadDraw& quad, const std::string& what, bool drawsSomething = true) {
-    RenderTarget fast(40, 30), reference(40, 30);
+    RenderTarget reference(40, 30);
     std::mt19937 random(7);
-    for (uint8_t& byte : fast.pixels()) byte = uint8_t(random());
-    reference.pixels() = fast.pixels();
-    const auto before = fast.pixels();
-    raster::drawQuad(fast, quad, {true});
-    raster::drawQuad(reference, quad, {false});
+    for (uint8_t& byte : reference.pixels()) byte = uint8_t(random());
+    const auto before = reference.pixels();
+    raster::drawQuad(reference, quad, {.fastPaths = false});
     if (drawsSomething) {
         ASSERT_NE(reference.pixels(), before) << what << ": the quad drew nothing";
     }
-    ASSERT_EQ(fast.pixels(), reference.pixels()) << what;
+    for (raster::Simd simd : kernelBuilds()) {
+        RenderTarget fast(40, 30);
+        fast.pixels() = before;
+        raster::drawQuad(fast, quad, {.fastPaths = true, .simd = simd});
+        ASSERT_EQ(fast.pixels(), reference.pixels()) << what << ", " << nameOf(simd);
+        for (const raster::PixelBox& clip : kClips) {
+            RenderTarget clipped(40, 30);
+            clipped.pixels() = before;
+            raster::drawQuad(clipped, quad, {.fastPaths = true, .simd = simd, .clip = clip});
+            for (int y = 0; y < 30; ++y)
+                for (int x = 0; x < 40; ++x) {
+                    const bool inside = x >= clip.x0 && x < clip.x1 && y >= clip.y0 && y < clip.y1;
+                    const Color4B expected = inside ? reference.pixel(x, y)
+                                                    : Color4B{before[(size_t(y) * 40 + x) * 4],
+                                                              before[(size_t(y) * 40 + x) * 4 + 1],
+                                                              before[(size_t(y) * 40 + x) * 4 + 2],
+                                                              before[(size_t(y) * 40 + x) * 4 + 3]};
+                    ASSERT_EQ(clipped.pixel(x, y), expected)
+                        << what << ", " << nameOf(simd) << ", clip from " << clip.x0 << ", "
+                        << clip.y0 << " at " << x << ", " << y;
+                }
+        }
+    }
 }
 
 TEST(SoftwareFastPaths, GiveTheSameBytesAsTheGeneralPath) {
@@ -83,6 +121,30 @@ TEST(SoftwareFastPaths, GiveTheSameBytesAsTheGeneralPath) {
                                     "/" + std::to_string(int(blend.dst)) + ", alpha " +
                                     std::to_string(color.a),
                                 color.a != 0 || blend == BlendFunc::multiply());
+            }
+}
+
+// A clipped span far from where the quad's span starts: the texture walk accumulates its 16.16
+// step from the quad's edge, and starting it afresh at the clip would round differently.
+TEST(SoftwareFastPaths, ClippedSpansFarFromTheirStartKeepTheirBytes) {
+    const auto texture = makeRandomTexture(7, 5, 11);
+    const Affine placements[] = {
+        Affine{301.3f / 7, 0, 0, 3.1f, 0.2f, 1},
+        translation(150, -40) * rastertest::rotationClockwise(31) * Affine::scaling(37.7f, 23.3f)};
+    for (const Affine& transform : placements)
+        for (raster::Simd simd : kernelBuilds())
+            for (bool fastPaths : {true, false}) {
+                const QuadDraw quad = texturedQuad(*texture, transform);
+                RenderTarget whole(320, 20), clipped(320, 20);
+                raster::drawQuad(whole, quad, {.fastPaths = fastPaths, .simd = simd});
+                const raster::PixelBox clip{263, 0, 291, 20};
+                raster::drawQuad(clipped, quad,
+                                 {.fastPaths = fastPaths, .simd = simd, .clip = clip});
+                for (int y = 0; y < 20; ++y)
+                    for (int x = clip.x0; x < clip.x1; ++x)
+                        ASSERT_EQ(clipped.pixel(x, y), whole.pixel(x, y))
+                            << nameOf(simd) << (fastPaths ? "" : " general") << " at " << x << ", "
+                            << y << ", transform at " << transform.tx;
             }
 }
 

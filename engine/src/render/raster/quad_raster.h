@@ -34,10 +34,30 @@ struct DAffine {
 // 90° storage, mirroring and the texture's row order into account. Needs a texture.
 [[nodiscard]] DAffine localToTexels(const QuadDraw& quad);
 
+// The instruction sets the kernels are built for. Sse2 is the portable build (every x86-64 CPU;
+// plain C++ elsewhere); Avx2 is built beside it where the compiler can and used only when the
+// CPU has it. Best picks the widest this CPU runs.
+enum class Simd { Best, Sse2, Avx2 };
+
+// True when this build has AVX2 kernels and the CPU runs them.
+[[nodiscard]] bool hasAvx2();
+
+// A half-open box of target pixels, x0 ≤ x < x1, y0 ≤ y < y1 (rows from the bottom).
+struct PixelBox {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    [[nodiscard]] bool isEmpty() const { return x0 >= x1 || y0 >= y1; }
+    bool operator==(const PixelBox&) const = default;
+};
+
 struct RasterOptions {
     // Off: every pixel goes through bilinear sampling and the generic blend, the reference the
     // fast paths are pinned against.
     bool fastPaths = true;
+    Simd simd = Simd::Best;  // Avx2 falls back to Sse2 where the CPU lacks it
+    // Only pixels inside the clip are written, each with exactly the bytes the unclipped draw
+    // gives it: spans start their texture walk where the unclipped span starts. Unset: the
+    // whole target.
+    std::optional<PixelBox> clip = std::nullopt;
 };
 
 void drawQuad(RenderTarget& target, const QuadDraw& quad, const RasterOptions& options = {});

@@ -1,0 +1,71 @@
+// Eight pixels at a time with AVX2, for the build of the kernels compiled with -mavx2: the
+// arithmetic of pixel_math_sse2.h on both 128-bit halves of a register. Unpacking and packing work
+// within each half, so every pixel keeps its place.
+#pragma once
+
+#if defined(__AVX2__)
+#define EASEL_RASTER_AVX2 1
+#include <immintrin.h>
+
+#include <cstdint>
+
+namespace easel::raster::wide {
+
+[[gnu::always_inline]] inline __m256i zero() {
+    return _mm256_setzero_si256();
+}
+
+// mul255 on 16-bit lanes holding 0 … 255.
+[[gnu::always_inline]] inline __m256i mul255(__m256i x, __m256i y) {
+    const __m256i t = _mm256_add_epi16(_mm256_mullo_epi16(x, y), _mm256_set1_epi16(128));
+    return _mm256_srli_epi16(_mm256_add_epi16(t, _mm256_srli_epi16(t, 8)), 8);
+}
+
+// Each pixel's alpha in all four of its lanes.
+[[gnu::always_inline]] inline __m256i alphas(__m256i pixels16) {
+    return _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(pixels16, 0xFF), 0xFF);
+}
+
+// Every channel of eight pixels times (255 − the pixel's own source alpha) / 255.
+[[gnu::always_inline]] inline __m256i scaleByInverseAlpha(__m256i d, __m256i s) {
+    const __m256i full = _mm256_set1_epi16(255);
+    const __m256i lo = mul255(_mm256_unpacklo_epi8(d, zero()),
+                              _mm256_sub_epi16(full, alphas(_mm256_unpacklo_epi8(s, zero()))));
+    const __m256i hi = mul255(_mm256_unpackhi_epi8(d, zero()),
+                              _mm256_sub_epi16(full, alphas(_mm256_unpackhi_epi8(s, zero()))));
+    return _mm256_packus_epi16(lo, hi);
+}
+
+[[gnu::always_inline]] inline __m256i over(__m256i s, __m256i d) {
+    return _mm256_adds_epu8(s, scaleByInverseAlpha(d, s));
+}
+[[gnu::always_inline]] inline __m256i erase(__m256i s, __m256i d) {
+    return scaleByInverseAlpha(d, s);
+}
+[[gnu::always_inline]] inline __m256i add(__m256i s, __m256i d) {
+    return _mm256_adds_epu8(s, d);
+}
+
+// Channel-wise product with one packed colour.
+[[gnu::always_inline]] inline __m256i modulate(__m256i t, uint32_t color) {
+    const __m256i c = _mm256_unpacklo_epi8(_mm256_set1_epi32(int(color)), zero());
+    return _mm256_packus_epi16(mul255(_mm256_unpacklo_epi8(t, zero()), c),
+                               mul255(_mm256_unpackhi_epi8(t, zero()), c));
+}
+
+[[gnu::always_inline]] inline bool allZero(__m256i v) {
+    return _mm256_testz_si256(v, v) != 0;
+}
+// The alpha bytes of eight pixels equal to value, as a movemask (0x88888888 when all are).
+[[gnu::always_inline]] inline uint32_t alphaMask(__m256i v, __m256i value) {
+    return uint32_t(_mm256_movemask_epi8(_mm256_cmpeq_epi8(v, value))) & 0x88888888u;
+}
+
+// Two four-pixel registers as one, the first in the lower half.
+[[gnu::always_inline]] inline __m256i join(__m128i first, __m128i second) {
+    return _mm256_inserti128_si256(_mm256_castsi128_si256(first), second, 1);
+}
+
+}  // namespace easel::raster::wide
+
+#endif

@@ -1,0 +1,983 @@
+// The quad rasteriser's spans, sources and kernels, built once per instruction set: included by
+// quad_raster.cpp (the portable build) and by quad_raster_avx2.cpp (compiled for AVX2), each
+// defining EASEL_RASTER_ISA, the namespace its drawQuadIn lands in. Everything else here lives in
+// an anonymous namespace, so the two builds share no symbol. Both compute the same integer
+// arithmetic in the same order, so they give the same bytes.
+#pragma once
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <type_traits>
+#include <vector>
+
+#include "easel/texture.h"
+#include "render/raster/pixel_math.h"
+#include "render/raster/pixel_math_avx2.h"
+#include "render/raster/pixel_math_sse2.h"
+#include "render/raster/quad_raster.h"
+
+#ifndef EASEL_RASTER_ISA
+#error "define EASEL_RASTER_ISA before including quad_raster_spans.h"
+#endif
+
+namespace easel::raster {
+
+namespace {
+
+constexpr int64_t kOne = 65536;  // texture coordinates step in 16.16 fixed point
+constexpr double kIndexLimit = 1 << 30;
+
+uint32_t packColor(Color4B c) {
+    return pack(c.r, c.g, c.b, c.a);
+}
+
+// --- texel sources: each yields the fragment (texel × vertex colour) of successive pixels
+
+struct SolidSource {
+    uint32_t color;
+    [[gnu::always_inline]] uint32_t next() { return color; }
+#if EASEL_RASTER_SSE2
+    [[gnu::always_inline]] __m128i next4() {
+        return _mm_set1_epi32(int(color));
+    }
+#endif
+#if EASEL_RASTER_AVX2
+    [[gnu::always_inline]] __m256i next8() {
+        return _mm256_set1_epi32(int(color));
+    }
+#endif
+};
+
+// Unscaled, pixel-aligned: each pixel centre sits on a texel centre, so the texel is the sample.
+template <bool kWhite>
+struct AlignedSource {
+    const uint8_t* texel;
+    ptrdiff_t step;
+    uint32_t color;
+    [[gnu::always_inline]] uint32_t next() {
+        const uint32_t t = load32(texel);
+        texel += step;
+        return kWhite ? t : modulate(t, color);
+    }
+#if EASEL_RASTER_SSE2
+    [[gnu::always_inline]] __m128i next4() {
+        __m128i t;
+        if (step > 0) {
+            t = _mm_loadu_si128(reinterpret_cast<const __m128i*>(texel));
+        } else {
+            t = _mm_loadu_si128(reinterpret_cast<const __m128i*>(texel - 12));
+            t = _mm_shuffle_epi32(t, _MM_SHUFFLE(0, 1, 2, 3));
+        }
+        texel += 4 * step;
+        return kWhite ? t : sse2::modulate(t, color);
+    }
+#endif
+#if EASEL_RASTER_AVX2
+    [[gnu::always_inline]] __m256i next8() {
+        __m256i t;
+        if (step > 0) {
+            t = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(texel));
+        } else {
+            t = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(texel - 28));
+            t = _mm256_permutevar8x32_epi32(t, _mm256_set_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+        }
+        texel += 8 * step;
+        return kWhite ? t : wide::modulate(t, color);
+    }
+#endif
+};
+
+struct TexelImage {
+    const uint8_t* pixels;
+    int width, height;
+};
+
+// Interpolates down the two rows first, then across; fully transparent or uniform
+// neighbourhoods return at once with the value the interpolation would give.
+[[gnu::always_inline]] inline uint32_t interpolate(uint32_t p00, uint32_t p10, uint32_t p01,
+                                                   uint32_t p11, uint32_t fx, uint32_t fy) {
+    if ((p00 | p10 | p01 | p11) == 0) return 0;
+    if (p00 == p10 && p00 == p01 && p00 == p11) return p00;
+    return lerpPixel(lerpPixel(p00, p01, fy), lerpPixel(p10, p11, fy), fx);
+}
+
+// A 16.16 texel coordinate to the lower neighbour's index and the weight of the upper one.
+// Weights are rounded to the nearest 1/256, so a mirrored mapping gives mirrored weights.
+struct Neighbours {
+    int64_t index;
+    uint32_t weight;
+};
+
+[[gnu::always_inline]] inline Neighbours neighbours(int64_t coordinate) {
+    const int64_t scaled = (coordinate - kOne / 2 + 128) >> 8;
+    return {scaled >> 8, uint32_t(scaled) & 255};
+}
+
+[[gnu::always_inline]] inline int clampIndex(int64_t i, int size) {
+    return int(std::clamp<int64_t>(i, 0, size - 1));
+}
+
+// GL_LINEAR with clamp-to-edge; u, v in 16.16 texels with texel centres at half-integers.
+[[gnu::always_inline]] inline uint32_t sampleBilinear(const TexelImage& image, int64_t u,
+                                                      int64_t v) {
+    const Neighbours nu = neighbours(u), nv = neighbours(v);
+    const int x0 = clampIndex(nu.index, image.width), x1 = clampIndex(nu.index + 1, image.width);
+    const int y0 = clampIndex(nv.index, image.height);
+    const int y1 = clampIndex(nv.index + 1, image.height);
+    const uint8_t* row0 = image.pixels + size_t(y0) * image.width * 4;
+    const uint8_t* row1 = image.pixels + size_t(y1) * image.width * 4;
+    return interpolate(load32(row0 + x0 * 4), load32(row0 + x1 * 4), load32(row1 + x0 * 4),
+                       load32(row1 + x1 * 4), nu.weight, nv.weight);
+}
+
+template <bool kWhite>
+struct BilinearSource {
+    TexelImage image;
+    int64_t u, v, du, dv;
+    uint32_t color;
+    [[gnu::always_inline]] uint32_t next() {
+        const uint32_t t = sampleBilinear(image, u, v);
+        u += du;
+        v += dv;
+        return kWhite ? t : modulate(t, color);
+    }
+#if EASEL_RASTER_SSE2
+    [[gnu::always_inline]] __m128i next4() {
+        uint32_t p00[4], p10[4], p01[4], p11[4], fx[4], fy[4];
+        for (int i = 0; i < 4; ++i, u += du, v += dv) {
+            const Neighbours nu = neighbours(u), nv = neighbours(v);
+            const int x0 = clampIndex(nu.index, image.width) * 4;
+            const int x1 = clampIndex(nu.index + 1, image.width) * 4;
+            const size_t rowBytes = size_t(image.width) * 4;
+            const uint8_t* row0 = image.pixels + clampIndex(nv.index, image.height) * rowBytes;
+            const uint8_t* row1 = image.pixels + clampIndex(nv.index + 1, image.height) * rowBytes;
+            p00[i] = load32(row0 + x0), p10[i] = load32(row0 + x1);
+            p01[i] = load32(row1 + x0), p11[i] = load32(row1 + x1);
+            fx[i] = nu.weight, fy[i] = nv.weight;
+        }
+        const __m128i t = sse2::interpolate(p00, p10, p01, p11, fx, fy);
+        return kWhite ? t : sse2::modulate(t, color);
+    }
+#endif
+};
+
+// Scaled but not turned: the span stays between the same two texel rows with the same weight,
+// so only the horizontal neighbours change from pixel to pixel.
+template <bool kWhite>
+struct RowPairSource {
+    const uint8_t* row0;
+    const uint8_t* row1;
+    int width;
+    uint32_t fy;
+    int64_t u, du;
+    uint32_t color;
+    [[gnu::always_inline]] uint32_t next() {
+        const Neighbours nu = neighbours(u);
+        u += du;
+        const int x0 = clampIndex(nu.index, width) * 4, x1 = clampIndex(nu.index + 1, width) * 4;
+        const uint32_t t = interpolate(load32(row0 + x0), load32(row0 + x1), load32(row1 + x0),
+                                       load32(row1 + x1), nu.weight, fy);
+        return kWhite ? t : modulate(t, color);
+    }
+#if EASEL_RASTER_SSE2
+    [[gnu::always_inline]] __m128i next4() {
+        uint32_t p00[4], p10[4], p01[4], p11[4], fx[4];
+        const uint32_t fys[4] = {fy, fy, fy, fy};
+        for (int i = 0; i < 4; ++i, u += du) {
+            const Neighbours nu = neighbours(u);
+            const int x0 = clampIndex(nu.index, width) * 4;
+            const int x1 = clampIndex(nu.index + 1, width) * 4;
+            p00[i] = load32(row0 + x0), p10[i] = load32(row0 + x1);
+            p01[i] = load32(row1 + x0), p11[i] = load32(row1 + x1);
+            fx[i] = nu.weight;
+        }
+        const __m128i t = sse2::interpolate(p00, p10, p01, p11, fx, fys);
+        return kWhite ? t : sse2::modulate(t, color);
+    }
+#endif
+};
+
+// Scaled but not turned, the texel column of a pixel does not depend on its row: the horizontal
+// neighbours and weights of every pixel are computed once per quad, and each row first
+// interpolates down its two texel rows once per texel column, then across once per pixel. This
+// is the interpolation of sampleBilinear in the same order (down, then across), so the bytes are
+// the same.
+struct ColumnTable {
+    int x0 = 0, count = 0;
+    int64_t u0 = 0;
+    int firstColumn = 0, lastColumn = 0;  // the texel columns the span reads
+    // Per pixel: where its (left, right) pair starts in `down`, and (256 − weight) | weight << 16
+    // with the weight of the right neighbour.
+    std::vector<uint32_t> pairs, weights;
+    // The two texel rows of the current row interpolated down; texel column c at c + 1, with the
+    // first and last repeated at 0 and width + 1 so that clamped pairs are neighbours too.
+    std::vector<uint32_t> down;
+
+    bool fits(int x, int64_t u, int n) const { return x == x0 && u == u0 && n <= count; }
+
+    void build(int x, int64_t u, int64_t du, int n, int width) {
+        x0 = x, u0 = u, count = n;
+        pairs.resize(size_t(n));
+        weights.resize(size_t(n));
+        down.assign(size_t(width) + 2, 0);
+        firstColumn = width - 1, lastColumn = 0;
+        for (int k = 0; k < n; ++k, u += du) {
+            const Neighbours nu = neighbours(u);
+            const int left = clampIndex(nu.index, width), right = clampIndex(nu.index + 1, width);
+            pairs[k] = left != right ? left + 1 : left == 0 ? 0 : width;
+            weights[k] = (256 - nu.weight) | (nu.weight << 16);
+            firstColumn = std::min(firstColumn, left);
+            lastColumn = std::max(lastColumn, right);
+        }
+    }
+
+    // down[c + 1] = lerpPixel(row0[c], row1[c], fy) for the columns the span reads.
+    void interpolateDown(const uint8_t* row0, const uint8_t* row1, uint32_t fy) {
+        int c = firstColumn;
+#if EASEL_RASTER_AVX2
+        {
+            const __m256i z = wide::zero(), w = _mm256_set1_epi16(short(fy));
+            const __m256i keep = _mm256_sub_epi16(_mm256_set1_epi16(256), w);
+            const __m256i half = _mm256_set1_epi16(128);
+            auto lerp = [&](__m256i p, __m256i q) {
+                const __m256i sum =
+                    _mm256_add_epi16(_mm256_mullo_epi16(p, keep), _mm256_mullo_epi16(q, w));
+                return _mm256_srli_epi16(_mm256_add_epi16(sum, half), 8);
+            };
+            for (; c + 8 <= lastColumn + 1; c += 8) {
+                const __m256i p =
+                    _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row0 + c * 4));
+                const __m256i q =
+                    _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row1 + c * 4));
+                __m256i out = z;
+                if (!wide::allZero(_mm256_or_si256(p, q)))
+                    out = _mm256_packus_epi16(
+                        lerp(_mm256_unpacklo_epi8(p, z), _mm256_unpacklo_epi8(q, z)),
+                        lerp(_mm256_unpackhi_epi8(p, z), _mm256_unpackhi_epi8(q, z)));
+                _mm256_storeu_si256(reinterpret_cast<__m256i*>(&down[size_t(c) + 1]), out);
+            }
+        }
+#endif
+#if EASEL_RASTER_SSE2
+        const __m128i z = sse2::zero(), w = _mm_set1_epi16(short(fy));
+        for (; c + 4 <= lastColumn + 1; c += 4) {
+            const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row0 + c * 4));
+            const __m128i q = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row1 + c * 4));
+            __m128i out = z;
+            if (!sse2::allZero(_mm_or_si128(p, q)))
+                out = _mm_packus_epi16(
+                    sse2::lerp(_mm_unpacklo_epi8(p, z), _mm_unpacklo_epi8(q, z), w),
+                    sse2::lerp(_mm_unpackhi_epi8(p, z), _mm_unpackhi_epi8(q, z), w));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(&down[size_t(c) + 1]), out);
+        }
+#endif
+        for (; c <= lastColumn; ++c)
+            down[size_t(c) + 1] = lerpPixel(load32(row0 + c * 4), load32(row1 + c * 4), fy);
+        down.front() = down[1];
+        down.back() = down[down.size() - 2];
+    }
+};
+
+template <bool kWhite>
+struct SeparableSource {
+    const uint32_t* down;
+    const uint32_t* pair;
+    const uint32_t* weight;
+    uint32_t color;
+    [[gnu::always_inline]] uint32_t next() {
+        const uint32_t* p = down + *pair++;
+        const uint32_t t = lerpPixel(p[0], p[1], *weight++ >> 16);
+        return kWhite ? t : modulate(t, color);
+    }
+#if EASEL_RASTER_SSE2
+    // One pixel across: its left and right neighbours interleaved channel by channel, then one
+    // multiply-add with (256 − weight, weight).
+    [[gnu::always_inline]] static __m128i across(__m128i pair, uint32_t weight) {
+        const __m128i z = sse2::zero();
+        const __m128i lr = _mm_unpacklo_epi8(_mm_unpacklo_epi8(pair, _mm_srli_si128(pair, 4)), z);
+        const __m128i sum = _mm_madd_epi16(lr, _mm_set1_epi32(int(weight)));
+        return _mm_srli_epi32(_mm_add_epi32(sum, _mm_set1_epi32(128)), 8);
+    }
+    [[gnu::always_inline]] __m128i next4() {
+        __m128i p[4];
+        for (int i = 0; i < 4; ++i)
+            p[i] = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(down + pair[i]));
+        const uint32_t* w = weight;
+        pair += 4, weight += 4;
+        const __m128i any = _mm_or_si128(_mm_or_si128(p[0], p[1]), _mm_or_si128(p[2], p[3]));
+        if (sse2::allZero(any)) return sse2::zero();
+        const __m128i t = _mm_packus_epi16(_mm_packs_epi32(across(p[0], w[0]), across(p[1], w[1])),
+                                           _mm_packs_epi32(across(p[2], w[2]), across(p[3], w[3])));
+        return kWhite ? t : sse2::modulate(t, color);
+    }
+#endif
+#if EASEL_RASTER_AVX2
+    // Eight pixels across: each pixel's neighbour pair widened to 16-bit lanes (left channels,
+    // then right), interleaved so one multiply-add with (256 − weight, weight) per channel gives
+    // the sum lerpPixel rounds.
+    [[gnu::always_inline]] __m256i next8() {
+        __m256i lr[4];
+        __m256i any = wide::zero();
+        for (int i = 0; i < 4; ++i) {
+            // Pixels i and i + 4 share a register, one per 128-bit half, so that packing at the
+            // end keeps the pixel order.
+            const __m128i a = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(down + pair[i]));
+            const __m128i b = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(down + pair[i + 4]));
+            const __m256i both = wide::join(a, b);
+            any = _mm256_or_si256(any, both);
+            // [l0 r0 l1 r1 … l3 r3] bytes of left and right, channel by channel.
+            lr[i] = _mm256_unpacklo_epi8(_mm256_unpacklo_epi8(both, _mm256_srli_si256(both, 4)),
+                                         wide::zero());
+        }
+        if (wide::allZero(any)) {
+            pair += 8, weight += 8;
+            return wide::zero();
+        }
+        __m256i sums[4];
+        for (int i = 0; i < 4; ++i) {
+            const __m256i w = _mm256_set_m128i(_mm_set1_epi32(int(weight[i + 4])),
+                                               _mm_set1_epi32(int(weight[i])));
+            sums[i] = _mm256_srli_epi32(
+                _mm256_add_epi32(_mm256_madd_epi16(lr[i], w), _mm256_set1_epi32(128)), 8);
+        }
+        pair += 8, weight += 8;
+        // Each half holds pixels (0, 1, 2, 3) and (4, 5, 6, 7) after the packs.
+        const __m256i t = _mm256_packus_epi16(_mm256_packs_epi32(sums[0], sums[1]),
+                                              _mm256_packs_epi32(sums[2], sums[3]));
+        return kWhite ? t : wide::modulate(t, color);
+    }
+#endif
+};
+
+// --- alpha-only sampling: under (ZERO, ONE_MINUS_SRC_ALPHA) the fragment's colour is multiplied
+// by zero, so only its alpha is interpolated, with the same rounding as lerpPixel's alpha lane.
+
+[[gnu::always_inline]] inline uint32_t lerpAlpha(uint32_t p, uint32_t q, uint32_t f) {
+    return (p * (256 - f) + q * f + 128) >> 8;
+}
+
+// The alpha of sampleBilinear(image, u, v).
+[[gnu::always_inline]] inline uint32_t sampleAlpha(const TexelImage& image, int64_t u, int64_t v) {
+    const Neighbours nu = neighbours(u), nv = neighbours(v);
+    const size_t rowBytes = size_t(image.width) * 4;
+    const int x0 = clampIndex(nu.index, image.width) * 4 + 3;
+    const int x1 = clampIndex(nu.index + 1, image.width) * 4 + 3;
+    const uint8_t* row0 = image.pixels + clampIndex(nv.index, image.height) * rowBytes;
+    const uint8_t* row1 = image.pixels + clampIndex(nv.index + 1, image.height) * rowBytes;
+    return lerpAlpha(lerpAlpha(row0[x0], row1[x0], nv.weight),
+                     lerpAlpha(row0[x1], row1[x1], nv.weight), nu.weight);
+}
+
+// Fragments carrying only their alpha (in the alpha byte), for the eraser kernel.
+struct AlphaSource {
+    TexelImage image;
+    int64_t u, v, du, dv;
+    uint32_t colorAlpha;
+    [[gnu::always_inline]] uint32_t next() {
+        const uint32_t a = sampleAlpha(image, u, v);
+        u += du;
+        v += dv;
+        return mul255(a, colorAlpha) << 24;
+    }
+#if EASEL_RASTER_SSE2
+    // Coordinates, neighbour indices and weights of four pixels in 32-bit lanes, clamped in
+    // 16-bit lanes; set up only where every coordinate of the span fits (see fitsLanes).
+    __m128i u4{}, v4{}, du4{}, dv4{};
+    __m128i lastIndex{};  // width − 1 in the lower four 16-bit lanes, height − 1 in the upper
+
+    void prepareLanes() {
+        u4 = _mm_add_epi32(_mm_set1_epi32(int32_t(u)),
+                           _mm_set_epi32(int32_t(3 * du), int32_t(2 * du), int32_t(du), 0));
+        v4 = _mm_add_epi32(_mm_set1_epi32(int32_t(v)),
+                           _mm_set_epi32(int32_t(3 * dv), int32_t(2 * dv), int32_t(dv), 0));
+        du4 = _mm_set1_epi32(int32_t(4 * du));
+        dv4 = _mm_set1_epi32(int32_t(4 * dv));
+        lastIndex =
+            _mm_set_epi16(short(image.height - 1), short(image.height - 1), short(image.height - 1),
+                          short(image.height - 1), short(image.width - 1), short(image.width - 1),
+                          short(image.width - 1), short(image.width - 1));
+    }
+
+    [[gnu::always_inline]] __m128i next4() {
+        const __m128i bias = _mm_set1_epi32(kOne / 2 - 128);
+        const __m128i su = _mm_srai_epi32(_mm_sub_epi32(u4, bias), 8);
+        const __m128i sv = _mm_srai_epi32(_mm_sub_epi32(v4, bias), 8);
+        u4 = _mm_add_epi32(u4, du4);
+        v4 = _mm_add_epi32(v4, dv4);
+        u += 4 * du;
+        v += 4 * dv;
+        // [x0 … x3 | y0 … y3] lower neighbours, then the upper ones, both clamped.
+        const __m128i index = _mm_packs_epi32(_mm_srai_epi32(su, 8), _mm_srai_epi32(sv, 8));
+        const __m128i z = sse2::zero();
+        const __m128i lower = _mm_min_epi16(_mm_max_epi16(index, z), lastIndex);
+        const __m128i upper =
+            _mm_min_epi16(_mm_max_epi16(_mm_add_epi16(index, _mm_set1_epi16(1)), z), lastIndex);
+        alignas(16) uint16_t lo[8], hi[8];
+        _mm_store_si128(reinterpret_cast<__m128i*>(lo), lower);
+        _mm_store_si128(reinterpret_cast<__m128i*>(hi), upper);
+        const size_t rowBytes = size_t(image.width) * 4;
+        const uint8_t* alpha = image.pixels + 3;
+        // Alphas gathered as bytes into [row 0: x0 of the four pixels, then x1 | row 1: same].
+        uint64_t row0Alphas = 0, row1Alphas = 0;
+        for (int i = 0; i < 4; ++i) {
+            const uint8_t* row0 = alpha + lo[4 + i] * rowBytes;
+            const uint8_t* row1 = alpha + hi[4 + i] * rowBytes;
+            const size_t x0 = size_t(lo[i]) * 4, x1 = size_t(hi[i]) * 4;
+            row0Alphas |= (uint64_t(row0[x0]) << (8 * i)) | (uint64_t(row0[x1]) << (8 * i + 32));
+            row1Alphas |= (uint64_t(row1[x0]) << (8 * i)) | (uint64_t(row1[x1]) << (8 * i + 32));
+        }
+        if ((row0Alphas | row1Alphas) == 0) return z;
+        // [left column ×4 | right column ×4] down the rows with fy, then across with fx.
+        const __m128i top = _mm_unpacklo_epi8(_mm_cvtsi64_si128(int64_t(row0Alphas)), z);
+        const __m128i bottom = _mm_unpacklo_epi8(_mm_cvtsi64_si128(int64_t(row1Alphas)), z);
+        const __m128i mask = _mm_set1_epi32(255);
+        const __m128i weights = _mm_packs_epi32(_mm_and_si128(su, mask), _mm_and_si128(sv, mask));
+        const __m128i fy = _mm_unpackhi_epi64(weights, weights);
+        const __m128i columns = sse2::lerp(top, bottom, fy);
+        __m128i a = sse2::lerp(columns, _mm_srli_si128(columns, 8), weights);
+        if (colorAlpha != 255) a = sse2::mul255(a, _mm_set1_epi16(short(colorAlpha)));
+        return _mm_slli_epi32(_mm_unpacklo_epi16(a, z), 24);
+    }
+
+    // Every 16.16 coordinate of the span, and every neighbour index, fits its lane.
+    static bool fitsLanes(const TexelImage& image, int64_t u, int64_t v, int64_t du, int64_t dv,
+                          int count) {
+        constexpr int64_t kLimit = int64_t(1) << 30;
+        const int64_t lastU = u + (count + 3) * du, lastV = v + (count + 3) * dv;
+        auto inside = [&](int64_t c) { return c > -kLimit && c < kLimit; };
+        return image.width < 32767 && image.height < 32767 && inside(u) && inside(v) &&
+               inside(lastU) && inside(lastV) && inside(4 * du) && inside(4 * dv);
+    }
+#endif
+};
+
+// A texture's alpha with its edge texels repeated kBorder times all round: for a sample whose
+// lower neighbours lie in −kBorder … size + kBorder − 2, the clamped neighbours are plain
+// neighbours here, and each pair of horizontal neighbours is one 16-bit load. The border is
+// wide enough that a span's last block of four may run a few pixels past the quad.
+struct AlphaPlane {
+    static constexpr int kBorder = 8;
+    std::vector<uint8_t> alpha;
+    int width = 0, height = 0, stride = 0;
+
+    void build(const TexelImage& image) {
+        width = image.width, height = image.height, stride = width + 2 * kBorder;
+        alpha.resize(size_t(stride) * (height + 2 * kBorder));
+        for (int y = 0; y < height; ++y) {
+            const uint8_t* texel = image.pixels + size_t(y) * width * 4 + 3;
+            uint8_t* out = &alpha[size_t(y + kBorder) * stride + kBorder];
+            int x = 0;
+#if EASEL_RASTER_SSE2
+            for (; x + 8 <= width; x += 8) {
+                const __m128i* p = reinterpret_cast<const __m128i*>(texel - 3 + size_t(x) * 4);
+                const __m128i a = _mm_packs_epi32(_mm_srli_epi32(_mm_loadu_si128(p), 24),
+                                                  _mm_srli_epi32(_mm_loadu_si128(p + 1), 24));
+                _mm_storel_epi64(reinterpret_cast<__m128i*>(out + x), _mm_packus_epi16(a, a));
+            }
+#endif
+            for (; x < width; ++x) out[x] = texel[size_t(x) * 4];
+            std::memset(out - kBorder, out[0], kBorder);
+            std::memset(out + width, out[width - 1], kBorder);
+        }
+        const uint8_t* first = &alpha[size_t(kBorder) * stride];
+        const uint8_t* last = &alpha[size_t(kBorder + height - 1) * stride];
+        for (int k = 0; k < kBorder; ++k) {
+            std::memcpy(&alpha[size_t(k) * stride], first, size_t(stride));
+            std::memcpy(&alpha[size_t(kBorder + height + k) * stride], last, size_t(stride));
+        }
+    }
+
+    // Whether every sample of the span has its lower neighbours inside the repeated border.
+    [[nodiscard]] bool covers(int64_t u, int64_t v, int64_t du, int64_t dv, int count) const {
+        auto inside = [](int64_t c, int size) {
+            const int64_t i = neighbours(c).index;
+            return i >= -kBorder && i <= size + kBorder - 2;
+        };
+        const int64_t lastU = u + (count - 1) * du, lastV = v + (count - 1) * dv;
+        return inside(u, width) && inside(lastU, width) && inside(v, height) &&
+               inside(lastV, height);
+    }
+};
+
+#if EASEL_RASTER_SSE2
+// AlphaSource over an AlphaPlane, four pixels at a time, for spans the plane covers and whose
+// coordinates fit 32-bit lanes.
+struct PlaneAlphaSource {
+    const AlphaPlane* plane;
+    int64_t u, v, du, dv;
+    uint32_t colorAlpha;
+    __m128i u4{}, v4{}, du4{}, dv4{}, rowStep{};
+
+    void prepareLanes() {
+        u4 = _mm_add_epi32(_mm_set1_epi32(int32_t(u)),
+                           _mm_set_epi32(int32_t(3 * du), int32_t(2 * du), int32_t(du), 0));
+        v4 = _mm_add_epi32(_mm_set1_epi32(int32_t(v)),
+                           _mm_set_epi32(int32_t(3 * dv), int32_t(2 * dv), int32_t(dv), 0));
+        du4 = _mm_set1_epi32(int32_t(4 * du));
+        dv4 = _mm_set1_epi32(int32_t(4 * dv));
+        rowStep = _mm_set1_epi32(1 | (plane->stride << 16));
+    }
+
+    [[gnu::always_inline]] __m128i next4() {
+        const __m128i z = sse2::zero();
+        const __m128i bias = _mm_set1_epi32(kOne / 2 - 128);
+        const __m128i su = _mm_srai_epi32(_mm_sub_epi32(u4, bias), 8);
+        const __m128i sv = _mm_srai_epi32(_mm_sub_epi32(v4, bias), 8);
+        u4 = _mm_add_epi32(u4, du4);
+        v4 = _mm_add_epi32(v4, dv4);
+        u += 4 * du;
+        v += 4 * dv;
+        // Plane offset (x + border) + (y + border)·stride of each pixel's first neighbour.
+        const __m128i border = _mm_set1_epi32(AlphaPlane::kBorder);
+        const __m128i x = _mm_add_epi32(_mm_srai_epi32(su, 8), border);
+        const __m128i y = _mm_add_epi32(_mm_srai_epi32(sv, 8), border);
+        alignas(16) int32_t offset[4];
+        _mm_store_si128(reinterpret_cast<__m128i*>(offset),
+                        _mm_madd_epi16(_mm_or_si128(x, _mm_slli_epi32(y, 16)), rowStep));
+        const uint8_t* alpha = plane->alpha.data();
+        const size_t stride = size_t(plane->stride);
+        auto pair = [&](size_t at) {
+            uint16_t p;
+            std::memcpy(&p, alpha + at, 2);
+            return int(p);
+        };
+        // Per pixel its left and right neighbours' alpha: [row 0 of four pixels | row 1].
+        __m128i rows = _mm_cvtsi32_si128(pair(size_t(offset[0])));
+        rows = _mm_insert_epi16(rows, pair(size_t(offset[1])), 1);
+        rows = _mm_insert_epi16(rows, pair(size_t(offset[2])), 2);
+        rows = _mm_insert_epi16(rows, pair(size_t(offset[3])), 3);
+        rows = _mm_insert_epi16(rows, pair(offset[0] + stride), 4);
+        rows = _mm_insert_epi16(rows, pair(offset[1] + stride), 5);
+        rows = _mm_insert_epi16(rows, pair(offset[2] + stride), 6);
+        rows = _mm_insert_epi16(rows, pair(offset[3] + stride), 7);
+        if (sse2::allZero(rows)) return z;
+        const __m128i mask = _mm_set1_epi32(255);
+        const __m128i fx = _mm_and_si128(su, mask), fy = _mm_and_si128(sv, mask);
+        // Down the rows with fy, left and right neighbour in neighbouring lanes; then across
+        // with (256 − fx, fx) as one multiply-add per pixel.
+        const __m128i columns = sse2::lerp(_mm_unpacklo_epi8(rows, z), _mm_unpackhi_epi8(rows, z),
+                                           _mm_or_si128(fy, _mm_slli_epi32(fy, 16)));
+        const __m128i across =
+            _mm_or_si128(_mm_sub_epi32(_mm_set1_epi32(256), fx), _mm_slli_epi32(fx, 16));
+        __m128i a =
+            _mm_srli_epi32(_mm_add_epi32(_mm_madd_epi16(columns, across), _mm_set1_epi32(128)), 8);
+        if (colorAlpha != 255) a = sse2::mul255(a, _mm_set1_epi32(int(colorAlpha)));
+        return _mm_slli_epi32(a, 24);
+    }
+};
+#endif
+
+// --- blend kernels: dst = src·sf + dst·df, clamped
+
+// (ONE, ONE_MINUS_SRC_ALPHA)
+struct OverBlend {
+    [[gnu::always_inline]] void apply(uint8_t* p, uint32_t s) const {
+        if (s == 0) return;
+        if (alphaOf(s) == 255) return store32(p, s);
+        store32(p, addSaturated(s, scalePixel(load32(p), 255 - alphaOf(s))));
+    }
+#if EASEL_RASTER_SSE2
+    [[gnu::always_inline]] void apply4(uint8_t* p, __m128i s) const {
+        if (sse2::allZero(s)) return;
+        __m128i* d = reinterpret_cast<__m128i*>(p);
+        if (sse2::alphaMask(s, _mm_set1_epi8(-1)) == 0x8888) return _mm_storeu_si128(d, s);
+        _mm_storeu_si128(d, sse2::over(s, _mm_loadu_si128(d)));
+    }
+#endif
+#if EASEL_RASTER_AVX2
+    [[gnu::always_inline]] void apply8(uint8_t* p, __m256i s) const {
+        if (wide::allZero(s)) return;
+        __m256i* d = reinterpret_cast<__m256i*>(p);
+        if (wide::alphaMask(s, _mm256_set1_epi8(-1)) == 0x88888888u)
+            return _mm256_storeu_si256(d, s);
+        _mm256_storeu_si256(d, wide::over(s, _mm256_loadu_si256(d)));
+    }
+#endif
+};
+
+// (ZERO, ONE_MINUS_SRC_ALPHA)
+struct EraseBlend {
+    [[gnu::always_inline]] void apply(uint8_t* p, uint32_t s) const {
+        const uint32_t sa = alphaOf(s);
+        if (sa == 0) return;
+        store32(p, sa == 255 ? 0 : scalePixel(load32(p), 255 - sa));
+    }
+#if EASEL_RASTER_SSE2
+    [[gnu::always_inline]] void apply4(uint8_t* p, __m128i s) const {
+        if (sse2::alphaMask(s, sse2::zero()) == 0x8888) return;
+        __m128i* d = reinterpret_cast<__m128i*>(p);
+        _mm_storeu_si128(d, sse2::erase(s, _mm_loadu_si128(d)));
+    }
+#endif
+#if EASEL_RASTER_AVX2
+    [[gnu::always_inline]] void apply8(uint8_t* p, __m256i s) const {
+        if (wide::alphaMask(s, wide::zero()) == 0x88888888u) return;
+        __m256i* d = reinterpret_cast<__m256i*>(p);
+        _mm256_storeu_si256(d, wide::erase(s, _mm256_loadu_si256(d)));
+    }
+#endif
+};
+
+// (ONE, ONE)
+struct AddBlend {
+    [[gnu::always_inline]] void apply(uint8_t* p, uint32_t s) const {
+        if (s != 0) store32(p, addSaturated(s, load32(p)));
+    }
+#if EASEL_RASTER_SSE2
+    [[gnu::always_inline]] void apply4(uint8_t* p, __m128i s) const {
+        if (sse2::allZero(s)) return;
+        __m128i* d = reinterpret_cast<__m128i*>(p);
+        _mm_storeu_si128(d, sse2::add(s, _mm_loadu_si128(d)));
+    }
+#endif
+#if EASEL_RASTER_AVX2
+    [[gnu::always_inline]] void apply8(uint8_t* p, __m256i s) const {
+        if (wide::allZero(s)) return;
+        __m256i* d = reinterpret_cast<__m256i*>(p);
+        _mm256_storeu_si256(d, wide::add(s, _mm256_loadu_si256(d)));
+    }
+#endif
+};
+
+uint32_t factorValue(BlendFactor f, int channel, const uint8_t* s, const uint8_t* d) {
+    switch (f) {
+        case BlendFactor::ZERO:
+            return 0;
+        case BlendFactor::ONE:
+            return 255;
+        case BlendFactor::SRC_COLOR:
+            return s[channel];
+        case BlendFactor::ONE_MINUS_SRC_COLOR:
+            return 255 - s[channel];
+        case BlendFactor::SRC_ALPHA:
+            return s[3];
+        case BlendFactor::ONE_MINUS_SRC_ALPHA:
+            return 255 - s[3];
+        case BlendFactor::DST_ALPHA:
+            return d[3];
+        case BlendFactor::ONE_MINUS_DST_ALPHA:
+            return 255 - d[3];
+        case BlendFactor::DST_COLOR:
+            return d[channel];
+        case BlendFactor::ONE_MINUS_DST_COLOR:
+            return 255 - d[channel];
+    }
+    return 0;
+}
+
+// Any pair of factors, channel by channel. skipTransparent is set only where a zero source
+// leaves the destination as it is.
+struct GenericBlend {
+    BlendFunc func;
+    bool skipTransparent;
+    [[gnu::always_inline]] void apply(uint8_t* p, uint32_t src) const {
+        if (skipTransparent && src == 0) return;
+        uint8_t s[4], d[4], out[4];
+        std::memcpy(s, &src, 4);
+        std::memcpy(d, p, 4);
+        for (int ch = 0; ch < 4; ++ch) {
+            const uint32_t v = mul255(s[ch], factorValue(func.src, ch, s, d)) +
+                               mul255(d[ch], factorValue(func.dst, ch, s, d));
+            out[ch] = uint8_t(std::min<uint32_t>(v, 255));
+        }
+        std::memcpy(p, out, 4);
+    }
+};
+
+bool zeroSourceKeepsDestination(BlendFactor dst) {
+    return dst == BlendFactor::ONE || dst == BlendFactor::ONE_MINUS_SRC_ALPHA ||
+           dst == BlendFactor::ONE_MINUS_SRC_COLOR;
+}
+
+enum class Kernel { Over, Erase, Add, Generic };
+
+Kernel chooseKernel(BlendFunc f, bool fastPaths) {
+    if (!fastPaths) return Kernel::Generic;
+    if (f == BlendFunc::alphaPremultiplied()) return Kernel::Over;
+    if (f == BlendFunc::eraser()) return Kernel::Erase;
+    if (f == BlendFunc::additive()) return Kernel::Add;
+    return Kernel::Generic;
+}
+
+// Eight pixels at a time where the kernel has an eight-pixel form (a source without one gives
+// two blocks of four), then four at a time, the rest one by one. Pixels do not depend on each
+// other, so the grouping changes no byte.
+template <class Blend, class Source>
+void runSpan(uint8_t* dst, int count, const Blend& blend, Source source) {
+    int i = 0;
+#if EASEL_RASTER_AVX2
+    if constexpr (requires { blend.apply8(dst, source.next8()); }) {
+        for (; i + 8 <= count; i += 8, dst += 32) blend.apply8(dst, source.next8());
+    } else if constexpr (requires {
+                             blend.apply8(dst, wide::join(source.next4(), source.next4()));
+                         }) {
+        for (; i + 8 <= count; i += 8, dst += 32) {
+            const __m128i first = source.next4();
+            blend.apply8(dst, wide::join(first, source.next4()));
+        }
+    }
+#endif
+#if EASEL_RASTER_SSE2
+    if constexpr (requires { blend.apply4(dst, source.next4()); }) {
+        for (; i + 4 <= count; i += 4, dst += 16) blend.apply4(dst, source.next4());
+    }
+#endif
+    for (; i < count; ++i, dst += 4) blend.apply(dst, source.next());
+}
+
+// Eraser spans sample alpha only: four pixels at a time where the span's coordinates fit 32-bit
+// lanes, one by one otherwise.
+void eraseSpan(uint8_t* dst, int count, const TexelImage& image,
+               [[maybe_unused]] const AlphaPlane* plane, int64_t u, int64_t v, int64_t du,
+               int64_t dv, uint32_t colorAlpha) {
+    const EraseBlend blend;
+#if EASEL_RASTER_SSE2
+    const bool fits = AlphaSource::fitsLanes(image, u, v, du, dv, count);
+    // The last block samples up to three pixels past the span and blends a copy of what is left.
+    const int blocks = (count + 3) / 4;
+    if (fits && plane && plane->covers(u, v, du, dv, blocks * 4)) {
+        PlaneAlphaSource planar{plane, u, v, du, dv, colorAlpha};
+        planar.prepareLanes();
+        for (int i = 0; i < count / 4; ++i, dst += 16) blend.apply4(dst, planar.next4());
+        if (const int rest = count % 4) {
+            uint8_t last[16] = {};
+            std::memcpy(last, dst, size_t(rest) * 4);
+            blend.apply4(last, planar.next4());
+            std::memcpy(dst, last, size_t(rest) * 4);
+        }
+        return;
+    }
+#endif
+    AlphaSource source{image, u, v, du, dv, colorAlpha};
+#if EASEL_RASTER_SSE2
+    if (fits) {
+        source.prepareLanes();
+        return runSpan(dst, count, blend, source);
+    }
+#endif
+    for (int i = 0; i < count; ++i, dst += 4) blend.apply(dst, source.next());
+}
+
+struct SpanBlender {
+    Kernel kernel;
+    GenericBlend generic;
+
+    template <class Source>
+    void operator()(uint8_t* dst, int count, Source source) const {
+        switch (kernel) {
+            case Kernel::Over:
+                return runSpan(dst, count, OverBlend{}, source);
+            case Kernel::Erase:
+                return runSpan(dst, count, EraseBlend{}, source);
+            case Kernel::Add:
+                return runSpan(dst, count, AddBlend{}, source);
+            case Kernel::Generic:
+                return runSpan(dst, count, generic, source);
+        }
+    }
+};
+
+// --- coverage
+
+int ceilToIndex(double v) {
+    const double c = std::clamp(v, -kIndexLimit, kIndexLimit);
+    const int i = int(c);
+    return i < c ? i + 1 : i;
+}
+
+int floorToIndex(double v) {
+    const double c = std::clamp(v, -kIndexLimit, kIndexLimit);
+    const int i = int(c);
+    return i > c ? i - 1 : i;
+}
+
+// Nearest 16.16 value, halves away from zero.
+int64_t toFixed(double texels) {
+    const double v = texels * kOne;
+    return int64_t(v >= 0 ? v + 0.5 : v - 0.5);
+}
+
+// One side pair of the quad as a limit on the pixels of a row: the centre c = x + 0.5 must give
+// 0 <= k·c + m·cy + o < limit. The bounds on c are linear in cy and prepared once per quad.
+class SpanLimit {
+  public:
+    SpanLimit(double k, double m, double o, double limit)
+        : flat_(k == 0), positive_(k > 0), m_(m), o_(o), limit_(limit) {
+        if (flat_) return;
+        slope_ = -m / k, low_ = -o / k, high_ = (limit - o) / k;
+    }
+
+    // Narrows [lo, hi) to the pixels of the row centred at cy that pass.
+    bool narrow(double cy, int& lo, int& hi) const {
+        if (flat_) {
+            const double value = m_ * cy + o_;
+            return value >= 0 && value < limit_ && lo < hi;
+        }
+        const double zeroAt = slope_ * cy + low_, limitAt = slope_ * cy + high_;
+        if (positive_) {
+            lo = std::max(lo, ceilToIndex(zeroAt - 0.5));
+            hi = std::min(hi, ceilToIndex(limitAt - 0.5));
+        } else {
+            lo = std::max(lo, floorToIndex(limitAt - 0.5) + 1);
+            hi = std::min(hi, floorToIndex(zeroAt - 0.5) + 1);
+        }
+        return lo < hi;
+    }
+
+  private:
+    bool flat_, positive_;
+    double m_, o_, limit_;
+    double slope_ = 0, low_ = 0, high_ = 0;
+};
+
+bool isFinite(const Affine& m) {
+    return std::isfinite(m.a) && std::isfinite(m.b) && std::isfinite(m.c) && std::isfinite(m.d) &&
+           std::isfinite(m.tx) && std::isfinite(m.ty);
+}
+
+// --- textured spans
+
+// An alpha plane pays when the quad covers at least about a quarter as many pixels as the plane
+// copies texels.
+bool usesAlphaPlane(const TexelImage& image, const DAffine& toTarget, Size size) {
+#if !EASEL_RASTER_SSE2
+    return false;  // only the four-pixel eraser reads the plane
+#endif
+    constexpr int kLargest = 1 << 13;
+    const double texels = double(image.width) * image.height;
+    const double covered =
+        std::abs(toTarget.a * toTarget.d - toTarget.b * toTarget.c) * size.width * size.height;
+    return image.width > 0 && image.height > 0 && image.width < kLargest &&
+           image.height < kLargest && texels <= 4 * covered;
+}
+
+struct TexturedQuad {
+    TexelImage image;
+    ColumnTable* columns;          // set when the texel column does not depend on the row
+    const AlphaPlane* alphaPlane;  // set for eraser quads of small textures
+    DAffine targetToTexels;
+    int64_t du, dv;  // texel step per target pixel along x
+    uint32_t color;
+    bool fastPaths;
+};
+
+bool inImage(const TexelImage& image, int64_t u, int64_t v) {
+    return u >= 0 && v >= 0 && u < image.width && v < image.height;
+}
+
+// The span of row y covers pixels x0 … x0 + count − 1; of those, the n from x0 + skip on are
+// drawn into row. Sampling walks from x0 whatever the skip, so a clipped span gives its pixels
+// the bytes of the whole span.
+template <bool kWhite>
+void drawTexturedSpan(const TexturedQuad& q, const SpanBlender& blend, uint8_t* row, int x0,
+                      int count, int skip, int n, int y) {
+    uint8_t* dst = row + size_t(x0 + skip) * 4;
+    const int64_t u = toFixed(q.targetToTexels.x(x0 + 0.5, y + 0.5));
+    const int64_t v = toFixed(q.targetToTexels.y(x0 + 0.5, y + 0.5));
+    const int64_t su = u + skip * q.du, sv = v + skip * q.dv;  // at the first drawn pixel
+    const bool aligned = q.fastPaths && (q.du == kOne || q.du == -kOne) && q.dv == 0 &&
+                         ((u - kOne / 2) & (kOne - 1)) == 0 && ((v - kOne / 2) & (kOne - 1)) == 0;
+    if (aligned) {
+        const int64_t first = (u - kOne / 2) >> 16, texelRow = (v - kOne / 2) >> 16;
+        const int64_t last = first + (q.du > 0 ? count - 1 : -(count - 1));
+        if (inImage(q.image, first, texelRow) && inImage(q.image, last, texelRow)) {
+            const ptrdiff_t step = q.du > 0 ? 4 : -4;
+            const uint8_t* texel =
+                q.image.pixels + (size_t(texelRow) * q.image.width + first) * 4 + skip * step;
+            return blend(dst, n, AlignedSource<kWhite>{texel, step, q.color});
+        }
+    }
+    if (blend.kernel == Kernel::Erase)
+        return eraseSpan(dst, n, q.image, q.alphaPlane, su, sv, q.du, q.dv, q.color >> 24);
+    if (q.fastPaths && q.dv == 0) {
+        const Neighbours nv = neighbours(v);
+        const size_t rowBytes = size_t(q.image.width) * 4;
+        const uint8_t* row0 = q.image.pixels + clampIndex(nv.index, q.image.height) * rowBytes;
+        const uint8_t* row1 = q.image.pixels + clampIndex(nv.index + 1, q.image.height) * rowBytes;
+        if (q.columns) {
+            if (q.columns->pairs.empty()) q.columns->build(x0, u, q.du, count, q.image.width);
+            if (q.columns->fits(x0, u, count)) {
+                ColumnTable& table = *q.columns;
+                table.interpolateDown(row0, row1, nv.weight);
+                return blend(dst, n,
+                             SeparableSource<kWhite>{table.down.data(), table.pairs.data() + skip,
+                                                     table.weights.data() + skip, q.color});
+            }
+        }
+        return blend(
+            dst, n, RowPairSource<kWhite>{row0, row1, q.image.width, nv.weight, su, q.du, q.color});
+    }
+    blend(dst, n, BilinearSource<kWhite>{q.image, su, sv, q.du, q.dv, q.color});
+}
+
+}  // namespace
+
+}  // namespace easel::raster
+
+namespace easel::raster::EASEL_RASTER_ISA {
+
+// --- drawing
+
+void drawQuadIn(RenderTarget& target, const QuadDraw& quad, bool fastPaths, const PixelBox& clip) {
+    const int width = target.width(), height = target.height();
+    const Texture* texture = quad.texture;
+    if (width <= 0 || height <= 0 || quad.size.isEmpty() || !isFinite(quad.transform)) return;
+    if (texture && (texture->isPlaceholder() ||
+                    texture->pixels().size() < size_t(texture->width()) * texture->height() * 4))
+        return;
+    const DAffine toTarget = DAffine::from(quad.transform);
+    const std::optional<DAffine> toLocal = toTarget.inverted();
+    if (!toLocal) return;
+
+    const double w = quad.size.width, h = quad.size.height;
+    const double ys[4] = {toTarget.y(0, 0), toTarget.y(w, 0), toTarget.y(0, h), toTarget.y(w, h)};
+    const int firstRow = std::max(clip.y0, floorToIndex(*std::min_element(ys, ys + 4) - 0.5));
+    const int lastRow = std::min(clip.y1 - 1, ceilToIndex(*std::max_element(ys, ys + 4) - 0.5));
+
+    const SpanBlender blend{
+        chooseKernel(quad.blend, fastPaths),
+        GenericBlend{quad.blend, fastPaths && zeroSourceKeepsDestination(quad.blend.dst)}};
+    const uint32_t color = packColor(quad.color);
+    const bool white = color == 0xFFFFFFFFu;
+
+    TexturedQuad textured{};
+    ColumnTable columns;
+    if (texture) {
+        const DAffine m = localToTexels(quad) * *toLocal;
+        textured = {{texture->pixels().data(), texture->width(), texture->height()},
+                    m.c == 0 && m.b == 0 ? &columns : nullptr,
+                    nullptr,
+                    m,
+                    toFixed(m.a),
+                    toFixed(m.b),
+                    color,
+                    fastPaths};
+    }
+
+    AlphaPlane alphaPlane;
+    if (texture && blend.kernel == Kernel::Erase &&
+        usesAlphaPlane(textured.image, toTarget, quad.size)) {
+        alphaPlane.build(textured.image);
+        textured.alphaPlane = &alphaPlane;
+    }
+
+    const SpanLimit across(toLocal->a, toLocal->c, toLocal->tx, w);
+    const SpanLimit up(toLocal->b, toLocal->d, toLocal->ty, h);
+    for (int y = firstRow; y <= lastRow; ++y) {
+        const double cy = y + 0.5;
+        int x0 = 0, x1 = width;
+        if (!across.narrow(cy, x0, x1) || !up.narrow(cy, x0, x1)) continue;
+        const int first = std::max(x0, clip.x0), end = std::min(x1, clip.x1);
+        if (first >= end) continue;
+        uint8_t* row = target.row(y);
+        if (!texture)
+            blend(row + size_t(first) * 4, end - first, SolidSource{color});
+        else if (white)
+            drawTexturedSpan<true>(textured, blend, row, x0, x1 - x0, first - x0, end - first, y);
+        else
+            drawTexturedSpan<false>(textured, blend, row, x0, x1 - x0, first - x0, end - first, y);
+    }
+}
+
+}  // namespace easel::raster::EASEL_RASTER_ISA
