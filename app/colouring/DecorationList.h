@@ -26,7 +26,7 @@ class DecorationList {
     DecorationList();
 
     // The layer the decorations are children of; the scene adds it to itself.
-    [[nodiscard]] easel::Node* layer() const { return layer_.get(); }
+    [[nodiscard]] easel::Sprite* layer() const { return layer_.get(); }
 
     [[nodiscard]] int count() const { return static_cast<int>(sprites_.size()); }
     [[nodiscard]] bool isEmpty() const { return sprites_.empty(); }
@@ -61,7 +61,7 @@ class DecorationList {
     void clear();
 
   private:
-    easel::Ptr<easel::Node> layer_;
+    easel::Ptr<easel::Sprite> layer_;
     std::vector<easel::Ptr<easel::Sprite>> sprites_;  // element j: the child with tag j
     std::vector<std::string> names_;                  // element j: its placed image name
 };

@@ -1,20 +1,79 @@
 // Accessories and speech bubbles: placing, dragging, removing with their effects, the menu
 // highlights and the collapse of the second-level menu, and the image swaps of the decorating
-// tutorials.
+// tutorials. The lists themselves (tags, names, renumbering) live in DecorationList.
 #include "colouring/DrawingScene.h"
 #include "easel/action.h"
+#include "easel/context.h"
+#include "easel/log.h"
+#include "easel/sprite_frame.h"
 #include "shell/Globals.h"
+#include "shell/SceneKit.h"
 
 namespace {
 
+using easel::Ptr;
+using easel::Vec2;
+
 constexpr double kMenuMove = 0.2;
 constexpr float kMenuDownY = -30;
+
+// The placement area, in units of s: inside the side margins, below the top bar, above the
+// menu bar (higher when the second-level menu stands raised).
+constexpr float kSideMargin = 30;
+constexpr float kTopMargin = 96;
+constexpr float kBottomMenuOpen = 246;
+constexpr float kBottomMenuClosed = 150;
+// A dragged accessory is removed below this height (units of s); the other edges are those of
+// the placement area.
+constexpr float kDragOffBottom = 188;
+
+constexpr int kDecorationEffectZ = 90;
+constexpr int kOwnAccessory = 30;
+constexpr double kAccFadeIn = 0.4;
+
+// The pop animation: frames "pop0.png" … "pop3.png" of one sheet, frame 2 shown twice.
+constexpr const char* kPopSheet = "aniPop.plist";
+constexpr const char* kPopFrames[] = {"0", "1", "2", "2", "3"};
+constexpr float kPopFrameDelay = 0.05f;
+
+// The accessory burst: grows to 1.5 while it fades out.
+constexpr double kBurstDuration = 0.3;
+constexpr float kBurstScale = 1.5f;
+constexpr float kBurstEaseRate = 1.5f;
+
+// A new bubble's pop-in: from 0.3 it squashes to one of four shapes, then settles elastically
+// at a random uniform scale. Pairs in units of s, chosen by the pop-in counter modulo 4.
+struct SquashPair {
+    double a, b;
+};
+constexpr SquashPair kSquashPairs[] = {{0.7, 1.4}, {1.2, 0.9}, {0.9, 1.2}, {1.4, 0.7}};
+constexpr float kBubbleStartScale = 0.3f;
+constexpr double kSquashDuration = 0.1;
+constexpr double kSettleDuration = 1.2;
+constexpr float kSettlePeriod = 0.3f;
+
+// The tutorial demonstration sprites on the how-to page.
+constexpr int kDemoAccTag = 5689;
+constexpr int kDemoBubble1Tag = 5690;
+constexpr int kDemoBubble2Tag = 5691;
+constexpr int kStickerCount = 30;
+constexpr int kBubbleImageCount = 3;
+constexpr Vec2 kDemoPop1{100, 135};
+constexpr Vec2 kDemoPop2{230, 135};
+
+uint32_t randomBelow(uint32_t n) {
+    return easel::ctx().random().next() % n;
+}
+
+void playEffect(const char* file) {
+    easel::ctx().audio().playEffect(file);
+}
 
 }  // namespace
 
 // --- menus
 
-void DrawingScene::selected2Depth(easel::Sprite* marker, easel::Vec2 point) {
+void DrawingScene::selected2Depth(easel::Sprite* marker, Vec2 point) {
     if (!marker) return;
     marker->setPosition(point.x, marker->y());
     fadeIn(marker);
@@ -27,46 +86,171 @@ void DrawingScene::hideStep2(int /*unused*/) {
     depth2Panel->runAction(easel::MoveTo::create(kMenuMove, {W / 2, kMenuDownY}));
 }
 
-// --- decorations
-// TODO: the members below wait for the decoration model (placement, renumbering, pops).
+// --- pop effects
 
-// TODO: the five-frame pop animation of "aniPop.plist" and popSprite.
-void DrawingScene::aniPop1() {}
-// TODO: the placement area of a decoration touch.
-bool DrawingScene::isInPlacementArea(easel::Vec2 /*p*/) const {
-    return false;
+void DrawingScene::aniPop1() {
+    easel::SpriteFrameCache& sheets = easel::ctx().spriteFrames();
+    sheets.addSpriteFramesWithFile(kPopSheet);
+    // A missing frame stays a gap in the animation, so its timing does not change.
+    std::vector<Ptr<easel::SpriteFrame>> frames;
+    for (const char* frame : kPopFrames)
+        frames.emplace_back(sheets.frame(easel::format("pop%s.png", frame)));
+    popAnimate =
+        easel::Animate::create(easel::Animation::create(std::move(frames), kPopFrameDelay));
+    Ptr<easel::Sprite> pop = easel::Sprite::createWithFrameName("pop0.png");
+    addChild(pop, kDecorationEffectZ);
+    popSprite = pop.get();
 }
-// TODO: a new accessory at p, tag = count, name appended.
-void DrawingScene::placeAcc(easel::Vec2 /*p*/) {}
-// TODO: a new bubble at p, then bubbleAni.
-void DrawingScene::placeBubble(easel::Vec2 /*p*/) {}
-// TODO: the squash-and-settle pop-in of a bubble.
-void DrawingScene::bubbleAni(easel::Sprite* /*bubble*/) {}
-// TODO: the first placed accessory under p becomes draggedAcc.
-bool DrawingScene::selectAccForDrag(easel::Vec2 /*p*/) {
-    return false;
+
+void DrawingScene::popping1(Vec2 point) {
+    if (!popSprite) return;
+    popSprite->setPosition(point);
+    popSprite->stopAllActions();
+    popSprite->runAction(popAnimate);
 }
-// TODO: the dragged accessory follows p and is removed when dragged off.
-void DrawingScene::moveDraggedAcc(easel::Vec2 /*p*/) {}
-// TODO: the first placed bubble under p pops.
-bool DrawingScene::popBubbleAt(easel::Vec2 /*p*/) {
-    return false;
+
+void DrawingScene::poppingAcc1(Vec2 point) {
+    playEffect("btn_remove_acc.mp3");
+    if (!accPopSprite) return;
+    accPopSprite->setPosition(point);
+    accPopSprite->setScale(1.0f);
+    // The fade runs from the opacity the sprite has, which the last burst left at 0.
+    accPopSprite->setOpacity(255);
+    accPopSprite->stopAllActions();
+    accPopSprite->runAction(easel::Spawn::create(
+        {easel::EaseOut(easel::ScaleTo::create(kBurstDuration, kBurstScale), kBurstEaseRate),
+         easel::FadeOut::create(kBurstDuration)}));
 }
-// TODO: removal with renumbering of the later tags and the burst.
-void DrawingScene::removeAcc(int /*tag*/) {}
-// TODO: removal with renumbering of the later tags and the pop.
-void DrawingScene::removeBubble(int /*tag*/) {}
-// TODO: the pop animation at a point.
-void DrawingScene::popping1(easel::Vec2 /*point*/) {}
-// TODO: the accessory burst at a point, with "btn_remove_acc.mp3".
-void DrawingScene::poppingAcc1(easel::Vec2 /*point*/) {}
-// TODO: the demo accessory (tag 5689) takes a random sticker.
-void DrawingScene::changeAcc() {}
-// TODO: demo bubble 5690 takes a random bubble image.
-void DrawingScene::changeBubble1() {}
-// TODO: demo bubble 5691 takes a random bubble image.
-void DrawingScene::changeBubble2() {}
-// TODO: a pop on the how-to page at (100, 135).
-void DrawingScene::popBubble1() {}
-// TODO: a pop on the how-to page at (230, 135).
-void DrawingScene::popBubble2() {}
+
+// --- placing
+
+bool DrawingScene::isInPlacementArea(Vec2 p) const {
+    const float s = g_phoneScale;
+    const float W = deviceSize.width, H = deviceSize.height;
+    const float bottom = (isMenuOpen ? kBottomMenuOpen : kBottomMenuClosed) * s;
+    return kSideMargin * s < p.x && p.x < W - kSideMargin * s && p.y < H - kTopMargin * s &&
+           p.y > bottom;
+}
+
+void DrawingScene::placeAcc(Vec2 p) {
+    playEffect("btn_create_acc.mp3");
+    const std::string name =
+        selectedAcc == kOwnAccessory
+            ? easel::format("accSS%d_%d.png", g_selectedThemeNum, g_selectedPicNum)
+            : easel::format("acc%d_1.png", selectedAcc);
+    Ptr<easel::Sprite> acc = dabble::makeSprite(name, p, g_phoneScale);
+    accDecorations.place(acc, name);
+    // The fade runs from the sprite's opacity, so it starts transparent.
+    acc->setOpacity(0);
+    acc->runAction(easel::FadeIn::create(kAccFadeIn));
+}
+
+void DrawingScene::placeBubble(Vec2 p) {
+    playEffect("btn_create_acc.mp3");
+    const std::string name = easel::format("bubble%d.png", selectedBubble);
+    Ptr<easel::Sprite> bubble = easel::Sprite::create(name);
+    bubble->setPosition(p);
+    bubbleDecorations.place(bubble, name);
+    bubbleAni(bubble.get());
+}
+
+void DrawingScene::bubbleAni(easel::Sprite* bubble) {
+    // Counts every bubble of the run, across scenes.
+    static int popIns = 0;
+    ++popIns;
+    const double s = g_phoneScale;
+    const SquashPair pair = kSquashPairs[popIns % 4];
+    const double settle = double(randomBelow(50) + 75) / 100 * s;
+    const double sx = pair.a * s - 0.7 * s + settle;
+    const double sy = pair.b * s - 0.7 * s + settle;
+    bubble->setScale(kBubbleStartScale);
+    bubble->setOpacity(0);
+    bubble->runAction(easel::Sequence::create(
+        {easel::Spawn::create({easel::FadeTo::create(kSquashDuration, 255),
+                               easel::ScaleTo::create(kSquashDuration, float(sx), float(sy))}),
+         easel::EaseElasticOut(easel::ScaleTo::create(kSettleDuration, float(settle)),
+                               kSettlePeriod)}));
+}
+
+// --- dragging and removing
+
+bool DrawingScene::selectAccForDrag(Vec2 p) {
+    const std::optional<int> tag = accDecorations.findAt(p, g_phoneCircleBtnScale);
+    if (!tag) return false;
+    draggedAcc = *tag;
+    return true;
+}
+
+void DrawingScene::moveDraggedAcc(Vec2 p) {
+    easel::Sprite* acc = accDecorations.at(draggedAcc);
+    if (!acc) {
+        draggedAcc = kNoDraggedAcc;
+        return;
+    }
+    acc->setPosition(p);
+    const float s = g_phoneScale;
+    const float W = deviceSize.width, H = deviceSize.height;
+    const bool off = p.y < kDragOffBottom * s || p.y > H - kTopMargin * s ||
+                     p.x < kSideMargin * s || p.x > W - kSideMargin * s;
+    if (!off) return;
+    removeAcc(draggedAcc);
+    draggedAcc = kNoDraggedAcc;
+}
+
+bool DrawingScene::popBubbleAt(Vec2 p) {
+    const std::optional<int> tag = bubbleDecorations.findAt(p, g_phoneScale);
+    if (!tag) return false;
+    playEffect("btn_remove_bubble.mp3");
+    removeBubble(*tag);
+    return true;
+}
+
+void DrawingScene::removeAcc(int tag) {
+    if (std::optional<Vec2> at = accDecorations.removeAt(tag)) poppingAcc1(*at);
+}
+
+void DrawingScene::removeBubble(int tag) {
+    if (std::optional<Vec2> at = bubbleDecorations.removeAt(tag)) popping1(*at);
+}
+
+// --- tutorial swaps and pops
+
+namespace {
+
+void showRandomImage(easel::Node* page, int tag, const char* pattern, int imageCount) {
+    if (!page) return;
+    auto* sprite = dynamic_cast<easel::Sprite*>(page->childByTag(tag));
+    if (sprite) sprite->setTexture(easel::format(pattern, int(randomBelow(imageCount))));
+}
+
+}  // namespace
+
+void DrawingScene::changeAcc() {
+    showRandomImage(howToPage, kDemoAccTag, "acc%d_1.png", kStickerCount);
+}
+
+void DrawingScene::changeBubble1() {
+    showRandomImage(howToPage, kDemoBubble1Tag, "bubble%d.png", kBubbleImageCount);
+}
+
+void DrawingScene::changeBubble2() {
+    showRandomImage(howToPage, kDemoBubble2Tag, "bubble%d.png", kBubbleImageCount);
+}
+
+void DrawingScene::popOnHowToPage(Vec2 at) {
+    if (!howToPage || !popSprite) return;
+    Ptr<easel::Sprite> pop = popSprite->texture()
+                                 ? easel::Sprite::create(Ptr<easel::Texture>(popSprite->texture()))
+                                 : easel::Sprite::create();
+    pop->setPosition(at);
+    howToPage->addChild(pop);
+    pop->runAction(popAnimate);
+}
+
+void DrawingScene::popBubble1() {
+    popOnHowToPage(kDemoPop1);
+}
+
+void DrawingScene::popBubble2() {
+    popOnHowToPage(kDemoPop2);
+}

@@ -28,6 +28,7 @@
 #include <string>
 #include <vector>
 
+#include "colouring/DecorationList.h"
 #include "easel/action.h"
 #include "easel/audio.h"
 #include "easel/render_texture.h"
@@ -290,11 +291,15 @@ class DrawingScene final : public easel::Layer {
     easel::Sprite* howToPage = nullptr;           // the how-to page, parent of the demo sprites
     easel::RenderTexture* paintCanvas = nullptr;  // the canvas, also the child with tag 2
 
-    // --- decoration lists: children of accLayer and bubbleLayer, and their image names
-    std::vector<easel::Node*> accSprites, bubbleSprites;
-    std::vector<std::string> accNames, bubbleNames;
+    // --- decoration lists: the placed accessories and bubbles with their image names; each
+    // owns its layer (accLayer, bubbleLayer above point at them)
+    dabble::DecorationList accDecorations, bubbleDecorations;
 
   private:
+    // --- decoration helpers (Decorations.cpp)
+    // A new sprite of popSprite's texture on the how-to page at a point, running popAnimate.
+    void popOnHowToPage(easel::Vec2 at);
+
     // --- creation helpers (Layout.cpp)
     void setStartNumbers();
     void createPicture();

@@ -91,10 +91,8 @@ void DrawingScene::firstCreate() {
     setTouchEnabled(true);
     easel::ctx().audio().stopMusic();
     setStartNumbers();
-    accSprites.clear();
-    bubbleSprites.clear();
-    accNames.clear();
-    bubbleNames.clear();
+    accDecorations.clear();
+    bubbleDecorations.clear();
     if (g_isFromGallery) readReopenedEntry();
     setAnchorPoint({0, 0});
 
@@ -111,12 +109,10 @@ void DrawingScene::firstCreate() {
         easel::CallFunc::create([this] { firstMove(); }),
     }));
 
-    Ptr<Sprite> accs = emptySprite({0, 0});
-    accLayer = accs.get();
-    addChild(accs, kDecorationZ);
-    Ptr<Sprite> bubbles = emptySprite({0, 0});
-    bubbleLayer = bubbles.get();
-    addChild(bubbles, kDecorationZ);
+    accLayer = accDecorations.layer();
+    addChild(accLayer, kDecorationZ);
+    bubbleLayer = bubbleDecorations.layer();
+    addChild(bubbleLayer, kDecorationZ);
 
     if (g_isFromGallery) loadAccBubble();
 }

@@ -24,8 +24,6 @@ constexpr int kSparkleRepeats = 3;
 constexpr double kRevealPulse = 0.5;
 constexpr int kEffectZ = 90;
 constexpr int kBandParticleEvery = 10;
-constexpr float kSweepReach = 30;  // half the height of the band a side eraser move sweeps
-constexpr float kSweepShift = 10;  // a swept decoration jumps this far right as it goes
 constexpr double kDrawingSoundInterval = 0.9;
 constexpr double kEraseSoundInterval = 0.7;
 
@@ -169,28 +167,8 @@ void DrawingScene::dragSideEraser(Vec2 p) {
 }
 
 void DrawingScene::eraserThing(int y) {
-    const float band = float(y);
-    auto swept = [&](float ay) {
-        return (band - kSweepReach < ay && ay < band + kSweepReach) ||
-               (band > float(eraserBarMaxY) && ay > float(eraserBarMaxY)) ||
-               (band < float(eraserBarMinY) && ay < float(eraserBarMinY));
-    };
-    // A removal renumbers the later decorations; the one that took over tag j is looked at on
-    // the next move.
-    for (int j = 0; accLayer && j < int(accLayer->childCount()); ++j) {
-        easel::Node* acc = accLayer->childByTag(j);
-        if (!acc || !swept(acc->y())) continue;
-        acc->setPosition(acc->x() + kSweepShift, acc->y());
-        acc->setOpacity(0);
-        removeAcc(j);
-    }
-    for (int j = 0; bubbleLayer && j < int(bubbleLayer->childCount()); ++j) {
-        easel::Node* bubble = bubbleLayer->childByTag(j);
-        if (!bubble || !swept(bubble->y())) continue;
-        bubble->setPosition(bubble->x() + kSweepShift, bubble->y());
-        bubble->setOpacity(0);
-        removeBubble(j);
-    }
+    for (Vec2 at : accDecorations.sweepBand(y, eraserBarMinY, eraserBarMaxY)) poppingAcc1(at);
+    for (Vec2 at : bubbleDecorations.sweepBand(y, eraserBarMinY, eraserBarMaxY)) popping1(at);
 }
 
 // --- loop sounds
