@@ -3,11 +3,11 @@
 
 #include <chrono>
 #include <cmath>
+#include <optional>
 #include <thread>
 
 #include "AppSession.h"
 #include "Screenshot.h"
-#include "easel/scene.h"
 
 namespace dabble::player {
 
@@ -27,7 +27,10 @@ easel::Vec2 lerp(easel::Vec2 a, easel::Vec2 b, float t) {
 }  // namespace
 
 HeadlessRunner::HeadlessRunner(AppSession& session, easel::ManualClock& clock, std::string outDir)
-    : session_(session), clock_(clock), outDir_(std::move(outDir)) {
+    : session_(session),
+      clock_(clock),
+      outDir_(std::move(outDir)),
+      touches_(session.director()) {
     // Nobody looks at frames between screenshots; drawing them all would only cost time.
     session_.director().setDrawingEnabled(false);
 }
@@ -59,7 +62,7 @@ std::string HeadlessRunner::play(const std::vector<ScriptCommand>& script) {
                 if (std::string problem = shot(command.shotName); !problem.empty()) return problem;
                 break;
             case Kind::Background:
-                if (fingerDown_) touch(Phase::Cancelled, last_);
+                touches_.cancelAll();
                 session_.enterBackground();
                 advance(command.seconds);
                 session_.enterForeground();
@@ -101,69 +104,52 @@ void HeadlessRunner::awaitHttpAnswers() {
 
 // --- touches
 
-void HeadlessRunner::touch(Phase phase, easel::Vec2 view) {
-    if (phase == Phase::Began) start_ = last_ = view;
-    const easel::TouchSet touches{easel::Touch(0, view, last_, start_)};
-    last_ = view;
-    easel::Director& director = session_.director();
-    switch (phase) {
-        case Phase::Began:
-            director.handleTouchesBegan(touches);
-            break;
-        case Phase::Moved:
-            director.handleTouchesMoved(touches);
-            break;
-        case Phase::Ended:
-            director.handleTouchesEnded(touches);
-            break;
-        case Phase::Cancelled:
-            director.handleTouchesCancelled(touches);
-            break;
-    }
-    fingerDown_ = phase == Phase::Began || phase == Phase::Moved;
-}
-
 void HeadlessRunner::press(const ScriptCommand& command) {
     using Kind = ScriptCommand::Kind;
+    const int finger = command.finger;
     const bool needsFinger = command.kind == Kind::Move || command.kind == Kind::Up;
-    if (needsFinger && !fingerDown_) {
-        session_.log().print("runner: line %d: no finger is down, skipped", command.line);
+    if (needsFinger && !touches_.isDown(finger)) {
+        session_.log().print("runner: line %d: finger %d is not down, skipped", command.line,
+                             finger);
         return;
     }
-    if (!needsFinger) liftStrayFinger(command.line);
+    if (!needsFinger) liftStrayFinger(finger, command.line);
     switch (command.kind) {
         case Kind::Tap:
-            touch(Phase::Began, command.from);
-            touch(Phase::Ended, command.from);
+            touches_.down(finger, command.from);
+            touches_.up(finger, command.from);
             break;
         case Kind::Down:
-            touch(Phase::Began, command.from);
+            touches_.down(finger, command.from);
             break;
         case Kind::Move:
-            touch(Phase::Moved, command.from);
+            touches_.move(finger, command.from);
             break;
         default:
-            touch(Phase::Ended, command.from);
+            touches_.up(finger, command.from);
             break;
     }
 }
 
-// A new touch while the last one is still down ends that one where it stands.
-void HeadlessRunner::liftStrayFinger(int line) {
-    if (!fingerDown_) return;
-    session_.log().print("runner: line %d: the finger was still down, lifted it first", line);
-    touch(Phase::Ended, last_);
+// A finger that goes down again while still down ends its last touch where it stands.
+void HeadlessRunner::liftStrayFinger(int finger, int line) {
+    const std::optional<easel::Vec2> last = touches_.lastLocation(finger);
+    if (!last) return;
+    session_.log().print("runner: line %d: finger %d was still down, lifted it first", line,
+                         finger);
+    touches_.up(finger, *last);
 }
 
 void HeadlessRunner::drag(const ScriptCommand& command) {
-    liftStrayFinger(command.line);
+    const int finger = command.finger;
+    liftStrayFinger(finger, command.line);
     const long steps = std::max(1L, ticksFor(command.seconds));
-    touch(Phase::Began, command.from);
+    touches_.down(finger, command.from);
     for (long i = 1; i <= steps; ++i) {
-        touch(Phase::Moved, lerp(command.from, command.to, float(i) / float(steps)));
+        touches_.move(finger, lerp(command.from, command.to, float(i) / float(steps)));
         tick();
     }
-    touch(Phase::Ended, command.to);
+    touches_.up(finger, command.to);
 }
 
 // --- screenshots

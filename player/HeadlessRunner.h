@@ -12,6 +12,7 @@
 #include "Screenshot.h"
 #include "Script.h"
 #include "easel/clock.h"
+#include "easel/touch_router.h"
 #include "easel/types.h"
 
 namespace dabble::player {
@@ -31,16 +32,13 @@ class HeadlessRunner {
     [[nodiscard]] int screenshotCount() const { return shotCount_; }
 
   private:
-    enum class Phase { Began, Moved, Ended, Cancelled };
-
     std::string play(const std::vector<ScriptCommand>& script);
     void advance(double seconds);
     void tick();
     void awaitHttpAnswers();
-    void touch(Phase phase, easel::Vec2 view);
     void press(const ScriptCommand& command);
     void drag(const ScriptCommand& command);
-    void liftStrayFinger(int line);
+    void liftStrayFinger(int finger, int line);
     std::string shot(const std::string& name);
 
     AppSession& session_;
@@ -50,8 +48,7 @@ class HeadlessRunner {
     ScreenshotWriter shots_;  // encodes on workers while the script goes on
     int shotCount_ = 0;
     bool waitsForHttp_ = true;  // false after giving up on an answer, until none is pending
-    bool fingerDown_ = false;
-    easel::Vec2 start_, last_;
+    easel::TouchRouter touches_;
 };
 
 }  // namespace dabble::player

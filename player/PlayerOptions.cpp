@@ -132,8 +132,9 @@ Headless only:
   --out DIR            where `shot` writes screenshots (default ./dabble-demo)
 
 Script lines (view pixels, origin top left; # starts a comment):
-  wait SECONDS | tap X Y | down X Y | move X Y | up X Y | drag X1 Y1 X2 Y2 SECONDS
-  shot NAME.png | background SECONDS | quit
+  wait SECONDS | tap X Y | down X Y [FINGER] | move X Y [FINGER] | up X Y [FINGER]
+  drag X1 Y1 X2 Y2 SECONDS | shot NAME.png | background SECONDS | quit
+  FINGER 0 … 9 (default 0) lets several fingers be down at once; tap and drag use finger 0.
 )";
 }
 

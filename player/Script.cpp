@@ -15,6 +15,8 @@ namespace {
 // A wait of an hour is already far beyond any demo; longer values are typing mistakes that would
 // otherwise keep the runner busy for days.
 constexpr double kMaxSeconds = 3600;
+// Finger numbers a script may use: as many as a phone tracks at once.
+constexpr int kMaxFinger = 9;
 
 using Kind = ScriptCommand::Kind;
 
@@ -23,14 +25,15 @@ struct CommandShape {
     Kind kind;
     int numbers;  // how many numeric arguments follow the name
     const char* usage;
+    bool fingered = false;  // a finger number may follow the numbers
 };
 
 constexpr CommandShape kShapes[] = {
     {"wait", Kind::Wait, 1, "wait SECONDS"},
     {"tap", Kind::Tap, 2, "tap X Y"},
-    {"down", Kind::Down, 2, "down X Y"},
-    {"move", Kind::Move, 2, "move X Y"},
-    {"up", Kind::Up, 2, "up X Y"},
+    {"down", Kind::Down, 2, "down X Y [FINGER]", true},
+    {"move", Kind::Move, 2, "move X Y [FINGER]", true},
+    {"up", Kind::Up, 2, "up X Y [FINGER]", true},
     {"drag", Kind::Drag, 5, "drag X1 Y1 X2 Y2 SECONDS"},
     {"shot", Kind::Shot, 0, "shot NAME.png"},
     {"background", Kind::Background, 1, "background SECONDS"},
@@ -62,15 +65,24 @@ bool isPngName(const std::string& name) {
 std::string readCommand(const CommandShape& shape, const std::vector<std::string>& words,
                         ScriptCommand& command) {
     const size_t expected = 1 + (shape.kind == Kind::Shot ? 1 : shape.numbers);
-    if (words.size() != expected) return std::string("expected \"") + shape.usage + "\"";
+    const bool withFinger = shape.fingered && words.size() == expected + 1;
+    if (words.size() != expected && !withFinger)
+        return std::string("expected \"") + shape.usage + "\"";
     if (shape.kind == Kind::Shot) {
         if (!isPngName(words[1]))
             return "shot needs a plain file name ending in .png, got \"" + words[1] + "\"";
         command.shotName = words[1];
         return "";
     }
+    if (withFinger) {
+        const auto finger = parseNumber(words.back());
+        if (!finger || *finger < 0 || *finger > kMaxFinger || *finger != std::floor(*finger))
+            return easel::format("the finger is a whole number from 0 to %d, got \"%s\"",
+                                 kMaxFinger, words.back().c_str());
+        command.finger = int(*finger);
+    }
     std::vector<double> numbers;
-    for (size_t i = 1; i < words.size(); ++i) {
+    for (size_t i = 1; i < expected; ++i) {
         const auto number = parseNumber(words[i]);
         if (!number) return "\"" + words[i] + "\" is not a number (" + shape.usage + ")";
         numbers.push_back(*number);

@@ -1,8 +1,10 @@
 // The touch script of the headless runner: one command a line, parsed before anything runs.
 //
-// Lines: `wait SECONDS`, `tap X Y`, `down X Y`, `move X Y`, `up X Y`,
+// Lines: `wait SECONDS`, `tap X Y`, `down X Y [FINGER]`, `move X Y [FINGER]`, `up X Y [FINGER]`,
 // `drag X1 Y1 X2 Y2 SECONDS`, `shot NAME.png`, `background SECONDS`, `quit`. Coordinates are
-// view pixels with the origin at the top left; `#` starts a comment; blank lines are skipped.
+// view pixels with the origin at the top left; FINGER (0 … 9, default 0) says which finger, so
+// several can be down at once; tap and drag use finger 0. `#` starts a comment; blank lines are
+// skipped.
 // A malformed line fails the whole script with a message that names its line number, so nothing
 // half-runs.
 #pragma once
@@ -21,6 +23,7 @@ struct ScriptCommand {
     Kind kind = Kind::Wait;
     int line = 0;          // 1-based line number in the script, for messages
     easel::Vec2 from, to;  // tap/down/move/up use `from`; drag goes from `from` to `to`
+    int finger = 0;        // down/move/up: which finger (tap and drag: always 0)
     double seconds = 0;    // wait, drag, background
     std::string shotName;  // shot: a bare file name ending in ".png"
 };

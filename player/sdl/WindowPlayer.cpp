@@ -10,7 +10,7 @@
 
 #include "MixerAudio.h"
 #include "easel/renderer.h"
-#include "easel/scene.h"
+#include "easel/touch_router.h"
 #include "shell/NativeEntry.h"
 
 namespace dabble::player {
@@ -116,37 +116,38 @@ class Window {
     Uint64 titleRestoreAt_ = 0;  // 0: the title is the plain one
 };
 
-// Turns SDL's mouse and finger events into the engine's touches.
-class TouchRouter {
+// Turns SDL's mouse and finger events into the engine's pointer events: the left mouse button is
+// finger 0, each SDL finger gets its own number from 1 while it is down.
+class SdlTouchInput {
   public:
-    TouchRouter(easel::Director& director, const Window& window)
-        : director_(director), window_(window) {}
+    SdlTouchInput(easel::Director& director, const Window& window)
+        : router_(director), window_(window) {}
 
     void handle(const SDL_Event& event) {
         switch (event.type) {
             case SDL_MOUSEBUTTONDOWN:
                 if (isMouse(event.button.which) && event.button.button == SDL_BUTTON_LEFT)
-                    send(Phase::Began, kMouseTouchId,
-                         window_.pixelsFromPoints(event.button.x, event.button.y));
+                    router_.down(kMouseTouchId,
+                                 window_.pixelsFromPoints(event.button.x, event.button.y));
                 break;
             case SDL_MOUSEMOTION:
-                if (isMouse(event.motion.which) && active_.count(kMouseTouchId))
-                    send(Phase::Moved, kMouseTouchId,
-                         window_.pixelsFromPoints(event.motion.x, event.motion.y));
+                if (isMouse(event.motion.which))
+                    router_.move(kMouseTouchId,
+                                 window_.pixelsFromPoints(event.motion.x, event.motion.y));
                 break;
             case SDL_MOUSEBUTTONUP:
                 if (isMouse(event.button.which) && event.button.button == SDL_BUTTON_LEFT)
-                    send(Phase::Ended, kMouseTouchId,
-                         window_.pixelsFromPoints(event.button.x, event.button.y));
+                    router_.up(kMouseTouchId,
+                               window_.pixelsFromPoints(event.button.x, event.button.y));
                 break;
             case SDL_FINGERDOWN:
-                finger(Phase::Began, event.tfinger);
+                finger(easel::TouchPhase::Began, event.tfinger);
                 break;
             case SDL_FINGERMOTION:
-                finger(Phase::Moved, event.tfinger);
+                finger(easel::TouchPhase::Moved, event.tfinger);
                 break;
             case SDL_FINGERUP:
-                finger(Phase::Ended, event.tfinger);
+                finger(easel::TouchPhase::Ended, event.tfinger);
                 break;
             default:
                 break;
@@ -156,49 +157,27 @@ class TouchRouter {
     // Ends every touch still down as cancelled, as a phone does when the app loses the screen;
     // a finger that goes up later in the background is never heard of.
     void cancelAll() {
-        for (const auto& [id, touch] : active_)
-            director_.handleTouchesCancelled(
-                {easel::Touch(id, touch.last, touch.last, touch.start)});
-        active_.clear();
+        router_.cancelAll();
         fingerIds_.clear();
     }
 
   private:
-    enum class Phase { Began, Moved, Ended };
-    struct Active {
-        easel::Vec2 start, last;
-    };
-
     static bool isMouse(Uint32 which) { return which != SDL_TOUCH_MOUSEID; }
 
-    void finger(Phase phase, const SDL_TouchFingerEvent& f) {
+    void finger(easel::TouchPhase phase, const SDL_TouchFingerEvent& f) {
         const easel::Size pixels = window_.pixelSize();
         const auto key = std::make_pair(f.touchId, f.fingerId);
-        if (phase == Phase::Began && !fingerIds_.count(key)) fingerIds_[key] = nextFingerId_++;
+        if (phase == easel::TouchPhase::Began && !fingerIds_.count(key))
+            fingerIds_[key] = nextFingerId_++;
         const auto it = fingerIds_.find(key);
         if (it == fingerIds_.end()) return;
         const int id = it->second;
-        if (phase == Phase::Ended) fingerIds_.erase(it);
-        send(phase, id, {f.x * pixels.width, f.y * pixels.height});
+        if (phase == easel::TouchPhase::Ended) fingerIds_.erase(it);
+        router_.handle({id, {f.x * pixels.width, f.y * pixels.height}, phase});
     }
 
-    void send(Phase phase, int id, easel::Vec2 view) {
-        if (phase == Phase::Began) active_[id] = {view, view};
-        const auto it = active_.find(id);
-        if (it == active_.end()) return;  // a move or lift of a touch that never began here
-        const easel::TouchSet touches{easel::Touch(id, view, it->second.last, it->second.start)};
-        it->second.last = view;
-        if (phase == Phase::Began) director_.handleTouchesBegan(touches);
-        if (phase == Phase::Moved) director_.handleTouchesMoved(touches);
-        if (phase == Phase::Ended) {
-            active_.erase(it);
-            director_.handleTouchesEnded(touches);
-        }
-    }
-
-    easel::Director& director_;
+    easel::TouchRouter router_;
     const Window& window_;
-    std::map<int, Active> active_;
     std::map<std::pair<SDL_TouchID, SDL_FingerID>, int> fingerIds_;
     int nextFingerId_ = 1;
 };
@@ -291,7 +270,7 @@ class WindowLoop {
 
     AppSession& session_;
     Window& window_;
-    TouchRouter touches_;
+    SdlTouchInput touches_;
     double elapsed_ = 0;
     bool quit_ = false;
 };

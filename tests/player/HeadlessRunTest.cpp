@@ -70,6 +70,25 @@ TEST_F(HeadlessRun, PlaysTheSplashIntoTheMenuWithTimedLogAndScreenshots) {
     EXPECT_EQ(result.out.find("http: "), std::string::npos) << "no event server, no question";
 }
 
+TEST_F(HeadlessRun, SeveralFingersAreDownAtOnceEachByItsNumber) {
+    const auto result =
+        run("down 100 400\n"
+            "down 600 400 1\n"
+            "move 610 400 2  # finger 2 never went down\n"
+            "up 600 400 1\n"
+            "up 600 400 1    # finger 1 is up already\n"
+            "down 120 400    # finger 0 again, still down\n"
+            "quit\n");
+    ASSERT_EQ(result.exitStatus, 0) << result.err;
+    EXPECT_NE(result.out.find("runner: line 3: finger 2 is not down, skipped"), std::string::npos)
+        << result.out;
+    EXPECT_NE(result.out.find("runner: line 5: finger 1 is not down, skipped"), std::string::npos);
+    EXPECT_NE(result.out.find("runner: line 6: finger 0 was still down, lifted it first"),
+              std::string::npos);
+    EXPECT_EQ(result.out.find("runner: line 2:"), std::string::npos)
+        << "a second finger goes down beside the first";
+}
+
 TEST_F(HeadlessRun, LogsToAFileWhenAsked) {
     const auto result = run("wait 3\n", {"--log", dir_ / "run.log"});
     ASSERT_EQ(result.exitStatus, 0) << result.err;

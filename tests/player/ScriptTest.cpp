@@ -49,6 +49,19 @@ TEST(Script, ReadsEveryCommandWithItsValuesAndLine) {
     EXPECT_EQ(c[8].line, 11);
 }
 
+TEST(Script, DownMoveAndUpTakeAnOptionalFingerNumber) {
+    const auto result = parseScript("down 1 2\nmove 3 4 1\nup 5 6 9\ndown 7 8 0\n");
+    ASSERT_TRUE(result.ok()) << result.error;
+    const auto& c = result.commands;
+    ASSERT_EQ(c.size(), 4u);
+    EXPECT_EQ(c[0].finger, 0);
+    EXPECT_EQ(c[1].finger, 1);
+    EXPECT_EQ(c[1].from, easel::Vec2(3, 4));
+    EXPECT_EQ(c[2].finger, 9);
+    EXPECT_EQ(c[2].kind, Kind::Up);
+    EXPECT_EQ(c[3].finger, 0);
+}
+
 TEST(Script, RefusesAMalformedLineNamingItsNumber) {
     const struct {
         const char* line;
@@ -69,6 +82,12 @@ TEST(Script, RefusesAMalformedLineNamingItsNumber) {
         {"shot ../outside.png", "plain file name"},
         {"shot sub/dir.png", "plain file name"},
         {"quit now", "quit"},
+        {"down 1 2 3 4", "down X Y [FINGER]"},
+        {"move 1 2 1.5", "whole number from 0 to 9"},
+        {"up 1 2 -1", "whole number from 0 to 9"},
+        {"down 1 2 10", "whole number from 0 to 9"},
+        {"down 1 2 one", "whole number from 0 to 9"},
+        {"tap 1 2 1", "tap X Y"},
     };
     for (const auto& c : cases) {
         const auto result = parseScript(std::string("wait 1\n# fine so far\n") + c.line + "\n");
