@@ -27,10 +27,7 @@ easel::Vec2 lerp(easel::Vec2 a, easel::Vec2 b, float t) {
 }  // namespace
 
 HeadlessRunner::HeadlessRunner(AppSession& session, easel::ManualClock& clock, std::string outDir)
-    : session_(session),
-      clock_(clock),
-      outDir_(std::move(outDir)),
-      touches_(session.director()) {
+    : session_(session), clock_(clock), outDir_(std::move(outDir)), touches_(session.director()) {
     // Nobody looks at frames between screenshots; drawing them all would only cost time.
     session_.director().setDrawingEnabled(false);
 }
