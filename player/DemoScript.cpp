@@ -2,6 +2,8 @@
 #include "DemoScript.h"
 
 #include <algorithm>
+#include <cmath>
+#include <vector>
 
 #include "easel/log.h"
 
@@ -10,6 +12,7 @@ namespace dabble::player {
 namespace {
 
 constexpr int kRubRows = 18;
+constexpr float kFrame = 1.0f / 60;
 
 // Design points of one profile, and the show-all fit of the design area into the frame.
 class DemoLayout {
@@ -24,6 +27,13 @@ class DemoLayout {
     [[nodiscard]] float W() const { return design_.width; }
     [[nodiscard]] float H() const { return design_.height; }
     [[nodiscard]] float s() const { return s_; }
+    [[nodiscard]] bool isSmall() const { return s_ < 1; }
+    // A point of a picture as it stands on the large profile, where this profile shows it: the
+    // pictures are scaled by s about the centre and stand 28 lower on the small profile.
+    [[nodiscard]] easel::Vec2 picture(easel::Vec2 large) const {
+        const float down = isSmall() ? 28 : 0;
+        return {W() / 2 + (large.x - 360) * s_, H() / 2 - down + (large.y - 640) * s_};
+    }
 
     // "X Y" in view pixels (origin top-left, y down) for a design point (y up).
     [[nodiscard]] std::string at(easel::Vec2 design) const {
@@ -44,6 +54,20 @@ struct DemoText {
     void tap(const DemoLayout& layout, easel::Vec2 design) { line("tap " + layout.at(design)); }
     void drag(const DemoLayout& layout, easel::Vec2 from, easel::Vec2 to, double seconds) {
         line("drag " + layout.at(from) + " " + layout.at(to) + easel::format(" %.1f", seconds));
+    }
+    // One touch along the points, a move every frame at the finger's speed (points a second).
+    void stroke(const DemoLayout& layout, const std::vector<easel::Vec2>& points, float speed) {
+        line("down " + layout.at(points.front()));
+        line("wait 0.05");  // a touch above a raised menu lowers it before the finger moves
+        for (size_t i = 1; i < points.size(); ++i) {
+            const easel::Vec2 from = points[i - 1], to = points[i];
+            const int moves = std::max(1, int(from.distance(to) / (speed * kFrame)));
+            for (int m = 1; m <= moves; ++m) {
+                line("move " + layout.at(from + (to - from) * (float(m) / float(moves))));
+                line("wait 0.016");
+            }
+        }
+        line("up " + layout.at(points.back()));
     }
 };
 
@@ -103,6 +127,93 @@ void tracing(DemoText& d, const DemoLayout& l) {
     d.line("wait 1.6\nshot 14-after-the-box.png");
 }
 
+// The colouring scene's controls on either profile.
+struct ColouringControls {
+    explicit ColouringControls(const DemoLayout& l) : l_(l) {}
+    // The middle of step i's touch area on the menu bar.
+    [[nodiscard]] easel::Vec2 step(int i) const {
+        constexpr float kX[] = {10, 135, 238, 351, 503, 635};
+        constexpr float kWidth[] = {122, 96, 110, 147, 127, 116};
+        const float sw = l_.isSmall() ? 0.625f : 1;
+        return {float(int(sw * kX[i])) + kWidth[i] * l_.s() / 2, 30 * l_.s()};
+    }
+    // Swatch k of a raised strip scrolled to x.
+    [[nodiscard]] easel::Vec2 swatch(int k, float stripX = 0) const {
+        const float menuUp = l_.isSmall() ? float(int(l_.s() * 120)) : 158;
+        return {stripX + (110 + 135 * float(k)) * l_.s(), menuUp + 70 * l_.s()};
+    }
+    [[nodiscard]] easel::Vec2 eraserHandle() const {
+        return {31 * l_.s(), 1057 * l_.s() - (l_.isSmall() ? 25 : 0)};
+    }
+
+  private:
+    const DemoLayout& l_;
+};
+
+// A child's back-and-forth rub over a box of the picture, rows `gap` apart.
+std::vector<easel::Vec2> rub(const DemoLayout& l, easel::Vec2 low, easel::Vec2 high, float gap) {
+    std::vector<easel::Vec2> points;
+    bool right = true;
+    for (float y = high.y; y >= low.y; y -= gap, right = !right) {
+        points.push_back(l.picture({right ? low.x : high.x, y}));
+        points.push_back(l.picture({right ? high.x : low.x, y}));
+    }
+    return points;
+}
+
+// A wavy line across the picture.
+std::vector<easel::Vec2> wave(const DemoLayout& l, float x0, float x1, float y, float height) {
+    std::vector<easel::Vec2> points;
+    for (float x = x0; x <= x1; x += 20)
+        points.push_back(l.picture({x, y + height * std::sin((x - x0) / 40)}));
+    return points;
+}
+
+void colouring(DemoText& d, const DemoLayout& l) {
+    const ColouringControls c(l);
+    const float s = l.s();
+    constexpr float kSpeed = 1200;
+    d.line("# The colouring scene opens on the reveal brushes; the colour hint comes and goes.");
+    d.line("wait 2.6\nshot 15-colouring.png");
+
+    d.line("# Reveal brush 0 rubs the white away over the face and the bodice.");
+    d.stroke(l, rub(l, {250, 730}, {470, 1060}, 12), kSpeed);
+    d.line("wait 0.5\nshot 16-revealed.png");
+
+    d.line("# A pink crayon, then a blue one further along the strip, over the skirt.");
+    d.tap(l, c.step(1));
+    d.line("wait 0.4");
+    d.tap(l, c.swatch(1));
+    d.line("wait 0.3");
+    d.stroke(l, wave(l, 190, 530, 660, 14), kSpeed / 2);
+    d.stroke(l, wave(l, 180, 540, 620, 14), kSpeed / 2);
+    d.tap(l, c.step(1));
+    d.line("wait 0.4");
+    constexpr int kScrolls = 5;
+    for (int i = 0; i < kScrolls; ++i) {
+        d.drag(l, {650 * s, c.swatch(0).y - 10 * s}, {79 * s, c.swatch(0).y - 10 * s}, 0.6);
+    }
+    d.line("wait 0.3");
+    d.tap(l, c.swatch(23, -571 * kScrolls * s));
+    d.line("wait 0.3");
+    d.stroke(l, wave(l, 170, 550, 560, 14), kSpeed / 2);
+    d.stroke(l, wave(l, 160, 560, 520, 14), kSpeed / 2);
+    d.line("wait 0.5\nshot 17-crayon.png");
+
+    d.line("# Gold glitter over the hem; its sparkles settle into the picture a second later.");
+    d.tap(l, c.step(2));
+    d.line("wait 0.4");
+    d.tap(l, c.swatch(3));
+    d.line("wait 0.3");
+    d.stroke(l, wave(l, 160, 560, 430, 20), kSpeed / 2);
+    d.line("wait 0.3\nshot 18-twinkle-sparkles.png\nwait 1.2\nshot 19-twinkle-baked.png");
+
+    d.line("# The side eraser wipes a band across the top of the picture.");
+    const easel::Vec2 handle = c.eraserHandle();
+    d.drag(l, handle, {handle.x, handle.y - 70 * s}, 0.5);
+    d.line("wait 0.5\nshot 20-side-eraser.png");
+}
+
 }  // namespace
 
 std::string demoScript(easel::Size frame) {
@@ -113,6 +224,7 @@ std::string demoScript(easel::Size frame) {
     splashAndMenu(demo, layout);
     pictureList(demo, layout);
     tracing(demo, layout);
+    colouring(demo, layout);
     return demo.text;
 }
 

@@ -24,13 +24,13 @@
 // thread.
 #pragma once
 
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "colouring/DecorationList.h"
 #include "easel/action.h"
 #include "easel/audio.h"
+#include "easel/finger_tracker.h"
 #include "easel/render_texture.h"
 #include "easel/scene.h"
 #include "easel/sprite.h"
@@ -254,7 +254,7 @@ class DrawingScene final : public easel::Layer {
     int reopenedGalleryNum = 0;            // gallery number of the reopened saved picture
     easel::Vec2 lastPoint, curPoint;       // last stamped point and current point of a stroke
     easel::Vec2 touchBeganPoint;           // touch point at touch begin
-    std::optional<int> strokeFinger;       // the finger whose touch the scene is following
+    easel::FingerTracker strokeFinger;     // the finger whose touch the scene is following
 
     // --- nodes (owned by the scene graph unless held by Ptr)
     easel::Sprite* colorLayer = nullptr;  // the picture's colours under the canvas
@@ -341,8 +341,6 @@ class DrawingScene final : public easel::Layer {
     void bounceBackStrip();
     void endTouch();
     void leave();
-    // The one touch of a set the scene follows: the finger that began the current touch.
-    [[nodiscard]] const easel::Touch* ownTouch(const easel::TouchSet& touches) const;
 
     bool isLeaving = false;  // a scene change is under way
 };

@@ -49,9 +49,8 @@ void DrawingScene::strokeTo(Vec2 p) {
     // drawn, so glitter lies sparse along the stroke.
     static int twinkleStamps = 0;
     if (!paintCanvas) return;
-    easel::Renderer& renderer = easel::ctx().director().renderer();
-
-    paintCanvas->begin();
+    const easel::RenderTexture::DrawScope scope = paintCanvas->draw();
+    easel::Renderer& renderer = scope.renderer();
     curPoint = p;
     const Vec2 travel = curPoint - lastPoint;
     const float d = travel.length();
@@ -71,7 +70,6 @@ void DrawingScene::strokeTo(Vec2 p) {
             if (step == 2 && ++stampCount % kTwinkleSparkleEvery == 0) throwTwinkleSparkle();
         }
     }
-    paintCanvas->end();
     lastPoint = curPoint;
 }
 
@@ -81,9 +79,8 @@ void DrawingScene::puffPowder(Vec2 p) {
     addChild(powder, kEffectZ);
     if (!paintCanvas) return;
     brush->setPosition(p);
-    paintCanvas->begin();
-    brush->visit(easel::ctx().director().renderer());
-    paintCanvas->end();
+    const easel::RenderTexture::DrawScope scope = paintCanvas->draw();
+    brush->visit(scope.renderer());
 }
 
 // --- sparkles
@@ -131,9 +128,8 @@ void DrawingScene::throwTwinkleSparkle() {
 
 void DrawingScene::removeTwinkleSp() {
     if (paintCanvas) {
-        paintCanvas->begin();
-        sparkleLayer->visit(easel::ctx().director().renderer());
-        paintCanvas->end();
+        const easel::RenderTexture::DrawScope scope = paintCanvas->draw();
+        sparkleLayer->visit(scope.renderer());
     }
     sparkleLayer->removeAllChildren();
     stampCount = 0;
@@ -158,12 +154,11 @@ void DrawingScene::dragSideEraser(Vec2 p) {
         addChild(dust, kEffectZ);
     }
     ++eraserBarMoves;
-    if (!paintCanvas) return;
-    paintCanvas->begin();
     sideEraserBtn->setPosition(sideEraserBtn->x(), y);
+    if (!paintCanvas) return;
+    const easel::RenderTexture::DrawScope scope = paintCanvas->draw();
     eraserBar->setPosition(0, float(int(y)));
-    eraserBar->visit(easel::ctx().director().renderer());
-    paintCanvas->end();
+    eraserBar->visit(scope.renderer());
 }
 
 void DrawingScene::eraserThing(int y) {

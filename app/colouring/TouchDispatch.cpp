@@ -12,6 +12,7 @@
 #include "easel/context.h"
 #include "picturelist/DrawingListScene.h"
 #include "shell/Globals.h"
+#include "shell/HitTest.h"
 #include "shell/SceneKit.h"
 
 namespace {
@@ -58,29 +59,19 @@ void playEffect(const char* file) {
 // --- hit tests
 
 bool DrawingScene::isTouchInside(const easel::Node* node, Vec2 p) const {
-    return node &&
-           dabble::boxContains(node->position(), node->contentSize(), node->anchorPoint(), p);
+    return dabble::isHit(node, dabble::kHitContent, p);
 }
 
 bool DrawingScene::isTouchInside2(const easel::Node* node, Vec2 p) const {
-    if (!node || !node->parent()) return false;
-    const easel::Node* menu = node->parent();
-    const float s = g_phoneScale;
-    const Vec2 at{node->x() * s + menu->x(), node->y() * s + menu->y()};
-    const easel::Size size{node->contentSize().width * menu->scaleX(),
-                           node->contentSize().height * menu->scaleY()};
-    return dabble::boxContains(at, size, node->anchorPoint(), p);
+    return dabble::isHit(node, dabble::kHitMenuItem, p);
 }
 
 bool DrawingScene::isTouchInside6(const easel::Node* node, Vec2 p) const {
-    return node &&
-           dabble::boxContains(node->position(), node->contentSize() * g_phoneCircleBtnScale,
-                               node->anchorPoint(), p);
+    return dabble::isHit(node, dabble::kHitCircleScaled, p);
 }
 
 bool DrawingScene::isTouchInside7(const easel::Node* node, Vec2 p) const {
-    return node && dabble::boxContains(node->position(), node->contentSize() * g_phoneScale,
-                                       node->anchorPoint(), p);
+    return dabble::isHit(node, dabble::kHitPhoneScaled, p);
 }
 
 // --- where things stand
@@ -106,21 +97,14 @@ easel::Sprite* DrawingScene::stripOf(int forStep) const {
     }
 }
 
-const easel::Touch* DrawingScene::ownTouch(const easel::TouchSet& touches) const {
-    if (!strokeFinger) return nullptr;
-    for (const easel::Touch& touch : touches)
-        if (touch.id() == *strokeFinger) return &touch;
-    return nullptr;
-}
-
 // --- touch began
 
 void DrawingScene::touchesBegan(const easel::TouchSet& touches) {
     // A second finger while the first is down starts nothing.
-    if (touches.empty() || isLeaving || strokeFinger) return;
-    const easel::Touch& touch = touches.front();
-    strokeFinger = touch.id();
-    const Vec2 p = touch.location();
+    if (touches.empty() || isLeaving) return;
+    const easel::Touch* touch = strokeFinger.begin(touches);
+    if (!touch) return;
+    const Vec2 p = touch->location();
 
     touchBeganMs = wallClockMs();
     if (step != kEraserStep)
@@ -254,7 +238,7 @@ void DrawingScene::startBrushSound() {
 // --- touch moved
 
 void DrawingScene::touchesMoved(const easel::TouchSet& touches) {
-    const easel::Touch* touch = ownTouch(touches);
+    const easel::Touch* touch = strokeFinger.find(touches);
     if (!touch || isLeaving || isStepTouch || isHowToMode || isPlayMode) return;
     const Vec2 p = touch->location();
     if (isEraserBarDrag) {
@@ -275,10 +259,9 @@ void DrawingScene::touchesMoved(const easel::TouchSet& touches) {
 // --- touch ended
 
 void DrawingScene::touchesEnded(const easel::TouchSet& touches) {
-    const easel::Touch* touch = ownTouch(touches);
+    const easel::Touch* touch = strokeFinger.end(touches);
     if (!touch) return;
     const Vec2 p = touch->location();
-    strokeFinger.reset();
     if (isLeaving) return;
     if (isStepTouch) {
         isStepTouch = false;

@@ -27,21 +27,34 @@ TEST(Demo, WalksEveryScreenWithScreenshotsAndNoMissingAsset) {
              {"scene: FirstScene", "scene: MenuScene", "host: JniOpeningSound (I)V 1",
               "host: JniStopSound ()V", "scene: DrawingListScene", "scene: DrawingLineScene",
               "audio: effect btn_pouder_active.mp3", "audio: effect btn_pouder.mp3",
-              "runner: built-in demo done, 14 screenshots"})
+              "scene: DrawingScene", "audio: effect motion_color_show.mp3",
+              "audio: effect motion_draw_color.mp3", "audio: effect btn_scroll.mp3",
+              "runner: built-in demo done, 20 screenshots"})
             EXPECT_NE(result.out.find(step), std::string::npos) << step;
 
-        const char* shots[] = {"01-splash.png",       "02-splash-logo.png",
-                               "03-menu.png",         "04-menu-other-language.png",
-                               "05-information.png",  "06-menu.png",
-                               "07-gallery.png",      "08-picture-list.png",
-                               "09-next-picture.png", "10-drawer.png",
-                               "11-tracing.png",      "12-tracing-guide.png",
-                               "13-box-open.png",     "14-after-the-box.png"};
+        const char* shots[] = {"01-splash.png",        "02-splash-logo.png",
+                               "03-menu.png",          "04-menu-other-language.png",
+                               "05-information.png",   "06-menu.png",
+                               "07-gallery.png",       "08-picture-list.png",
+                               "09-next-picture.png",  "10-drawer.png",
+                               "11-tracing.png",       "12-tracing-guide.png",
+                               "13-box-open.png",      "14-after-the-box.png",
+                               "15-colouring.png",     "16-revealed.png",
+                               "17-crayon.png",        "18-twinkle-sparkles.png",
+                               "19-twinkle-baked.png", "20-side-eraser.png"};
         for (const char* shot : shots) {
             const Picture picture = readPicture(dir / ("shots/" + std::string(shot)));
             EXPECT_EQ(picture.image.width, frame.width) << shot;
             EXPECT_EQ(picture.image.height, frame.height) << shot;
         }
+        // Each painting step changed the picture.
+        for (const auto& [before, after] : {std::pair{"15-colouring.png", "16-revealed.png"},
+                                            {"16-revealed.png", "17-crayon.png"},
+                                            {"17-crayon.png", "19-twinkle-baked.png"},
+                                            {"19-twinkle-baked.png", "20-side-eraser.png"}})
+            EXPECT_NE(readPicture(dir / ("shots/" + std::string(before))).image.rgba,
+                      readPicture(dir / ("shots/" + std::string(after))).image.rgba)
+                << before << " → " << after;
         // The language button rebuilt the menu from other images.
         EXPECT_NE(readPicture(dir / "shots/03-menu.png").image.rgba,
                   readPicture(dir / "shots/04-menu-other-language.png").image.rgba);

@@ -112,7 +112,7 @@ TEST(Script, BuiltInDemoParsesForEveryFrameAndStaysInside) {
                     << frame.height << " frame";
             }
         }
-        EXPECT_EQ(shots, 14);
+        EXPECT_EQ(shots, 20);
     }
 }
 
