@@ -17,6 +17,8 @@
 #include "AssetCheck.h"
 #include "Generator.h"
 #include "Manifest.h"
+#include "Texts.h"
+#include "Widgets.h"
 
 namespace fs = std::filesystem;
 
@@ -364,6 +366,66 @@ TEST_F(AssetPack, FullScreenImagesCoverWhatTheScenesCutFromThem) {
         EXPECT_GE(img.width, m.w) << m.name;
         EXPECT_GE(img.height, m.h) << m.name;
     }
+}
+
+// The lamp button's box is its image: tight around the drawn lamp (every edge row and column
+// holds some of it), the same in both states, and no picture's outline reaches into it (or within
+// 10 pixels of it), so a rub that starts on the figure never switches the lamp.
+TEST_F(AssetPack, LampIsTightAndEveryOutlineStaysClearOfIt) {
+    const easel::Image on = readImage("btnLight_on.png"), off = readImage("btnLight_off.png");
+    ASSERT_EQ(on.width, off.width);
+    ASSERT_EQ(on.height, off.height);
+    for (const easel::Image* img : {&on, &off}) {
+        auto rowUsed = [&](int y) {
+            for (int x = 0; x < img->width; ++x)
+                if (pixel(*img, x, y).a > 0) return true;
+            return false;
+        };
+        auto columnUsed = [&](int x) {
+            for (int y = 0; y < img->height; ++y)
+                if (pixel(*img, x, y).a > 0) return true;
+            return false;
+        };
+        EXPECT_TRUE(rowUsed(0) && rowUsed(img->height - 1)) << "a clear row at the top or bottom";
+        EXPECT_TRUE(columnUsed(0) && columnUsed(img->width - 1)) << "a clear column at a side";
+    }
+    // The lamp hangs from the top centre of the 720 x 1280 design area at scale 1.
+    const int left = 360 - on.width / 2 - 10, right = 360 + on.width / 2 + 10;
+    const int bottom = on.height + 10;
+    for (int t = 0; t < assetgen::kThemes; ++t)
+        for (int p = 0; p < assetgen::kPicturesPerTheme; ++p) {
+            const std::string name = std::to_string(t) + "_" + std::to_string(p) + "_outline.png";
+            const easel::Image outline = readImage(name);
+            int inside = 0;
+            for (int y = 0; y < bottom; ++y)
+                for (int x = left; x < right; ++x) inside += pixel(outline, x, y).a > 0;
+            EXPECT_EQ(inside, 0) << name << " reaches under the lamp";
+        }
+}
+
+// Generated panels break their text into balanced lines, in both languages: none ends in one
+// word left alone, and every line fits the panel's width.
+TEST(AssetText, PanelLinesAreBalancedWithNoWordLeftAlone) {
+    assetgen::TextStyle style;
+    style.size = 28;
+    const float width = 470 - 48;  // the line-tracing how-to pages
+    for (int i = 0; i < 3; ++i)
+        for (bool en : {false, true}) {
+            const std::string text = assetgen::sketchHowTo(i).in(en);
+            const std::vector<std::string> lines = assetgen::wrapLines(text, width, style);
+            ASSERT_FALSE(lines.empty()) << text;
+            if (lines.size() > 1) {
+                EXPECT_NE(lines.back().find(' '), std::string::npos)
+                    << text << ": \"" << lines.back() << "\" alone on the last line";
+            }
+            for (const std::string& line : lines)
+                EXPECT_LE(assetgen::measureText(line, style.size, style.bold).x, width) << line;
+        }
+    // The text that once ended in "it!" alone.
+    const std::vector<std::string> box = assetgen::wrapLines(
+        "Find enough of the picture and the gift box opens. Touch it!", width, style);
+    EXPECT_EQ(box.size(), 3u);
+    EXPECT_EQ(box.back(), "box opens. Touch it!");
 }
 
 TEST(AssetManifest, HoldsEveryVariantOfTheNumberedSeries) {

@@ -113,17 +113,26 @@ Canvas chevron(bool up) {
 
 // --- line tracing
 
-// The lamp hangs from the top edge, its cord long enough to come out under the curtain.
+// The lamp hangs from the top edge, its cord long enough to come out under the curtain. The
+// image is tight around what is drawn, so its box (the button's touch area) is the lamp a child
+// sees; when on, the glow lights the bulb and the shade's rim from inside their outlines.
 Canvas lamp(bool on) {
-    Canvas c(132, 200);
-    c.stroke(Polygon{{66, 0}, {66, 80}}, false, 6, kInk);
-    if (on) c.radial({66, 150}, 50, rgb(255, 245, 160), [](float t) { return 0.8f * (1 - t); });
-    c.fill(circlePath({66, 146}, 24), on ? rgb(255, 240, 120) : rgb(200, 200, 205));
-    c.stroke(circlePath({66, 146}, 24), true, 4, kInk);
-    const Polygon shade = {{36, 78}, {96, 78}, {124, 136}, {8, 136}};
+    Canvas c(124, 172);
+    const Polygon shade = {{32, 70}, {92, 70}, {121, 128}, {3, 128}};
+    const Polygon bulb = circlePath({62, 146}, 24);
+    c.stroke(Polygon{{62, 0}, {62, 72}}, false, 6, kInk);
+    c.fill(bulb, on ? rgb(255, 240, 120) : rgb(200, 200, 205));
     c.fill(shade, on ? kSun : rgb(170, 160, 180));
+    for (const Polygon* lit : {&bulb, &shade}) {
+        if (!on) continue;
+        Canvas glow(c.width(), c.height());
+        glow.radial({62, 136}, 46, rgb(255, 252, 215), [](float t) { return 0.9f * (1 - t); });
+        glow.keepOnly(fillMask(shapeOf(*lit), c.width(), c.height()));
+        c.draw(glow, 0, 0);
+    }
+    c.stroke(bulb, true, 4, kInk);
     c.stroke(shade, true, 5, kInk);
-    c.fill(roundRectPath(56, 68, 20, 16, 4), kInk);
+    c.fill(roundRectPath(52, 62, 20, 16, 4), kInk);
     return c;
 }
 
@@ -217,8 +226,13 @@ Canvas sparkle(int size, bool fivePoint) {
     return c;
 }
 
+// The lamp's page (0) stands right under the "?" button's corner: its card starts 24 rows lower
+// in the same 470 × 150 image, so the two never overlap on either profile.
 Canvas howToLinePage(int i, bool en) {
-    return textPanel(470, 150, sketchHowTo(i).in(en), 28, kSky);
+    if (i != 0) return textPanel(470, 150, sketchHowTo(i).in(en), 28, kSky);
+    Canvas c(470, 150);
+    c.draw(textPanel(470, 126, sketchHowTo(i).in(en), 28, kSky), 0, 24);
+    return c;
 }
 
 // --- colouring

@@ -147,7 +147,9 @@ Polygon limbPolygon(const std::vector<Pt>& centre, float w0, float w1) {
 
 class FigureBuilder {
   public:
-    FigureBuilder(int theme, int picture) : s_(lookOf(theme, picture)) {
+    // `drop` moves the figure's head down by that many pixels (its legs get shorter).
+    FigureBuilder(int theme, int picture, float drop = 0) : s_(lookOf(theme, picture)) {
+        s_.headTop += drop;
         headR_ = 88;
         head_ = {s_.headX, s_.headTop + headR_ + 6};
         neckY_ = head_.y + headR_ - 8;
@@ -300,12 +302,38 @@ class FigureBuilder {
             Pt knee{hip.x + side * 10, (hip.y + feetY_) / 2};
             Pt foot{hip.x + side * 22, feetY_ - 14};
             if (s_.legLifted && side == 1) {
-                knee = {hip.x + 95, hip.y + 120};
-                foot = {hip.x + 20, hip.y + 190};
+                // Under a short tutu the knee lifts out to the side; under a longer skirt the
+                // shin comes out below the hem, so the raised shoe is joined to a leg.
+                const float hem = skirtBottom();
+                if (hem < hip.y + 100) {
+                    knee = {hip.x + 95, hip.y + 120};
+                    foot = {hip.x + 20, hip.y + 190};
+                } else {
+                    knee = {hip.x + 30, hem + 40};
+                    foot = {hip.x + 120, hem + 12};
+                }
             }
             body(limbPolygon({hip, knee, foot}, 34, 26), leg);
             body(ellipsePath({foot.x + side * 10, foot.y + 8}, 30, 16, side * 8.0f), s_.shoes);
         }
+    }
+
+    // The lowest edge of the skirt at the figure's middle, for the raised leg.
+    [[nodiscard]] float skirtBottom() const {
+        switch (s_.outfit) {
+            case Outfit::Tutu:
+                return waistY_ + 110;
+            case Outfit::ALine:
+                return waistY_ + 225;
+            case Outfit::Ruffles:
+                return waistY_ + 215;
+            case Outfit::Gown:
+            case Outfit::Hanbok:
+                return hemY_ + 20;
+            case Outfit::Pants:
+                break;
+        }
+        return waistY_;
     }
 
     void addOutfit() {
@@ -455,7 +483,11 @@ class FigureBuilder {
             ink(ellipsePath(eye, 11, 15));
             shine(circlePath({eye.x + 4, eye.y - 6}, 4.5f));
             tint(ellipsePath({h.x + side * 52, h.y + 36}, 16, 10), rgb(255, 150, 160, 0.75f));
-            line(Polygon{{eye.x - side * 10, eye.y - 24}, {eye.x + side * 6, eye.y - 28}}, 4);
+            // A soft arch whose inner end sits a little higher: a friendly, open look.
+            Polygon brow;
+            appendCubic(brow, {eye.x - side * 11, eye.y - 27}, {eye.x - side * 5, eye.y - 33},
+                        {eye.x + side * 4, eye.y - 32}, {eye.x + side * 11, eye.y - 25}, 10);
+            line(brow, 4);
         }
         Polygon mouth;
         appendCubic(mouth, {h.x - 20, h.y + 42}, {h.x - 10, h.y + 60}, {h.x + 10, h.y + 60},
@@ -607,8 +639,30 @@ Color inkColour() {
     return rgb(70, 44, 66);
 }
 
+// The lamp of the tracing and colouring screens hangs at the top centre: columns 298 … 422, rows
+// 0 … 176 of the design area. No part of a figure may reach into it (nor 10 pixels around it), or
+// a rub that starts on the figure would switch the lamp.
+constexpr float kLampLeft = 298 - 10, kLampRight = 422 + 10, kLampBottom = 176 + 10;
+
+// The highest point of the figure's drawing within the lamp's columns (lines included).
+float topUnderLamp(const Figure& f) {
+    float top = float(kDesignH);
+    auto visit = [&](const Polygon& poly, float halfLine) {
+        for (const Pt& p : poly)
+            if (p.x >= kLampLeft && p.x <= kLampRight) top = std::min(top, p.y - halfLine);
+    };
+    for (const Part& p : f.parts) {
+        visit(p.line, p.lineWidth / 2);
+        for (const Polygon& poly : p.shape.polygons) visit(poly, p.lineWidth / 2);
+    }
+    return top;
+}
+
 Figure buildFigure(int theme, int picture) {
-    return FigureBuilder(theme, picture).build();
+    Figure f = FigureBuilder(theme, picture).build();
+    const float clash = kLampBottom - topUnderLamp(f);
+    if (clash > 0) f = FigureBuilder(theme, picture, std::ceil(clash)).build();
+    return f;
 }
 
 FigureImages renderFigure(const Figure& f) {

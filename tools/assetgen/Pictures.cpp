@@ -32,6 +32,21 @@ Canvas framed(const Canvas& picture, Color frame, float width) {
     return out;
 }
 
+// The large view stands in the picture list's card at 0.8 of its size, centred 73 points below
+// the card's middle (the scene's layout). So the framed picture fills the top of a taller image
+// whose lower part stays clear: the card shows it centred, whole figure to the feet, on both
+// profiles.
+constexpr int kLargeW = 600, kLargeH = 1060;
+constexpr int kLargePictureTop = 12, kLargePictureH = 850;
+
+Canvas largeView(const Canvas& whole) {
+    // The whole figure, crown to shoes, with a little scenery around it.
+    const Canvas picture = whole.cropped(45, 150, 630, 892).scaled(kLargeW, kLargePictureH);
+    Canvas out(kLargeW, kLargeH);
+    out.draw(framed(picture, rgb(255, 214, 80), 14), 0, kLargePictureTop);
+    return out;
+}
+
 void makePicture(JobResult& r, int t, int p) {
     const FigureImages fig = renderFigure(buildFigure(t, p));
     addPng(r, pictureName("%d_%d_color.png", t, p), fig.colour);
@@ -49,10 +64,11 @@ void makePicture(JobResult& r, int t, int p) {
 
     Canvas whole = scenery;
     whole.draw(fig.colour, 0, 0);
-    const Canvas large = whole.cropped(60, 110, 600, 940);
-    addPng(r, pictureName("%d_%d_full.png", t, p), framed(large, {1, 1, 1, 1}, 10));
-    addPng(r, pictureName("%d_%d_real_full.png", t, p), framed(large, rgb(255, 214, 80), 14));
-    const Canvas thumb = whole.cropped(15, 150, 690, 857).scaled(290, 360);
+    // Both names of the large view show the same framed picture.
+    const Canvas large = largeView(whole);
+    addPng(r, pictureName("%d_%d_full.png", t, p), large);
+    addPng(r, pictureName("%d_%d_real_full.png", t, p), large);
+    const Canvas thumb = whole.cropped(0, 140, 720, 894).scaled(290, 360);
     addPng(r, pictureName("%d_%d_thumb.png", t, p), framed(thumb, {1, 1, 1, 1}, 6));
 }
 

@@ -165,11 +165,14 @@ Canvas infoScreen(bool en) {
 Canvas pictureListFrame() {
     Canvas c(W, H);
     pastelBackdrop(c, rgb(255, 214, 232), rgb(214, 200, 255), 31, 50);
-    // The window the pictures show through: x 80 … 640, y 220 … 980 (image rows).
-    const Polygon window = roundRectPath(80, 220, 560, 760, 36);
+    // The window the pictures show through: x 80 … 640, y 220 … 970 (image rows), its clear
+    // part 7 rows inside that. The white card behind it spans rows 220 … 980 on the large
+    // profile but 210 … 969 on the small one (placed 20 points higher, by a different rule), so
+    // the window ends above both: no row of it ever shows past the card.
+    const Polygon window = roundRectPath(80, 220, 560, 750, 36);
     c.erase(fillMask(shapeOf(window), W, H));
     c.stroke(window, true, 14, kWhite);
-    c.stroke(roundRectPath(72, 212, 576, 776, 42), true, 4, kPink);
+    c.stroke(roundRectPath(72, 212, 576, 766, 42), true, 4, kPink);
     return c;
 }
 

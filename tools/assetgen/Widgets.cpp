@@ -106,12 +106,11 @@ Canvas pill(int w, int h, Color base, const std::string& label, float textSize) 
     return c;
 }
 
-float wrappedText(Canvas& c, const std::string& text, float cx, float top, float maxW,
-                  TextStyle style) {
-    // Breaks at spaces; Korean phrases are spaced too, so the same rule serves both languages.
-    std::vector<std::string> words;
-    std::istringstream in(text);
-    for (std::string w; in >> w;) words.push_back(w);
+namespace {
+
+// Greedy breaking at spaces: each line takes as many words as fit.
+std::vector<std::string> greedyLines(const std::vector<std::string>& words, float maxW,
+                                     const TextStyle& style) {
     std::vector<std::string> lines;
     std::string current;
     for (const std::string& w : words) {
@@ -124,6 +123,42 @@ float wrappedText(Canvas& c, const std::string& text, float cx, float top, float
         }
     }
     if (!current.empty()) lines.push_back(current);
+    return lines;
+}
+
+bool endsInAWidow(const std::vector<std::string>& lines) {
+    return lines.size() > 1 && lines.back().find(' ') == std::string::npos;
+}
+
+}  // namespace
+
+std::vector<std::string> wrapLines(const std::string& text, float maxW, const TextStyle& style) {
+    // Breaks at spaces; Korean phrases are spaced too, so the same rule serves both languages.
+    std::vector<std::string> words;
+    std::istringstream in(text);
+    for (std::string w; in >> w;) words.push_back(w);
+    std::vector<std::string> lines = greedyLines(words, maxW, style);
+    // Balanced: the narrowest width that keeps the number of lines, so every line is about as
+    // long and the last one is no stub.
+    for (float w = maxW * 0.98f; w > maxW * 0.4f; w -= maxW * 0.02f) {
+        std::vector<std::string> narrower = greedyLines(words, w, style);
+        if (narrower.size() != lines.size()) break;
+        lines = std::move(narrower);
+    }
+    if (!endsInAWidow(lines)) return lines;
+    // A last line of one word looks lost: bring the last word of the line before down to it.
+    std::string& before = lines[lines.size() - 2];
+    const size_t cut = before.rfind(' ');
+    if (cut != std::string::npos) {
+        lines.back() = before.substr(cut + 1) + " " + lines.back();
+        before.resize(cut);
+    }
+    return lines;
+}
+
+float wrappedText(Canvas& c, const std::string& text, float cx, float top, float maxW,
+                  TextStyle style) {
+    const std::vector<std::string> lines = wrapLines(text, maxW, style);
     const float lineH = style.size * 1.3f;
     float y = top + lineH / 2;
     for (const std::string& l : lines) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "Raster.h"
 #include "Text.h"
@@ -42,7 +43,10 @@ Canvas pill(int w, int h, Color base, const std::string& label, float textSize);
 // A speech-panel page: a rounded card with up to three lines of text filling the top part.
 Canvas textPanel(int w, int h, const std::string& text, float textSize, Color border,
                  float textTop = 0, float textBottom = 0);
-// Lines of text wrapped to a width, centred; returns the y below the last line.
+// Text broken at spaces into lines no wider than maxW, balanced: as few lines as fit, each about
+// as long as the others. The last line never holds a single word alone.
+std::vector<std::string> wrapLines(const std::string& text, float maxW, const TextStyle& style);
+// Lines of text wrapped to a width (wrapLines), centred; returns the y below the last line.
 float wrappedText(Canvas& c, const std::string& text, float cx, float top, float maxW,
                   TextStyle style);
 
