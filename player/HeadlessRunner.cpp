@@ -8,13 +8,16 @@
 
 #include "AppSession.h"
 #include "Screenshot.h"
+#include "menu/EventServer.h"
 
 namespace dabble::player {
 
 namespace {
 
-// Longer than the HTTP client's own total time-out, so its failure answer still arrives.
-constexpr auto kHttpPatience = std::chrono::seconds(40);
+// A little longer than the event question's own total time-out, so its failure answer still
+// arrives, and no longer: a silent server costs a menu visit this much real time at most.
+constexpr auto kHttpPatience =
+    std::chrono::milliseconds(dabble::kEventQuestionTimeouts.totalMs) + std::chrono::seconds(1);
 
 long ticksFor(double seconds) {
     return long(std::ceil(seconds / HeadlessRunner::kTick - 1e-9));
@@ -91,7 +94,9 @@ void HeadlessRunner::awaitHttpAnswers() {
     const auto deadline = std::chrono::steady_clock::now() + kHttpPatience;
     while (waitsForHttp_ && session_.httpInFlight() > 0 && queue.pending() == 0) {
         if (std::chrono::steady_clock::now() > deadline) {
-            session_.log().line("runner: no HTTP answer after 40 s of real time, going on");
+            session_.log().print(
+                "runner: no HTTP answer after %lld s of real time, going on",
+                (long long)std::chrono::duration_cast<std::chrono::seconds>(kHttpPatience).count());
             waitsForHttp_ = false;
             return;
         }

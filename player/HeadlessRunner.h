@@ -1,7 +1,8 @@
 // The headless runner: plays a touch script against a launched session with no window. Time
 // advances in fixed 1/60 s ticks as fast as the machine allows; the wall clock follows virtual
 // time, so the same script and seed give the same run. An HTTP request holds the next tick until
-// its answer is there (up to 40 s of real time), so an answer lands on the same tick however
+// its answer is there (up to 6 s of real time, just past the event question's own time-out), so
+// an answer lands on the same tick however
 // fast the machine. Frames are drawn only when a screenshot asks for one, and encoded on worker
 // threads while the script goes on.
 #pragma once

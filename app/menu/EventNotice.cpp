@@ -23,6 +23,8 @@ void MenuScene::HTTPClient() {
     request->method = easel::HttpRequest::Method::Post;
     request->url = dabble::eventQuestionUrl(*origin);
     request->tag = "POST test1";
+    request->maxResponseBytes = dabble::kEventAnswerMaxBytes;
+    request->timeouts = dabble::kEventQuestionTimeouts;
     // The request keeps this menu alive until its answer has been delivered.
     request->target = easel::Ptr<easel::Ref>(this);
     request->callback = [this](easel::HttpRequest& sender, const easel::HttpResponse& response) {

@@ -9,7 +9,14 @@
 #include <string>
 #include <string_view>
 
+#include "easel/http.h"
+
 namespace dabble {
+
+// The answer is a number of a few bytes; anything longer is not an answer.
+inline constexpr size_t kEventAnswerMaxBytes = 64 * 1024;
+// A menu must not wait long for a server that is slow or silent.
+inline constexpr easel::HttpTimeouts kEventQuestionTimeouts{.connectMs = 3'000, .totalMs = 5'000};
 
 // The origin (scheme://host[:port], no trailing slash) for a setting such as "events.example",
 // "https://events.example" or "http://127.0.0.1:8080"; nothing when the setting is empty or

@@ -1,10 +1,16 @@
 // dabble --headless as a script drives it: exit status, the timed log, screenshots, touches,
 // the background and the store across runs.
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <httplib.h>
 
 #include <atomic>
+#include <chrono>
 #include <regex>
 #include <thread>
 
@@ -170,6 +176,28 @@ TEST_F(HeadlessRun, AsksTheEventServerAndOpensTheEventPageItAnnounces) {
                                "/event/eventpage.php?appId=dedizazarido&lang=ko&os=android");
     EXPECT_GE(opened, asked);
     EXPECT_LT(opened, asked + 0.1) << "the runner waits for the answer instead of racing past it";
+}
+
+// A server that accepts the question and never answers holds the run no longer than the
+// question's own time-out, then the menu goes on as with no event.
+TEST_F(HeadlessRun, ASilentEventServerHoldsTheRunOnlyUntilTheQuestionTimesOut) {
+    const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof address;
+    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), size), 0);
+    ::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &size);
+    ::listen(listener, 4);
+    const std::string origin = "http://127.0.0.1:" + std::to_string(ntohs(address.sin_port));
+
+    const auto start = std::chrono::steady_clock::now();
+    const auto result = run("wait 4\n", {"--event-server", origin});
+    const auto took = std::chrono::steady_clock::now() - start;
+    ::close(listener);
+    ASSERT_EQ(result.exitStatus, 0) << result.err;
+    EXPECT_NE(result.out.find("event notice: no answer"), std::string::npos) << result.out;
+    EXPECT_LT(took, std::chrono::seconds(15));
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,11 @@
 namespace easel {
 
 class HttpRequest;
+
+struct HttpTimeouts {
+    long connectMs = 10'000;
+    long totalMs = 30'000;
+};
 
 struct HttpResponse {
     bool succeeded = false;     // the exchange completed with a 2xx status
@@ -37,6 +43,11 @@ class HttpRequest : public Ref {
     std::string tag;
     Ptr<Ref> target;  // kept alive until the call-back has run
     Callback callback;
+    // An answer whose body grows past this is cut off: the transfer stops and fails with a
+    // reason, and the call-back gets no body.
+    size_t maxResponseBytes = size_t(1) << 20;
+    // The client's own time-outs unless the request brings tighter ones.
+    std::optional<HttpTimeouts> timeouts;
 };
 
 class HttpClient {
@@ -50,11 +61,6 @@ class HttpClient {
 
 class MainThreadQueue;
 class Log;
-
-struct HttpTimeouts {
-    long connectMs = 10'000;
-    long totalMs = 30'000;
-};
 
 // libcurl on one worker thread; several requests may be in flight. Only http:// and https://
 // URLs are fetched, redirects are not followed, and TLS peers and host names are verified against

@@ -7,6 +7,7 @@
 // worker.
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <map>
 #include <mutex>
 #include <thread>
@@ -36,13 +37,6 @@ std::string loggableUrl(const std::string& url) {
     return shown;
 }
 
-size_t appendBody(char* data, size_t size, size_t count, void* user) {
-    auto* body = static_cast<std::vector<uint8_t>*>(user);
-    body->insert(body->end(), reinterpret_cast<uint8_t*>(data),
-                 reinterpret_cast<uint8_t*>(data) + size * count);
-    return size * count;
-}
-
 void initCurlOnce() {
     static std::once_flag once;
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
@@ -55,12 +49,35 @@ struct Transfer {
     curl_slist* headers = nullptr;
     std::vector<uint8_t> received;
     char error[CURL_ERROR_SIZE] = {};
+    std::string stopReason;  // why the body was refused, when it was
 
     ~Transfer() {
         curl_easy_cleanup(easy);
         curl_slist_free_all(headers);
     }
 };
+
+// Curl's write call-back. Returning less than it was given stops the transfer, which is how a
+// body past its cap ends; nothing may throw through curl's C frames, so running out of memory
+// ends the transfer the same way.
+size_t appendBody(char* data, size_t size, size_t count, void* user) {
+    auto& t = *static_cast<Transfer*>(user);
+    const size_t n = size * count;
+    if (n >
+        t.request->maxResponseBytes - std::min(t.received.size(), t.request->maxResponseBytes)) {
+        t.stopReason = "answer larger than " + std::to_string(t.request->maxResponseBytes) +
+                       " bytes; transfer stopped";
+        return 0;
+    }
+    try {
+        t.received.insert(t.received.end(), reinterpret_cast<uint8_t*>(data),
+                          reinterpret_cast<uint8_t*>(data) + n);
+    } catch (...) {
+        t.stopReason = "out of memory for the answer; transfer stopped";
+        return 0;
+    }
+    return n;
+}
 
 // Whether answers may still be delivered; shared with every answer waiting in the queue.
 struct Delivery {
@@ -158,10 +175,12 @@ class CurlHttpClient final : public HttpClient {
         curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
         curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
         curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
-        curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, timeouts_.connectMs);
-        curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, timeouts_.totalMs);
+        const HttpTimeouts timeouts = r.timeouts.value_or(timeouts_);
+        curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS,
+                         std::min(timeouts.connectMs, timeouts_.connectMs));
+        curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, std::min(timeouts.totalMs, timeouts_.totalMs));
         curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, appendBody);
-        curl_easy_setopt(e, CURLOPT_WRITEDATA, &t.received);
+        curl_easy_setopt(e, CURLOPT_WRITEDATA, &t);
         curl_easy_setopt(e, CURLOPT_HTTPHEADER, t.headers);
         if (r.method == HttpRequest::Method::Post) {
             // The size goes first so that an empty body or one holding NUL bytes is sent as is.
@@ -191,7 +210,10 @@ class CurlHttpClient final : public HttpClient {
         HttpResponse response;
         curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &response.status);
         response.body = std::move(t.received);
-        if (result != CURLE_OK) {
+        if (!t.stopReason.empty()) {
+            response.error = t.stopReason;
+            response.body.clear();
+        } else if (result != CURLE_OK) {
             response.error = t.error[0] ? t.error : curl_easy_strerror(result);
         } else if (response.status < 200 || response.status > 299) {
             response.error = "HTTP status " + std::to_string(response.status);

@@ -245,6 +245,16 @@ TEST(EventNotice, OnlyTheBodyCountsNotTheStatus) {
     EXPECT_EQ(app.eventViews().size(), 1u);
 }
 
+// An answer of a hundred kilobytes of ones is no answer: the transfer stops at its cap.
+TEST(EventNotice, AnOverlongAnswerIsNoAnswer) {
+    EventServer server;
+    server.answer(200, std::string(100 * 1024, '1'));
+    LoopbackApp app(server.origin());
+    ASSERT_TRUE(app.waitForAnswers(1));
+    EXPECT_TRUE(app.log().contains("answer larger than 65536 bytes"));
+    EXPECT_TRUE(app.eventViews().empty());
+}
+
 TEST(EventNotice, PageFollowsTheLanguageOfEachMenu) {
     EventServer server;
     server.answer(200, "1");

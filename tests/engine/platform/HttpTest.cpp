@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <optional>
 #include <thread>
@@ -96,6 +97,16 @@ class Http : public ::testing::Test {
                      [](const httplib::Request&, httplib::Response& res) { res.status = 200; });
         server_.Get("/binary", [](const httplib::Request&, httplib::Response& res) {
             res.set_content(std::string("1\0tail", 6), "application/octet-stream");
+        });
+        // 200, then ones for as long as the client reads.
+        server_.Get("/endless", [](const httplib::Request&, httplib::Response& res) {
+            res.set_chunked_content_provider("text/plain", [](size_t, httplib::DataSink& sink) {
+                const std::string ones(16 * 1024, '1');
+                return sink.write(ones.data(), ones.size());
+            });
+        });
+        server_.Get("/exactly64k", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content(std::string(64 * 1024, '1'), "text/plain");
         });
         port_ = server_.bind_to_any_port("127.0.0.1");
         serverThread_ = std::thread([this] { server_.listen_after_bind(); });
@@ -204,6 +215,39 @@ TEST_F(Http, FailuresAreAnsweredWithTheirReason) {
         EXPECT_EQ(responses_[0].body.empty(), !c.hasBody);
     }
     EXPECT_EQ(capture_->count("failed"), 4);
+}
+
+// A server that never stops sending must not run the app out of memory: past the request's cap
+// the transfer stops and fails with its reason, long before any time-out.
+TEST_F(Http, AnAnswerPastItsCapStopsTheTransferAndFails) {
+    for (const char* path : {"/endless", "/exactly64k"}) {
+        auto r = request(url(path), HttpRequest::Method::Get);
+        r->maxResponseBytes = 64 * 1024;
+        client_->send(r);
+    }
+    ASSERT_TRUE(awaitResponses(2));
+    std::sort(responses_.begin(), responses_.end(),
+              [](const auto& a, const auto& b) { return a.succeeded < b.succeeded; });
+    EXPECT_FALSE(responses_[0].succeeded);
+    EXPECT_EQ(responses_[0].status, 200);
+    EXPECT_TRUE(responses_[0].body.empty());
+    EXPECT_EQ(responses_[0].error, "answer larger than 65536 bytes; transfer stopped");
+    EXPECT_TRUE(responses_[1].succeeded);
+    EXPECT_EQ(responses_[1].body.size(), 64u * 1024);
+}
+
+// A request's own time-outs apply when they are tighter than the client's.
+TEST_F(Http, ARequestCanBringTighterTimeOuts) {
+    const SilentSocket mute(true);
+    auto patient = makeCurlHttpClient(queue_, log_, {60'000, 60'000});
+    auto r = request(url("/event/event.php", mute.port()));
+    r->timeouts = HttpTimeouts{200, 300};
+    const auto start = std::chrono::steady_clock::now();
+    patient->send(r);
+    ASSERT_TRUE(awaitResponses(1));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 10s);
+    EXPECT_FALSE(responses_[0].succeeded);
+    patient->shutdown();
 }
 
 TEST_F(Http, TlsPeerWithoutATrustedCertificateIsRefused) {
