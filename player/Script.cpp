@@ -17,6 +17,9 @@ namespace {
 constexpr double kMaxSeconds = 3600;
 // Finger numbers a script may use: as many as a phone tracks at once.
 constexpr int kMaxFinger = 9;
+// A thousand times the largest frame: a point beyond is a typing mistake, and would stop being a
+// finite float in the engine.
+constexpr double kMaxCoordinate = 1'000'000;
 
 using Kind = ScriptCommand::Kind;
 
@@ -94,6 +97,10 @@ std::string readCommand(const CommandShape& shape, const std::vector<std::string
         if (command.seconds < 0 || command.seconds > kMaxSeconds)
             return "seconds must lie between 0 and 3600";
     }
+    const size_t coordinates = hasSeconds ? numbers.size() - 1 : numbers.size();
+    for (size_t i = 0; i < coordinates; ++i)
+        if (std::fabs(numbers[i]) > kMaxCoordinate)
+            return "coordinate " + words[i + 1] + " lies beyond ±1000000 pixels";
     if (numbers.size() >= 2) command.from = {float(numbers[0]), float(numbers[1])};
     if (numbers.size() >= 4) command.to = {float(numbers[2]), float(numbers[3])};
     return "";

@@ -1,9 +1,9 @@
 // dabble: the desktop player, the headless runner and the asset check, chosen by the command line.
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <sstream>
 
 #include "AppSession.h"
 #include "DemoScript.h"
@@ -40,12 +40,29 @@ std::string ensureDirectory(const std::string& dir, const char* what) {
     return "";
 }
 
-std::optional<std::string> readText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+// The whole of a regular file, or why it cannot be had: a directory or a device is no script,
+// and a read that fails half-way must not pass for a short script.
+std::optional<std::string> readText(const std::string& path, std::string& why) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) {
+        why = std::filesystem::exists(path, ec) ? "not a regular file" : "no such file";
+        return std::nullopt;
+    }
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) {
+        why = std::strerror(errno);
+        return std::nullopt;
+    }
+    std::string text;
+    char chunk[4096];
+    for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, file)) > 0;) text.append(chunk, n);
+    const bool failed = std::ferror(file) != 0;
+    std::fclose(file);
+    if (failed) {
+        why = "read error";
+        return std::nullopt;
+    }
+    return text;
 }
 
 // Resolves the defaults shared by both modes and checks the directories; "" when all is well.
@@ -66,8 +83,9 @@ int runHeadless(const PlayerOptions& o, dabble::player::SessionConfig config) {
     std::string scriptText = dabble::player::demoScript(frame);
     const std::string scriptName = o.scriptPath.empty() ? "built-in demo" : o.scriptPath;
     if (!o.scriptPath.empty()) {
-        const auto text = readText(o.scriptPath);
-        if (!text) return fail(kExitFailure, "cannot read the script " + o.scriptPath);
+        std::string why;
+        const auto text = readText(o.scriptPath, why);
+        if (!text) return fail(kExitFailure, "cannot read the script " + o.scriptPath + ": " + why);
         scriptText = *text;
     }
     const auto script = dabble::player::parseScript(scriptText);

@@ -112,9 +112,16 @@ TEST_F(HeadlessRun, MalformedLineStopsBeforeAnythingRuns) {
 }
 
 TEST_F(HeadlessRun, MissingFilesFailWithTheirName) {
-    const auto noScript = runDabble({"--headless", "--script", dir_ / "absent.txt"});
-    EXPECT_NE(noScript.exitStatus, 0);
-    EXPECT_NE(noScript.err.find("absent.txt"), std::string::npos) << noScript.err;
+    // A directory or a device is no script either: none runs as an empty one.
+    std::filesystem::create_directories(dir_ / "a-directory");
+    for (const std::string script :
+         {dir_ / "absent.txt", dir_ / "a-directory", std::string("/proc/self/mem")}) {
+        const auto noScript = runDabble({"--headless", "--script", script});
+        EXPECT_EQ(noScript.exitStatus, 1) << script;
+        EXPECT_NE(noScript.err.find("cannot read the script " + script), std::string::npos)
+            << noScript.err;
+        EXPECT_EQ(noScript.out.find("scene:"), std::string::npos) << script;
+    }
 
     writeFile(dir_ / "script.txt", "wait 1\n");
     const auto noAssets = runDabble({"--headless", "--script", dir_ / "script.txt", "--data-dir",

@@ -88,6 +88,11 @@ TEST(Script, RefusesAMalformedLineNamingItsNumber) {
         {"down 1 2 10", "whole number from 0 to 9"},
         {"down 1 2 one", "whole number from 0 to 9"},
         {"tap 1 2 1", "tap X Y"},
+        {"tap 100 1e39", "beyond"},
+        {"move -1000001 600", "beyond"},
+        {"drag 0 0 1e30 0 1", "beyond"},
+        {"tap inf 2", "not a number"},
+        {"wait 1e400", "not a number"},
     };
     for (const auto& c : cases) {
         const auto result = parseScript(std::string("wait 1\n# fine so far\n") + c.line + "\n");

@@ -299,7 +299,26 @@ void Director::unscheduleUpdate(Node* node) {
 
 // --- touches
 
-void Director::dispatchTouches(const TouchSet& touches, void (Layer::*handler)(const TouchSet&)) {
+namespace {
+
+bool isFinite(Vec2 p) {
+    return std::isfinite(p.x) && std::isfinite(p.y);
+}
+
+// A host may hand over anything its platform produced; a point at infinity or NaN would turn
+// into undefined integer conversions in every handler, so such touches never reach one.
+bool isUsable(const Touch& t) {
+    return isFinite(t.locationInView()) && isFinite(t.previousLocationInView()) &&
+           isFinite(t.startLocationInView());
+}
+
+}  // namespace
+
+void Director::dispatchTouches(const TouchSet& given, void (Layer::*handler)(const TouchSet&)) {
+    TouchSet usable;
+    const bool allUsable = std::all_of(given.begin(), given.end(), isUsable);
+    if (!allUsable) std::copy_if(given.begin(), given.end(), std::back_inserter(usable), isUsable);
+    const TouchSet& touches = allUsable ? given : usable;
     if (paused_ || touches.empty() || !running_ || asTransition(running_.get())) return;
     // Parents before children, siblings in drawing order; gathered first so handlers may change
     // the tree.

@@ -2,6 +2,8 @@
 
 #include "easel/director.h"
 
+#include <cmath>
+
 namespace easel {
 
 namespace {
@@ -24,6 +26,8 @@ TouchRouter::TouchRouter(Director& director)
 TouchRouter::TouchRouter(Sink sink) : sink_(std::move(sink)) {}
 
 bool TouchRouter::handle(const PointerEvent& event) {
+    // A point no screen has is dropped before it becomes any finger's last location.
+    if (!std::isfinite(event.view.x) || !std::isfinite(event.view.y)) return false;
     if (event.phase == TouchPhase::Began) fingers_[event.id] = {event.view, event.view};
     const auto it = fingers_.find(event.id);
     if (it == fingers_.end()) return false;

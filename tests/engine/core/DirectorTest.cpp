@@ -2,6 +2,8 @@
 // the screen it draws.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <thread>
 
 #include "easel/action.h"
@@ -142,6 +144,28 @@ TEST(Director, TouchesReachTouchEnabledLayersInSceneCoordinates) {
     h.tapScene({360, 640});
     EXPECT_NEAR(layer->locations.back().x, 360, 1e-3f);
     EXPECT_NEAR(layer->locations.back().y, 640, 1e-3f);
+}
+
+// Points at infinity or NaN never reach a layer, whichever way they come in; a finite finger in
+// the same set still does.
+TEST(Director, TouchesAtNonFinitePointsAreDropped) {
+    Harness h;
+    h.setDesignResolution({720, 1280});
+    Ptr<TouchRecorder> layer = TouchRecorder::create();
+    h.runScene(sceneWith(layer));
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    h.touchDown({100, inf});
+    h.touchMove({nan, 5});
+    h.touchUp({inf, inf});
+    EXPECT_TRUE(layer->events.empty());
+
+    const Vec2 fine{10, 20};
+    h.director().handleTouchesBegan(
+        {Touch(1, {inf, 0}, {0, 0}, {0, 0}), Touch(2, fine, fine, fine)});
+    h.director().handleTouchesMoved({Touch(1, {0, 0}, {nan, 0}, {0, 0})});
+    EXPECT_EQ(layer->events, std::vector<std::string>{"began"});
+    EXPECT_NEAR(layer->locations[0].x, 10, 1e-3f);
 }
 
 TEST(Director, PauseHoldsActionsUpdatesTouchesAndQueuedWork) {
