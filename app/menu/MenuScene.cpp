@@ -6,7 +6,7 @@
 #include "easel/context.h"
 #include "easel/particles.h"
 #include "easel/transition.h"
-#include "menu/ComingSoonScene.h"
+#include "gallery/SelectGalleryScene.h"
 #include "menu/EventServer.h"
 #include "picturelist/DrawingListScene.h"
 #include "shell/Globals.h"
@@ -143,8 +143,7 @@ void MenuScene::goDancingScene() {
 }
 
 void MenuScene::goSelectGalleryScene() {
-    // The gallery theme selection is not built yet; a placeholder stands in for it.
-    fadeTo(ComingSoonScene::scene());
+    fadeTo(SelectGalleryScene::scene());
 }
 
 void MenuScene::say(const std::string& sound) {

@@ -1,6 +1,5 @@
-# Main menu: the title screen, the event notice check and the stand-in for screens to come.
+# Main menu: the title screen and the event notice check.
 target_sources(dabble_app PRIVATE
-  menu/ComingSoonScene.cpp
   menu/EventNotice.cpp
   menu/EventServer.cpp
   menu/MenuScene.cpp

@@ -3,6 +3,7 @@
 #include "easel/context.h"
 #include "shell/DeviceProfile.h"
 #include "shell/FirstScene.h"
+#include "shell/PendingWork.h"
 
 bool AppDelegate::applicationDidFinishLaunching() {
     easel::Director& director = easel::ctx().director();
@@ -22,6 +23,8 @@ bool AppDelegate::applicationDidFinishLaunching() {
 
 void AppDelegate::applicationDidEnterBackground() {
     easel::Context& context = easel::ctx();
+    // The process may be stopped while in the background: confirmed work is done now.
+    dabble::finishPendingWork(context.director().runningScene());
     // Only music that was playing comes back with the foreground.
     musicWasPlaying_ = context.audio().isMusicPlaying();
     context.audio().pauseMusic();

@@ -11,7 +11,8 @@ class AppDelegate final : public easel::Application {
 
     // The host has built the context and set the director's frame size. Always succeeds.
     bool applicationDidFinishLaunching() override;
-    // Pauses the background music, purges cached data and pauses the director.
+    // Finishes the screens' pending work, pauses the background music, purges cached data and
+    // pauses the director.
     void applicationDidEnterBackground() override;
     // Resumes the director, then the background music.
     void applicationWillEnterForeground() override;

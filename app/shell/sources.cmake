@@ -5,6 +5,7 @@ target_sources(dabble_app PRIVATE
   shell/FirstScene.cpp
   shell/Globals.cpp
   shell/HitTest.cpp
+  shell/PendingWork.cpp
   shell/SceneKit.cpp
   shell/HostCalls.cpp
   shell/NativeEntry.cpp

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "easel/context.h"
 #include "easel/files.h"
 #include "easel/log.h"
 #include "easel/store.h"
@@ -72,6 +73,11 @@ std::vector<Decoration> readDecorationList(easel::KeyValueStore& store, easel::L
 ArtworkStore::ArtworkStore(easel::KeyValueStore& store, easel::FileSystem& files, easel::Log& log)
     : store_(store), files_(files), log_(log) {}
 
+ArtworkStore ArtworkStore::ofContext() {
+    easel::Context& context = easel::ctx();
+    return ArtworkStore(context.store(), context.files(), context.log());
+}
+
 // --- saving
 
 std::optional<int> ArtworkStore::save(const SaveRequest& request) {
@@ -138,6 +144,14 @@ void ArtworkStore::stageDecorations(int theme, int p, const std::vector<Decorati
 // --- deleting
 
 bool ArtworkStore::remove(int theme, int d) {
+    return removeChecked(theme, d, nullptr);
+}
+
+bool ArtworkStore::remove(int theme, int d, const std::string& expectedName) {
+    return removeChecked(theme, d, &expectedName);
+}
+
+bool ArtworkStore::removeChecked(int theme, int d, const std::string* expectedName) {
     const int count = entryCount(theme);
     if (d < 0 || d >= count) {
         log_.print("delete: no entry %d in a list of %d; nothing was deleted", d, count);
@@ -147,7 +161,16 @@ bool ArtworkStore::remove(int theme, int d) {
     std::string doomed;
     {
         easel::KeyValueStore::Transaction transaction(store_);
-        std::vector<std::string> pictures, names;
+        std::vector<std::string> names;
+        for (int i = 0; i < count; ++i)
+            names.push_back(store_.string(keys::entryName(theme, i), ""));
+        if (expectedName && names[d] != *expectedName) {
+            log_.print("delete: entry %d is \"%s\", not the confirmed \"%s\"; nothing was deleted",
+                       d, names[d].c_str(), expectedName->c_str());
+            return false;
+        }
+
+        std::vector<std::string> pictures;
         for (int i = 0; i < count; ++i)
             pictures.push_back(store_.string(keys::entryPicture(theme, i), ""));
         pictures.erase(pictures.begin() + d);
@@ -155,8 +178,6 @@ bool ArtworkStore::remove(int theme, int d) {
             store_.setString(keys::entryPicture(theme, i), pictures[i]);
 
         store_.setInteger(keys::entryCount(theme), count - 1);
-        for (int i = 0; i < count; ++i)
-            names.push_back(store_.string(keys::entryName(theme, i), ""));
         doomed = names[d];
         names.erase(names.begin() + d);
         for (int i = 0; i < count - 1; ++i) store_.setString(keys::entryName(theme, i), names[i]);
@@ -258,6 +279,67 @@ std::optional<int> ArtworkStore::nextGalleryNumber(int theme) {
     log_.print("store: %s holds %d, outside 0…%d; using %d", keys::galleryPlus(theme).c_str(),
                stored, kMaxGalleryNumber, next);
     return next;
+}
+
+// --- pages
+
+int ArtworkStore::count(int theme) {
+    return entryCount(theme);
+}
+
+int ArtworkStore::lastPage(int theme) {
+    return count(theme) / kPicturesPerPage;
+}
+
+int ArtworkStore::galleryPage(int theme) {
+    const int stored = store_.integer(keys::galleryPage(theme), 0);
+    const int last = lastPage(theme);
+    const int page = std::clamp(stored, 0, last);
+    if (page != stored)
+        log_.print("gallery: stored page %d is outside 0 … %d; showing page %d", stored, last,
+                   page);
+    return page;
+}
+
+void ArtworkStore::setGalleryPage(int theme, int page) {
+    const int last = lastPage(theme);
+    if (page < 0 || page > last) {
+        log_.print("gallery: page %d is outside 0 … %d; not stored", page, last);
+        return;
+    }
+    store_.setInteger(keys::galleryPage(theme), page);
+    store_.flush();
+}
+
+GalleryPage ArtworkStore::page(int theme, int page) {
+    GalleryPage result;
+    result.count = count(theme);
+    result.page = page;
+    const int64_t first = int64_t(page) * kPicturesPerPage;
+    if (page < 0 || first >= result.count) return result;
+    result.firstIndex = int(first);
+    const int onPage = int(std::min<int64_t>(kPicturesPerPage, result.count - first));
+    for (int i = result.firstIndex; i < result.firstIndex + onPage; ++i) {
+        std::string name = store_.string(keys::entryName(theme, i), "");
+        result.screenImagePaths.push_back(screenImagePathOf(theme, i, name));
+        result.names.push_back(std::move(name));
+    }
+    return result;
+}
+
+std::string ArtworkStore::screenImagePath(int theme, int recordIndex) {
+    return screenImagePathOf(theme, recordIndex,
+                             store_.string(keys::entryName(theme, recordIndex), ""));
+}
+
+std::string ArtworkStore::screenImagePathOf(int theme, int recordIndex,
+                                            const std::string& name) const {
+    if (!keys::isGalleryNumber(name)) {
+        log_.print("gallery: entry %d has the name \"%s\", not a gallery number; no image",
+                   recordIndex, name.c_str());
+        return "";
+    }
+    return pathInWritableDir(keys::screenImageFile(theme, name));
 }
 
 std::string ArtworkStore::pathInWritableDir(const std::string& fileName) const {

@@ -59,7 +59,7 @@ struct SavedPicture {
     std::vector<Decoration> bubbles;
 };
 
-// A theme's list as the gallery shows it.
+// A theme's whole list.
 struct GalleryListing {
     int count = 0;
     int page = 0;
@@ -67,9 +67,21 @@ struct GalleryListing {
     std::vector<std::string> screenImagePaths;  // full paths of "img%s.png", empty when unusable
 };
 
+// One page of a theme's list as the gallery shows it: at most four entries, read on their own,
+// so that a page costs the same in a list of four pictures and in a list of a thousand.
+struct GalleryPage {
+    int count = 0;                   // entries in the whole list
+    int page = 0;                    // the page read
+    int firstIndex = 0;              // record index of the page's first slot (0 for an empty page)
+    std::vector<std::string> names;  // entry names of the page, record index order
+    std::vector<std::string> screenImagePaths;  // full paths of "img%s.png", empty when unusable
+};
+
 class ArtworkStore {
   public:
     ArtworkStore(easel::KeyValueStore& store, easel::FileSystem& files, easel::Log& log);
+    // Over the current engine context's store, writable directory and log.
+    static ArtworkStore ofContext();
 
     // Appends a picture to its theme's list; returns its gallery number, or nothing when an
     // image could not be written (the store is then left as it was).
@@ -77,10 +89,27 @@ class ArtworkStore {
     // Removes the entry at a record index and its two image files; false for an index outside
     // the list.
     bool remove(int theme, int recordIndex);
+    // The same, only while the entry at that index is still the one named: a deletion stays
+    // bound to the picture the child confirmed. False, with a log line, for any other entry.
+    bool remove(int theme, int recordIndex, const std::string& expectedName);
     // The entry at a record index with its decorations; an empty entry (no name, no canvas image)
     // for an index outside the list.
     [[nodiscard]] SavedPicture read(int theme, int recordIndex);
+    // Every entry of a theme: for checks over the whole list, not for showing it.
     [[nodiscard]] GalleryListing list(int theme);
+
+    // --- the gallery's view: pages of four
+    static constexpr int kPicturesPerPage = 4;
+    [[nodiscard]] int count(int theme);
+    // The stored gallery page, clamped to 0 … count / 4 (the page after the last full one may be
+    // empty once its pictures are deleted). A value outside is logged and left in the store.
+    [[nodiscard]] int galleryPage(int theme);
+    // Stores the page and flushes; a page outside 0 … count / 4 is refused with a log line.
+    void setGalleryPage(int theme, int page);
+    // The entries of one page, reading only their own keys.
+    [[nodiscard]] GalleryPage page(int theme, int page);
+    // The full path of an entry's screen image, empty when its name is not a gallery number.
+    [[nodiscard]] std::string screenImagePath(int theme, int recordIndex);
 
   private:
     void stageSavedEntry(const SaveRequest& request, int decorationIndex, int galleryNumber);
@@ -89,7 +118,10 @@ class ArtworkStore {
     [[nodiscard]] int entryCount(int theme);
     [[nodiscard]] std::optional<int> nextGalleryNumber(int theme);
     std::string pathInWritableDir(const std::string& fileName) const;
+    std::string screenImagePathOf(int theme, int recordIndex, const std::string& name) const;
+    bool removeChecked(int theme, int recordIndex, const std::string* expectedName);
     void removeImageFiles(int theme, const std::string& entryName);
+    [[nodiscard]] int lastPage(int theme);
 
     easel::KeyValueStore& store_;
     easel::FileSystem& files_;

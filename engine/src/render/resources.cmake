@@ -9,5 +9,6 @@ target_sources(easel PRIVATE
   src/render/render_texture.cpp
   src/render/sprite_frame.cpp
   src/render/texture.cpp
+  src/render/texture_batch.cpp
 )
 target_link_libraries(easel PRIVATE PkgConfig::EASEL_PNG PkgConfig::EASEL_PUGIXML)

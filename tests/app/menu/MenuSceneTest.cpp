@@ -21,8 +21,7 @@ using dabble::test::RecordingHost;
 using Kind = easel::AudioCall::Kind;
 
 constexpr const char* kPictureList = "DrawingListScene";
-// Where the gallery button leads until the gallery theme selection exists.
-constexpr const char* kGallerySelection = "ComingSoonScene";
+constexpr const char* kGallerySelection = "SelectGalleryScene";
 
 HarnessOptions frameOf(float width, float height) {
     HarnessOptions options;
@@ -354,11 +353,11 @@ TEST_F(SmallMenuTest, PressFeedbackIsQuickerButTheSceneChangeIsNot) {
     EXPECT_NE(dynamic_cast<easel::TransitionFade*>(app_.engine().runningScene()), nullptr);
 }
 
-TEST_F(MenuTest, GalleryStandInLeadsHomeToANewMenu) {
+TEST_F(MenuTest, GalleryThemeSelectionLeadsHomeToANewMenu) {
     app_.tapDesign({360, 132});
-    easel::Layer* standIn = app_.advanceUntilNewScreen<easel::Layer>(1.5);
-    ASSERT_NE(standIn, nullptr);
-    EXPECT_EQ(standIn->describe(), kGallerySelection);
+    easel::Layer* selection = app_.advanceUntilNewScreen<easel::Layer>(1.5);
+    ASSERT_NE(selection, nullptr);
+    EXPECT_EQ(selection->describe(), kGallerySelection);
     audio().clear();
     app_.tapDesign({70, 1210});
     EXPECT_EQ(audio().effects(), std::vector<std::string>{"outKey.mp3"});

@@ -1,0 +1,257 @@
+// The gallery list: building a page, turning pages, going back and opening a picture.
+#include "gallery/GalleryListScene.h"
+
+#include <algorithm>
+
+#include "easel/action.h"
+#include "easel/context.h"
+#include "easel/log.h"
+#include "easel/texture_batch.h"
+#include "easel/transition.h"
+#include "gallery/SelectGalleryScene.h"
+#include "shell/Globals.h"
+#include "shell/SceneKit.h"
+#include "store/ArtworkStore.h"
+#include "tracing/ColouringPlaceholderScene.h"
+
+namespace {
+
+constexpr double kPageTurn = 0.5;
+constexpr double kGrowOut = 0.5;
+constexpr float kGrowOutScale = 3;
+constexpr float kGrowOutEaseRate = 2;
+
+constexpr int kBackZ = 3;
+constexpr int kArrowZ = 2;
+constexpr int kThumbZ = 1;
+constexpr int kOpeningThumbZ = 200;
+
+// Grid geometry of each profile; the small one's steps are the large one's scaled and truncated.
+struct Grid {
+    int colStep, rowStep, baseX, baseY;
+};
+
+Grid gridForProfile() {
+    if (g_whatDevice == 1) return {332, 505, 313, 100};
+    const float s = g_phoneScale;
+    return {int(332 * s), int(480 * s), int(313 * s), int(80 * s)};
+}
+
+using dabble::makeSprite;
+using easel::Ptr;
+using easel::Sprite;
+using easel::Vec2;
+
+}  // namespace
+
+// --- factory and creation
+
+Ptr<easel::Scene> GalleryListScene::scene() {
+    return dabble::sceneHolding(create());
+}
+
+Ptr<GalleryListScene> GalleryListScene::create() {
+    Ptr<GalleryListScene> layer = easel::make<GalleryListScene>();
+    layer->createScene();
+    return layer;
+}
+
+void GalleryListScene::createScene() {
+    setTouchEnabled(true);
+    easel::ctx().audio().stopMusic();
+    const Grid grid = gridForProfile();
+    colStep_ = grid.colStep;
+    rowStep_ = grid.rowStep;
+    gridBaseX_ = grid.baseX;
+    gridBaseY_ = grid.baseY;
+    isDeleteMode_ = false;
+    isAlertShown_ = false;
+    firstCreate();
+}
+
+void GalleryListScene::firstCreate() {
+    dabble::ArtworkStore artwork = dabble::ArtworkStore::ofContext();
+    pageNum_ = artwork.galleryPage(g_selectedThemeNum);
+    picCount_ = artwork.count(g_selectedThemeNum);
+    createButtons();
+    createPics();
+}
+
+void GalleryListScene::createButtons() {
+    const float s = g_phoneScale, c = g_phoneCircleBtnScale;
+    const float W = deviceSize.width, H = deviceSize.height;
+
+    addChild(makeSprite("galleryListBg.png", {W / 2, H / 2}, s), 0);
+
+    Ptr<Sprite> back = makeSprite("btnBack.png", {70 * s, H - 70 * s}, c);
+    backBtn_ = back.get();
+    addChild(back, kBackZ);
+
+    Ptr<Sprite> del = makeSprite("btnDelete.png", {W - 63 * s, H - 70 * s}, c);
+    deleteBtn_ = del.get();
+    addChild(del, 0);
+
+    const int lastFullPage = (picCount_ - 1) / kThumbsPerPage;  // truncates: 0 when empty
+    Ptr<Sprite> prev =
+        makeSprite(pageNum_ != 0 ? "btnPrev.png" : "btnPrev_1.png", {W / 2, 64 * s}, c, {1, 0.5f});
+    prevArrow_ = prev.get();
+    addChild(prev, kArrowZ);
+
+    Ptr<Sprite> next = makeSprite(pageNum_ < lastFullPage ? "btnNext.png" : "btnNext_1.png",
+                                  {W / 2, 64 * s}, c, {0, 0.5f});
+    nextArrow_ = next.get();
+    addChild(next, kArrowZ);
+}
+
+void GalleryListScene::createPics() {
+    if (pageNum_ == 0) prevArrow_->setOpacity(kDisabled);
+    if (pageNum_ >= (picCount_ - 1) / kThumbsPerPage) nextArrow_->setOpacity(kDisabled);
+
+    const dabble::GalleryPage page =
+        dabble::ArtworkStore::ofContext().page(g_selectedThemeNum, pageNum_);
+    for (const std::string& path : page.screenImagePaths)
+        easel::ctx().log().print("spriteName : %s", path.c_str());
+    const std::vector<Ptr<easel::Texture>> pictures = loadPictures(page.screenImagePaths);
+    for (int k = 0; k < int(pictures.size()); ++k)
+        addChild(makeThumb(pictures[size_t(k)], slotPosition(k)), kThumbZ, k);
+    slotNames_ = page.names;
+}
+
+Ptr<Sprite> GalleryListScene::makeThumb(Ptr<easel::Texture> picture, Vec2 position) const {
+    const bool large = g_whatDevice == 1;
+    Ptr<Sprite> container =
+        makeSprite(large ? "emptyThumb.png" : "emptyThumb_1.png", position, 1, {1, 1});
+    const Vec2 centre{container->contentSize().width / 2, container->contentSize().height / 2};
+    // The picture arrives already reduced to thumbnail size (kThumbScale), so it is shown 1:1.
+    Ptr<Sprite> shown = Sprite::create(std::move(picture));
+    shown->setPosition(centre);
+    container->addChild(shown);
+    container->addChild(makeSprite(large ? "emptyFrame.png" : "emptyFrame_1.png", centre, 1));
+    return container;
+}
+
+std::vector<Ptr<easel::Texture>> GalleryListScene::loadPictures(
+    const std::vector<std::string>& paths) {
+    easel::Context& context = easel::ctx();
+    easel::BatchLoad batch;
+    batch.scale = kThumbScale;
+    for (const std::string& path : paths)
+        if (!path.empty()) batch.namesOrPaths.push_back(path);
+    std::vector<Ptr<easel::Texture>> loaded =
+        easel::loadTextures(context.files(), context.log(), batch);
+
+    // An entry whose name formed no path keeps an empty frame.
+    std::vector<Ptr<easel::Texture>> pictures;
+    auto next = loaded.begin();
+    for (const std::string& path : paths)
+        pictures.push_back(path.empty() ? easel::Texture::createPlaceholder() : *next++);
+    return pictures;
+}
+
+Vec2 GalleryListScene::slotPosition(int slot) const {
+    return {float(gridBaseX_ + colStep_ * (slot % 2)),
+            float(gridBaseY_ + rowStep_ * (2 - slot / 2))};
+}
+
+Sprite* GalleryListScene::thumb(int slot) const {
+    return dynamic_cast<Sprite*>(childByTag(slot));
+}
+
+int GalleryListScene::thumbsOnPage() const {
+    return std::clamp(picCount_ - kThumbsPerPage * pageNum_, 0, kThumbsPerPage);
+}
+
+// --- touches
+
+bool GalleryListScene::isTouchInside(const easel::Node* node,
+                                     const easel::TouchSet& touches) const {
+    if (!node || touches.empty()) return false;
+    return dabble::boxContains(node->position(), node->contentSize(), node->anchorPoint(),
+                               dabble::touchPoint(touches));
+}
+
+bool GalleryListScene::isTouchInside2(const easel::Node* node,
+                                      const easel::TouchSet& touches) const {
+    if (!node || touches.empty()) return false;
+    const easel::Size size{node->contentSize().width * node->scaleX(),
+                           node->contentSize().height * node->scaleY()};
+    return dabble::boxContains(node->position(), size, node->anchorPoint(),
+                               dabble::touchPoint(touches));
+}
+
+void GalleryListScene::touchesBegan(const easel::TouchSet& touches) {
+    if (touches.empty() || isLeaving_) return;
+    if (isAlertShown_) {
+        touchAlert(touches);
+        return;
+    }
+    // A page change or the way back first carries out a deletion still dropping, so that the
+    // next screen (and the arrows here) see the store as the child left it.
+    const bool leaves = isTouchInside(nextArrow_, touches) || isTouchInside(prevArrow_, touches) ||
+                        isTouchInside(backBtn_, touches);
+    if (leaves) finishPendingWork();
+
+    if (isTouchInside(nextArrow_, touches) && nextArrow_->opacity() == kEnabled) {
+        turnPage(pageNum_ + 1, false);
+    } else if (isTouchInside(prevArrow_, touches) && prevArrow_->opacity() == kEnabled) {
+        turnPage(pageNum_ - 1, true);
+    } else if (isTouchInside(backBtn_, touches)) {
+        easel::ctx().audio().playEffect("outKey.mp3");
+        isLeaving_ = true;
+        dabble::fadeTo(SelectGalleryScene::scene());
+    } else if (isTouchInside(deleteBtn_, touches)) {
+        changeDeleteMode();
+    } else {
+        touchThumbs(touches);
+    }
+}
+
+void GalleryListScene::turnPage(int page, bool backwards) {
+    easel::ctx().audio().playEffect("motion_move_page.mp3");
+    dabble::ArtworkStore::ofContext().setGalleryPage(g_selectedThemeNum, page);
+    Ptr<easel::Scene> next = scene();
+    if (!next) return;
+    isLeaving_ = true;
+    easel::ctx().director().replaceScene(
+        easel::TransitionPageTurn::create(kPageTurn, next, backwards));
+}
+
+void GalleryListScene::touchThumbs(const easel::TouchSet& touches) {
+    if (pendingDelete_) return;  // the grid settles when the drop ends
+    for (int k = 0; k < thumbsOnPage(); ++k) {
+        if (!isTouchInside2(thumb(k), touches)) continue;
+        selectedSlot_ = k;
+        g_selectedGalleryPicNum = kThumbsPerPage * pageNum_ + k;
+        if (isDeleteMode_) {
+            alertDelete();
+        } else {
+            openPicture(k);
+        }
+        return;
+    }
+}
+
+void GalleryListScene::openPicture(int slot) {
+    const float W = deviceSize.width, H = deviceSize.height;
+    g_isFromGallery = true;
+    Sprite* picture = thumb(slot);
+    reorderChild(picture, kOpeningThumbZ);
+    // Both act on the anchor, the top-right corner: the picture grows out of that corner.
+    picture->runAction(easel::Spawn::create({
+        easel::EaseOut(easel::ScaleTo::create(kGrowOut, kGrowOutScale), kGrowOutEaseRate),
+        easel::MoveTo::create(kGrowOut, {W, H}),
+    }));
+    isLeaving_ = true;
+    dabble::fadeTo(ColouringPlaceholderScene::scene());
+}
+
+// --- leaving
+
+void GalleryListScene::onExit() {
+    finishPendingWork();
+    easel::Layer::onExit();
+}
+
+void GalleryListScene::finishPendingWork() {
+    if (pendingDelete_) removePicFromGlobalData();
+}

@@ -1,0 +1,112 @@
+#include "gallery/SelectGalleryScene.h"
+
+#include "easel/action.h"
+#include "easel/context.h"
+#include "easel/particles.h"
+#include "gallery/GalleryListScene.h"
+#include "menu/MenuScene.h"
+#include "shell/Globals.h"
+#include "shell/SceneKit.h"
+
+namespace {
+
+constexpr float kMusicVolume = 0.2f;
+constexpr double kMusicDelay = 0.5;
+constexpr easel::Rect kThemeAreaRect{0, 0, 305, 639};
+constexpr float kSmallProfileDrop = 30;  // the theme buttons sit this much lower on small screens
+
+constexpr int kHomeZ = 3;
+constexpr int kLogoZ = 100;
+
+using dabble::localised;
+using dabble::makeHitArea;
+using dabble::makeSprite;
+
+}  // namespace
+
+// --- factory and creation
+
+easel::Ptr<easel::Scene> SelectGalleryScene::scene() {
+    return dabble::sceneHolding(create());
+}
+
+easel::Ptr<SelectGalleryScene> SelectGalleryScene::create() {
+    easel::Ptr<SelectGalleryScene> layer = easel::make<SelectGalleryScene>();
+    layer->createScene();
+    return layer;
+}
+
+void SelectGalleryScene::createScene() {
+    setTouchEnabled(true);
+    easel::ctx().audio().setMusicVolume(kMusicVolume);
+    runAction(easel::Sequence::create({
+        easel::DelayTime::create(kMusicDelay),
+        easel::CallFunc::create([this] { playBg(); }),
+    }));
+    firstCreate();
+}
+
+void SelectGalleryScene::firstCreate() {
+    const float s = g_phoneScale, c = g_phoneCircleBtnScale;
+    const float W = deviceSize.width, H = deviceSize.height;
+    const float k = g_whatDevice == 0 ? kSmallProfileDrop : 0;
+
+    addChild(makeSprite("gallerySelectBg.png", {W / 2, H / 2}, s), 0);
+    addChild(makeSprite(localised("btnGoDancing.png"), {182 * s, 404 * s - k}, s), 0,
+             kDanceButtonTag);
+    addChild(makeSprite(localised("btnGoRirodire.png"), {539 * s, 404 * s - k}, s), 0,
+             kFairyButtonTag);
+
+    easel::Ptr<easel::Sprite> home = makeSprite("btnHome.png", {70 * s, H - 70 * s}, c);
+    homeBtn_ = home.get();
+    addChild(home, kHomeZ);
+
+    easel::Ptr<easel::Sprite> dance = makeHitArea(kThemeAreaRect, {180 * s, H - 630 * s}, s);
+    danceArea_ = dance.get();
+    addChild(dance, 0);
+    easel::Ptr<easel::Sprite> fairy = makeHitArea(kThemeAreaRect, {535 * s, H - 630 * s}, s);
+    fairyArea_ = fairy.get();
+    addChild(fairy, 0);
+
+    easel::Ptr<easel::ParticleSystem> stars = easel::ParticleSystem::create("starTwinkling3.plist");
+    stars->setPosition(W / 2, H / 2 + 50);
+    stars->setScale(s);
+    addChild(stars, 0);
+
+    addChild(makeSprite("ruviBI.png", {620, H - 60}, s), kLogoZ);
+}
+
+void SelectGalleryScene::playBg() {
+    easel::ctx().audio().playMusic("scene_bgm2.mp3", true);
+}
+
+// --- touches
+
+bool SelectGalleryScene::isTouchInside(const easel::Node* node,
+                                       const easel::TouchSet& touches) const {
+    if (!node || touches.empty()) return false;
+    return dabble::boxContains(node->position(), node->contentSize(), node->anchorPoint(),
+                               dabble::touchPoint(touches));
+}
+
+void SelectGalleryScene::touchesBegan(const easel::TouchSet& touches) {
+    if (touches.empty() || isLeaving_) return;
+    // The three tests are independent, as the areas may overlap on the small profile: the last
+    // change asked for is the one that happens.
+    const bool dance = isTouchInside(danceArea_, touches);
+    const bool fairy = isTouchInside(fairyArea_, touches);
+    const bool home = isTouchInside(homeBtn_, touches);
+    if (dance) openGallery(0, localised("read_ruvis_ball.mp3"));
+    if (fairy) openGallery(1, localised("read_rirodire.mp3"));
+    if (home) {
+        easel::ctx().audio().playEffect("outKey.mp3");
+        dabble::fadeTo(MenuScene::scene());
+    }
+    isLeaving_ = dance || fairy || home;
+}
+
+void SelectGalleryScene::openGallery(int theme, const std::string& narration) {
+    easel::ctx().audio().playEffect(narration);
+    g_selectedThemeNum = theme;
+    dabble::fadeTo(GalleryListScene::scene());
+}

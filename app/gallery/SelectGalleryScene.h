@@ -1,0 +1,52 @@
+// The gallery's first screen: the child chooses whose saved pictures to see, the dancing theme's
+// (theme 0) or the fairy theme's (theme 1), or goes home to the main menu.
+//
+// The two theme buttons are pictures only; each answers through an invisible 305 × 639 area
+// whose box ignores the device profile's scale, so the areas stand where they are on both
+// profiles while the small profile's buttons sit 30 points lower. The music started here plays on
+// into the gallery list, which stops it. Once a scene change has started, touches are ignored.
+#pragma once
+
+#include <string>
+
+#include "easel/scene.h"
+#include "easel/sprite.h"
+
+class SelectGalleryScene final : public easel::Layer {
+  public:
+    static constexpr int kDanceButtonTag = 801;
+    static constexpr int kFairyButtonTag = 802;
+
+    // A new scene holding a new theme selection; null when the layer cannot be made.
+    static easel::Ptr<easel::Scene> scene();
+    static easel::Ptr<SelectGalleryScene> create();
+
+    [[nodiscard]] std::string describe() const override { return "SelectGalleryScene"; }
+    void touchesBegan(const easel::TouchSet& touches) override;
+
+    // Starts the music "scene_bgm2.mp3", looping.
+    void playBg();
+
+    // --- state a caller may look at
+    [[nodiscard]] easel::Sprite* danceArea() const { return danceArea_; }
+    [[nodiscard]] easel::Sprite* fairyArea() const { return fairyArea_; }
+    [[nodiscard]] easel::Sprite* homeBtn() const { return homeBtn_; }
+
+    SelectGalleryScene() = default;
+
+  private:
+    void createScene();
+    void firstCreate();
+
+    // The touch lies in the node's unscaled box around its position.
+    [[nodiscard]] bool isTouchInside(const easel::Node* node, const easel::TouchSet& touches) const;
+    // To the gallery list of a theme, with the theme's narration.
+    void openGallery(int theme, const std::string& narration);
+
+    bool isLeaving_ = false;  // a scene change has started
+
+    // --- nodes (owned by the scene graph)
+    easel::Sprite* danceArea_ = nullptr;
+    easel::Sprite* fairyArea_ = nullptr;
+    easel::Sprite* homeBtn_ = nullptr;
+};

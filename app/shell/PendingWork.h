@@ -1,0 +1,23 @@
+// Work a screen owes the child before the app may stop: something already asked for and
+// confirmed whose store update waits for the end of an animation (a deletion waiting for its
+// thumbnail's drop). Once in the background the process may be stopped at any moment, so the app
+// has every screen of the running scene finish such work first.
+#pragma once
+
+#include "easel/scene.h"
+
+namespace dabble {
+
+class HoldsPendingWork {
+  public:
+    // Carries out at once whatever is still pending; nothing when nothing is.
+    virtual void finishPendingWork() = 0;
+
+  protected:
+    ~HoldsPendingWork() = default;
+};
+
+// Calls finishPendingWork on every screen layer of the scene (both scenes of a transition).
+void finishPendingWork(easel::Scene* running);
+
+}  // namespace dabble
