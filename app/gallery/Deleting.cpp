@@ -1,5 +1,7 @@
 // Deleting saved pictures in the gallery list: delete mode, the confirmation, the drop, closing
 // the gap, sliding in the next page's first picture, and the store update.
+#include <algorithm>
+
 #include "easel/action.h"
 #include "easel/context.h"
 #include "easel/log.h"
@@ -96,8 +98,11 @@ void GalleryListScene::goDelete() {
 }
 
 void GalleryListScene::moveDown(easel::Node* thumb) {
+    // 1000 points take the bottom row off the screen but leave a top-row card of the large
+    // profile peeking over the arrows; such a card drops as far as its top edge stands.
+    const float distance = std::max(kDropDistance, thumb->y());
     thumb->runAction(easel::Sequence::create({
-        easel::EaseIn(easel::MoveBy::create(kDrop, {0, -kDropDistance}), kDropEaseRate),
+        easel::EaseIn(easel::MoveBy::create(kDrop, {0, -distance}), kDropEaseRate),
         easel::CallFunc::create([this] { removePicFromGlobalData(); }),
     }));
     thumb->setTag(kDroppedTag);

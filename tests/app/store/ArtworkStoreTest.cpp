@@ -180,6 +180,87 @@ TEST_F(ArtworkStoreTest, DecorationsReadBackExactlyUnderTheGalleryNumber) {
     EXPECT_TRUE(isIntactImage(entry.canvasImagePath));
 }
 
+// A store that counts the keys read, to show that a page reads only its own entries.
+class CountingStore final : public easel::KeyValueStore {
+  public:
+    int integer(const std::string& key, int def) override {
+        ++reads;
+        return inner_->integer(key, def);
+    }
+    float floating(const std::string& key, float def) override {
+        ++reads;
+        return inner_->floating(key, def);
+    }
+    std::string string(const std::string& key, const std::string& def) override {
+        ++reads;
+        return inner_->string(key, def);
+    }
+    void setInteger(const std::string& key, int value) override { inner_->setInteger(key, value); }
+    void setFloat(const std::string& key, float value) override { inner_->setFloat(key, value); }
+    void setString(const std::string& key, const std::string& value) override {
+        inner_->setString(key, value);
+    }
+    void flush() override {}
+    int reads = 0;
+
+  protected:
+    void beginGroup() override {}
+    void endGroup(bool) override {}
+
+  private:
+    std::unique_ptr<easel::KeyValueStore> inner_ = easel::makeMemoryStore();
+};
+
+TEST_F(ArtworkStoreTest, APageReadsTheSameFewKeysInAListOfFourOrOfAThousand) {
+    int readsPerPage[2] = {};
+    for (const int count : {4, 1000}) {
+        CountingStore kv;
+        kv.setInteger("imgNameArray_num", count);
+        for (int i = 0; i < count; ++i)
+            kv.setString("imgNameArray_key" + std::to_string(i), std::to_string(i + 3));
+        ArtworkStore artwork(kv, *files_, log_);
+        const int page = count == 4 ? 0 : 249;
+        const GalleryPage shown = artwork.page(0, page);
+        EXPECT_EQ(shown.count, count);
+        EXPECT_EQ(shown.firstIndex, 4 * page);
+        EXPECT_EQ(shown.names.size(), 4u);
+        EXPECT_EQ(shown.names.back(), std::to_string(count + 2));
+        EXPECT_EQ(shown.screenImagePaths.back(),
+                  dataDir_ + "/img" + std::to_string(count + 2) + ".png");
+        readsPerPage[count == 4 ? 0 : 1] = kv.reads;
+    }
+    EXPECT_EQ(readsPerPage[0], readsPerPage[1]);
+    EXPECT_LE(readsPerPage[1], 5);  // the count and four names
+}
+
+TEST_F(ArtworkStoreTest, PagesEndAtTheListAndTheStoredPageIsClampedIntoIt) {
+    for (int picture = 0; picture < 9; ++picture) ASSERT_TRUE(artwork_->save(request(1, picture)));
+    EXPECT_EQ(artwork_->page(1, 2).names, std::vector<std::string>{"8"});
+    EXPECT_TRUE(artwork_->page(1, 3).names.empty());
+    EXPECT_TRUE(artwork_->page(1, -1).names.empty());
+
+    kv_->setInteger("galleryPageNumF", 3);
+    EXPECT_EQ(artwork_->galleryPage(1), 2);
+    EXPECT_EQ(capture_->count("stored page 3 is outside 0 … 2"), 1);
+    artwork_->setGalleryPage(1, 5);  // refused
+    artwork_->setGalleryPage(1, -1);
+    EXPECT_EQ(table().at("galleryPageNumF"), "3");
+    artwork_->setGalleryPage(1, 2);
+    EXPECT_EQ(table().at("galleryPageNumF"), "2");
+    EXPECT_EQ(table().count("galleryPageNum"), 0u);
+}
+
+TEST_F(ArtworkStoreTest, ADeleteBoundToANameRemovesOnlyThatEntry) {
+    for (int picture : {1, 2, 3}) ASSERT_TRUE(artwork_->save(request(0, picture)));
+    const auto before = table();
+    EXPECT_FALSE(artwork_->remove(0, 1, "2"));  // entry 1 is gallery number 1
+    EXPECT_EQ(table(), before);
+    EXPECT_EQ(pngFiles().size(), 6u);
+    EXPECT_TRUE(artwork_->remove(0, 1, "1"));
+    EXPECT_EQ(artwork_->list(0).names, (std::vector<std::string>{"0", "2"}));
+    EXPECT_EQ(pngFiles(), (std::set<std::string>{"rtx0.png", "img0.png", "rtx2.png", "img2.png"}));
+}
+
 TEST_F(ArtworkStoreTest, DeletingOutsideTheListChangesNothing) {
     ASSERT_TRUE(artwork_->save(request(0, 1)));
     const auto before = table();

@@ -1,0 +1,99 @@
+#include "GalleryFixture.h"
+
+#include <filesystem>
+
+#include "easel/files.h"
+#include "easel/png.h"
+#include "shell/Globals.h"
+#include "store/ArtworkKeys.h"
+
+namespace dabble::test {
+
+easel::Color4B pictureColour(int n) {
+    return {uint8_t(40 + 23 * n % 200), uint8_t(200 - 31 * n % 180), uint8_t(90 + 47 * n % 160),
+            255};
+}
+
+GalleryTest::GalleryTest(HarnessOptions options) : app_(std::move(options)) {}
+
+void GalleryTest::SetUp() {
+    ASSERT_NE(app_.advanceToMenu(), nullptr);
+}
+
+std::vector<int> GalleryTest::savePictures(int theme, int count) {
+    const int w = int(deviceSize.width), h = int(deviceSize.height);
+    easel::FileSystem& files = app_.engine().context().files();
+    std::vector<int> numbers;
+    for (int i = 0; i < count; ++i) {
+        const int n = easel::ctx().store().integer(keys::galleryPlus(theme), 0);
+        const easel::Color4B colour = pictureColour(n);
+        const ImageWriter writer = [&](const std::string& fileName) {
+            std::vector<uint8_t> rgba(size_t(w) * h * 4);
+            for (size_t p = 0; p < rgba.size(); p += 4) {
+                rgba[p] = colour.r;
+                rgba[p + 1] = colour.g;
+                rgba[p + 2] = colour.b;
+                rgba[p + 3] = 255;
+            }
+            return files.writeFileAtomically(
+                fileName, easel::encodePng(rgba.data(), w, h, easel::PngChannels::Rgb));
+        };
+        SaveRequest request;
+        request.theme = theme;
+        request.pictureNumber = i % 10;
+        request.writeCanvasImage = writer;
+        request.writeScreenImage = writer;
+        const std::optional<int> saved = artwork().save(request);
+        EXPECT_TRUE(saved.has_value());
+        numbers.push_back(saved.value_or(-1));
+    }
+    return numbers;
+}
+
+GalleryListScene* GalleryTest::openList(int theme) {
+    g_selectedThemeNum = theme;
+    app_.engine().runScene(GalleryListScene::scene());
+    app_.advance(0.1);
+    audio().clear();
+    return list();
+}
+
+easel::Vec2 GalleryTest::slotCentre(int slot) const {
+    const GalleryListScene* scene = list();
+    const easel::Sprite* card = scene ? scene->thumb(slot) : nullptr;
+    if (!card) return {-100, -100};
+    const easel::Size size = card->contentSize();
+    const easel::Vec2 corner = scene->slotPosition(slot);
+    return {corner.x - size.width / 2, corner.y - size.height / 2};
+}
+
+void GalleryTest::enterDeleteMode() {
+    ASSERT_NE(list(), nullptr);
+    const easel::Sprite* button = list()->deleteBtn();
+    tap(button->position());
+    app_.advance(1.6);
+    ASSERT_TRUE(list()->isDeleteMode());
+}
+
+void GalleryTest::answerYes() {
+    ASSERT_TRUE(list() && list()->isAlertShown());
+    tap(list()->yesArea()->position() + easel::Vec2{10, 10});
+}
+
+void GalleryTest::answerNo() {
+    ASSERT_TRUE(list() && list()->isAlertShown());
+    tap(list()->noArea()->position() + easel::Vec2{10, 10});
+}
+
+std::vector<std::string> GalleryTest::entryNames(int theme) const {
+    return artwork().list(theme).names;
+}
+
+std::set<std::string> GalleryTest::savedFiles() {
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(app_.engine().dataDir()))
+        if (entry.path().extension() == ".png") names.insert(entry.path().filename().string());
+    return names;
+}
+
+}  // namespace dabble::test

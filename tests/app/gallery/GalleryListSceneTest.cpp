@@ -1,0 +1,233 @@
+// The gallery list as a child meets it: pages of four saved pictures, the arrows and their
+// disabled marker, page turns, the page kept per theme, both profiles' grids, the pictures shown
+// in the thumbnails, and a thumbnail opening its picture.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "GalleryFixture.h"
+#include "easel/sprite.h"
+#include "easel/transition.h"
+#include "gallery/SelectGalleryScene.h"
+#include "shell/Globals.h"
+#include "store/ArtworkKeys.h"
+
+namespace dabble::test {
+namespace {
+
+class GalleryList : public GalleryTest {};
+
+class SmallGalleryList : public GalleryTest {
+  protected:
+    SmallGalleryList() : GalleryTest(framedAt({480, 800})) {}
+};
+
+int thumbCount(const GalleryListScene& scene) {
+    int n = 0;
+    for (int slot = 0; slot < GalleryListScene::kThumbsPerPage; ++slot)
+        n += scene.thumb(slot) != nullptr;
+    return n;
+}
+
+struct PageCase {
+    const char* name;
+    int pictures;
+    int page;
+    int thumbs;
+    const char* prevImage;
+    uint8_t prevOpacity;
+    const char* nextImage;
+    uint8_t nextOpacity;
+};
+
+void PrintTo(const PageCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+constexpr PageCase kPageCases[] = {
+    {"Empty", 0, 0, 0, "btnPrev_1.png", 254, "btnNext_1.png", 254},
+    {"FiveFirstPage", 5, 0, 4, "btnPrev_1.png", 254, "btnNext.png", 255},
+    {"FiveSecondPage", 5, 1, 1, "btnPrev.png", 255, "btnNext_1.png", 254},
+    {"ExactlyFour", 4, 0, 4, "btnPrev_1.png", 254, "btnNext_1.png", 254},
+    {"EmptyPageAfterDeletes", 4, 1, 0, "btnPrev.png", 255, "btnNext_1.png", 254},
+};
+
+class Pages : public GalleryTest, public ::testing::WithParamInterface<PageCase> {};
+
+TEST_P(Pages, ShowThePagesPicturesAndMarkTheArrows) {
+    const PageCase& c = GetParam();
+    savePictures(0, c.pictures);
+    easel::ctx().store().setInteger(keys::galleryPage(0), c.page);
+    GalleryListScene* scene = openList(0);
+    ASSERT_NE(scene, nullptr);
+    EXPECT_EQ(scene->pageNum(), c.page);
+    EXPECT_EQ(scene->picCount(), c.pictures);
+    EXPECT_EQ(thumbCount(*scene), c.thumbs);
+    EXPECT_EQ(textureName(scene->prevArrow()), c.prevImage);
+    EXPECT_EQ(scene->prevArrow()->opacity(), c.prevOpacity);
+    EXPECT_EQ(textureName(scene->nextArrow()), c.nextImage);
+    EXPECT_EQ(scene->nextArrow()->opacity(), c.nextOpacity);
+    // Slot k of page p shows record index 4p + k, slots 0 and 1 on top.
+    for (int k = 0; k < c.thumbs; ++k)
+        EXPECT_EQ(scene->thumb(k)->position(), scene->slotPosition(k)) << k;
+    if (c.thumbs > 0) {
+        EXPECT_EQ(scene->thumb(0)->position(), easel::Vec2(313, 1110));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Counts, Pages, ::testing::ValuesIn(kPageCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(GalleryList, DisabledArrowsAreSilentAndStayOnThePage) {
+    GalleryListScene* scene = openList(0);
+    ASSERT_NE(scene, nullptr);
+    tap({330, 64});
+    tap({390, 64});
+    app_.advance(1.0);
+    EXPECT_TRUE(audio().effects().empty());
+    EXPECT_EQ(list(), scene);
+    EXPECT_EQ(easel::ctx().store().string(keys::galleryPage(0), "unwritten"), "unwritten");
+}
+
+TEST_F(GalleryList, ArrowsTurnThePageForwardsAndBackAndStoreIt) {
+    savePictures(0, 5);
+    ASSERT_NE(openList(0), nullptr);
+    tap({390, 64});
+    EXPECT_EQ(audio().effects(), std::vector<std::string>{"motion_move_page.mp3"});
+    EXPECT_EQ(easel::ctx().store().integer(keys::galleryPage(0), -1), 1);
+    app_.engine().tick();
+    EXPECT_NE(dynamic_cast<easel::TransitionPageTurn*>(app_.engine().runningScene()), nullptr);
+    GalleryListScene* second = app_.advanceUntilNewScreen<GalleryListScene>(1.0);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->pageNum(), 1);
+    EXPECT_EQ(thumbCount(*second), 1);
+
+    tap({330, 64});
+    EXPECT_EQ(easel::ctx().store().integer(keys::galleryPage(0), -1), 0);
+    GalleryListScene* first = app_.advanceUntilNewScreen<GalleryListScene>(1.0);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->pageNum(), 0);
+}
+
+TEST_F(GalleryList, EachThemeKeepsItsOwnPageAcrossVisits) {
+    savePictures(0, 9);
+    savePictures(1, 6);
+    easel::ctx().store().setInteger(keys::galleryPage(0), 2);
+    ASSERT_NE(openList(0), nullptr);
+    tap({70, 1210});  // back to the theme selection
+    ASSERT_NE(app_.advanceUntilScreen<SelectGalleryScene>(1.5), nullptr);
+    tap({535, 650});
+    GalleryListScene* fairy = app_.advanceUntilScreen<GalleryListScene>(1.5);
+    ASSERT_NE(fairy, nullptr);
+    EXPECT_EQ(fairy->pageNum(), 0);
+    tap({70, 1210});
+    ASSERT_NE(app_.advanceUntilScreen<SelectGalleryScene>(1.5), nullptr);
+    tap({180, 650});
+    GalleryListScene* dancing = app_.advanceUntilScreen<GalleryListScene>(1.5);
+    ASSERT_NE(dancing, nullptr);
+    EXPECT_EQ(dancing->pageNum(), 2);
+    EXPECT_EQ(thumbCount(*dancing), 1);
+}
+
+struct StoredPage {
+    const char* name;
+    int stored;
+    int shown;
+};
+
+void PrintTo(const StoredPage& c, std::ostream* os) {
+    *os << c.name;
+}
+
+constexpr StoredPage kOutOfRange[] = {
+    {"PastTheLast", 7, 1}, {"Negative", -3, 0}, {"Huge", 2147483647, 1}};
+
+class OutOfRangePage : public GalleryTest, public ::testing::WithParamInterface<StoredPage> {};
+
+TEST_P(OutOfRangePage, IsShownClampedWithOneLogLineAndNeverWrittenBack) {
+    savePictures(0, 5);
+    easel::ctx().store().setInteger(keys::galleryPage(0), GetParam().stored);
+    GalleryListScene* scene = openList(0);
+    ASSERT_NE(scene, nullptr);
+    EXPECT_EQ(scene->pageNum(), GetParam().shown);
+    EXPECT_EQ(app_.engine().log().count("gallery: stored page"), 1);
+    EXPECT_EQ(easel::ctx().store().integer(keys::galleryPage(0), 0), GetParam().stored);
+    tap({70, 1210});
+    app_.advance(1.0);
+    EXPECT_EQ(easel::ctx().store().integer(keys::galleryPage(0), 0), GetParam().stored);
+}
+
+INSTANTIATE_TEST_SUITE_P(StoredValues, OutOfRangePage, ::testing::ValuesIn(kOutOfRange),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SmallGalleryList, UsesTheSmallFramesAndTruncatedSteps) {
+    savePictures(0, 4);
+    GalleryListScene* scene = openList(0);
+    ASSERT_NE(scene, nullptr);
+    EXPECT_EQ(scene->colStep(), 221);  // int(332 · 0.667)
+    EXPECT_EQ(scene->rowStep(), 320);  // int(480 · 0.667)
+    EXPECT_EQ(scene->gridBaseX(), 208);
+    EXPECT_EQ(scene->gridBaseY(), 53);
+    EXPECT_EQ(scene->thumb(3)->position(), easel::Vec2(208 + 221, 53 + 320));
+    EXPECT_EQ(textureName(scene->thumb(0)), "emptyThumb_1.png");
+    const auto& inside = scene->thumb(0)->children();
+    ASSERT_EQ(inside.size(), 2u);
+    EXPECT_EQ(textureName(inside.back().get()), "emptyFrame_1.png");
+}
+
+// The middle of a thumbnail shows its own saved picture, not an empty frame.
+TEST_F(GalleryList, ThumbnailsShowTheSavedPictures) {
+    const std::vector<int> numbers = savePictures(0, 3);
+    ASSERT_NE(openList(0), nullptr);
+    for (int k = 0; k < 3; ++k) {
+        SCOPED_TRACE(k);
+        const easel::Vec2 view = app_.engine().viewFromScene(slotCentre(k));
+        const easel::Color4B seen = app_.engine().screenPixel(int(view.x), int(view.y));
+        const easel::Color4B saved = pictureColour(numbers[size_t(k)]);
+        EXPECT_NEAR(seen.r, saved.r, 1);
+        EXPECT_NEAR(seen.g, saved.g, 1);
+        EXPECT_NEAR(seen.b, saved.b, 1);
+    }
+}
+
+TEST_F(GalleryList, AMissingScreenImageShowsAnEmptyFrameThatStillOpens) {
+    savePictures(0, 2);
+    const std::string missing = app_.engine().dataDir() + "/img1.png";
+    std::filesystem::remove(missing);
+    GalleryListScene* scene = openList(0);
+    ASSERT_NE(scene, nullptr);
+    ASSERT_NE(scene->thumb(1), nullptr);
+    EXPECT_EQ(app_.engine().log().count(missing), 2);  // "spriteName : …" and the missing file
+    EXPECT_EQ(app_.engine().log().count("missing asset: " + missing), 1);
+
+    tap(slotCentre(1));
+    EXPECT_EQ(g_selectedGalleryPicNum, 1);
+    EXPECT_TRUE(g_isFromGallery);
+}
+
+// A thumbnail names its record index, which differs from its gallery number once an earlier
+// picture is deleted; it grows out of the top-right corner on its way to the colouring scene.
+TEST_F(GalleryList, AThumbnailOpensItsPictureByRecordIndex) {
+    savePictures(0, 6);
+    ASSERT_TRUE(artwork().remove(0, 0));
+    easel::ctx().store().setInteger(keys::galleryPage(0), 1);
+    GalleryListScene* scene = openList(0);
+    ASSERT_NE(scene, nullptr);
+    ASSERT_EQ(thumbCount(*scene), 1);  // record index 4, gallery number 5
+    g_selectedGalleryPicNum = -1;
+    const easel::Ptr<easel::Sprite> card = scene->thumb(0);  // outlives the scene's release
+    tap(slotCentre(0));
+    EXPECT_EQ(g_selectedGalleryPicNum, 4);
+    EXPECT_TRUE(g_isFromGallery);
+    EXPECT_EQ(card->zOrder(), 200);
+    app_.advance(0.52);
+    EXPECT_FLOAT_EQ(card->scale(), 3);
+    EXPECT_EQ(card->position(), easel::Vec2(720, 1280));
+    app_.advance(0.5);
+    EXPECT_EQ(list(), nullptr);
+    ASSERT_NE(app_.runningLayer(), nullptr);
+    EXPECT_NE(app_.runningLayer()->describe(), "GalleryListScene");
+}
+
+}  // namespace
+}  // namespace dabble::test
