@@ -10,6 +10,7 @@
 #include "colouring/DrawingScene.h"
 #include "easel/action.h"
 #include "easel/context.h"
+#include "gallery/GalleryListScene.h"
 #include "picturelist/DrawingListScene.h"
 #include "shell/Globals.h"
 #include "shell/HitTest.h"
@@ -360,6 +361,6 @@ void DrawingScene::leave() {
     isLeaving = true;
     stopActionByTag(kDrawingSoundTag);
     stopActionByTag(kEraseSoundTag);
-    // TODO: a picture reopened from the gallery goes back to the gallery list once it exists.
-    dabble::fadeTo(DrawingListScene::scene());
+    // A picture reopened from the gallery goes back to the gallery list.
+    dabble::fadeTo(g_isFromGallery ? GalleryListScene::scene() : DrawingListScene::scene());
 }

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "colouring/DrawingScene.h"
 #include "easel/action.h"
 #include "easel/context.h"
 #include "easel/log.h"
@@ -10,9 +11,9 @@
 #include "easel/transition.h"
 #include "gallery/SelectGalleryScene.h"
 #include "shell/Globals.h"
+#include "shell/HitTest.h"
 #include "shell/SceneKit.h"
 #include "store/ArtworkStore.h"
-#include "tracing/ColouringPlaceholderScene.h"
 
 namespace {
 
@@ -25,6 +26,9 @@ constexpr int kBackZ = 3;
 constexpr int kArrowZ = 2;
 constexpr int kThumbZ = 1;
 constexpr int kOpeningThumbZ = 200;
+
+// Thumbnails answer in their box times their own scale, which grows as one opens.
+constexpr dabble::HitRule kHitOwnScale{dabble::HitSize::OwnScale};
 
 // Grid geometry of each profile; the small one's steps are the large one's scaled and truncated.
 struct Grid {
@@ -165,18 +169,12 @@ int GalleryListScene::thumbsOnPage() const {
 
 bool GalleryListScene::isTouchInside(const easel::Node* node,
                                      const easel::TouchSet& touches) const {
-    if (!node || touches.empty()) return false;
-    return dabble::boxContains(node->position(), node->contentSize(), node->anchorPoint(),
-                               dabble::touchPoint(touches));
+    return dabble::isHit(node, dabble::kHitContent, touches);
 }
 
 bool GalleryListScene::isTouchInside2(const easel::Node* node,
                                       const easel::TouchSet& touches) const {
-    if (!node || touches.empty()) return false;
-    const easel::Size size{node->contentSize().width * node->scaleX(),
-                           node->contentSize().height * node->scaleY()};
-    return dabble::boxContains(node->position(), size, node->anchorPoint(),
-                               dabble::touchPoint(touches));
+    return dabble::isHit(node, kHitOwnScale, touches);
 }
 
 void GalleryListScene::touchesBegan(const easel::TouchSet& touches) {
@@ -242,7 +240,7 @@ void GalleryListScene::openPicture(int slot) {
         easel::MoveTo::create(kGrowOut, {W, H}),
     }));
     isLeaving_ = true;
-    dabble::fadeTo(ColouringPlaceholderScene::scene());
+    dabble::fadeTo(DrawingScene::scene());
 }
 
 // --- leaving

@@ -6,6 +6,7 @@
 #include "gallery/GalleryListScene.h"
 #include "menu/MenuScene.h"
 #include "shell/Globals.h"
+#include "shell/HitTest.h"
 #include "shell/SceneKit.h"
 
 namespace {
@@ -84,9 +85,7 @@ void SelectGalleryScene::playBg() {
 
 bool SelectGalleryScene::isTouchInside(const easel::Node* node,
                                        const easel::TouchSet& touches) const {
-    if (!node || touches.empty()) return false;
-    return dabble::boxContains(node->position(), node->contentSize(), node->anchorPoint(),
-                               dabble::touchPoint(touches));
+    return dabble::isHit(node, dabble::kHitContent, touches);
 }
 
 void SelectGalleryScene::touchesBegan(const easel::TouchSet& touches) {

@@ -244,18 +244,30 @@ GalleryListing ArtworkStore::list(int theme) {
 
 // --- bounds on what the store says
 
-// The stored count, bounded, and cut at the first entry whose name or picture key is missing:
-// such an entry was never written, and nothing after it can be trusted to be either.
+// The stored count, bounded, and cut where the entries end: an entry whose name or picture key
+// is missing was never written, and nothing after it can be trusted to be either. Saves append
+// and deletes rewrite the list as one run from index 0, so entries present form a prefix and
+// its end is found by halving: a page of a list of a thousand costs a dozen lookups, not two
+// thousand. (A gap that outside damage leaves in the middle reads as an entry without a name.)
 int ArtworkStore::entryCount(int theme) {
     const int stored =
         storedIntegerInRange(store_, log_, keys::entryCount(theme), 0, kMaxGalleryNumber + 1);
-    int count = 0;
-    while (count < stored && store_.contains(keys::entryName(theme, count)) &&
-           store_.contains(keys::entryPicture(theme, count)))
-        ++count;
-    if (count < stored)
-        log_.print("store: %s says %d entries but only %d exist; using %d",
-                   keys::entryCount(theme).c_str(), stored, count, count);
+    const auto present = [&](int i) {
+        return store_.contains(keys::entryName(theme, i)) &&
+               store_.contains(keys::entryPicture(theme, i));
+    };
+    if (stored == 0 || present(stored - 1)) return stored;
+    int count = 0, absent = stored - 1;  // entry `absent` is missing; entries below count exist
+    while (count < absent) {
+        const int mid = count + (absent - count) / 2;
+        if (present(mid)) {
+            count = mid + 1;
+        } else {
+            absent = mid;
+        }
+    }
+    log_.print("store: %s says %d entries but only %d exist; using %d",
+               keys::entryCount(theme).c_str(), stored, count, count);
     return count;
 }
 
@@ -292,13 +304,7 @@ int ArtworkStore::lastPage(int theme) {
 }
 
 int ArtworkStore::galleryPage(int theme) {
-    const int stored = store_.integer(keys::galleryPage(theme), 0);
-    const int last = lastPage(theme);
-    const int page = std::clamp(stored, 0, last);
-    if (page != stored)
-        log_.print("gallery: stored page %d is outside 0 … %d; showing page %d", stored, last,
-                   page);
-    return page;
+    return storedIntegerInRange(store_, log_, keys::galleryPage(theme), 0, lastPage(theme));
 }
 
 void ArtworkStore::setGalleryPage(int theme, int page) {

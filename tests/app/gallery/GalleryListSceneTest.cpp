@@ -150,7 +150,7 @@ TEST_P(OutOfRangePage, IsShownClampedWithOneLogLineAndNeverWrittenBack) {
     GalleryListScene* scene = openList(0);
     ASSERT_NE(scene, nullptr);
     EXPECT_EQ(scene->pageNum(), GetParam().shown);
-    EXPECT_EQ(app_.engine().log().count("gallery: stored page"), 1);
+    EXPECT_EQ(app_.engine().log().count("store: galleryPageNum holds"), 1);
     EXPECT_EQ(easel::ctx().store().integer(keys::galleryPage(0), 0), GetParam().stored);
     tap({70, 1210});
     app_.advance(1.0);

@@ -195,6 +195,10 @@ class CountingStore final : public easel::KeyValueStore {
         ++reads;
         return inner_->string(key, def);
     }
+    bool contains(const std::string& key) override {
+        ++reads;
+        return inner_->contains(key);
+    }
     void setInteger(const std::string& key, int value) override { inner_->setInteger(key, value); }
     void setFloat(const std::string& key, float value) override { inner_->setFloat(key, value); }
     void setString(const std::string& key, const std::string& value) override {
@@ -216,21 +220,29 @@ TEST_F(ArtworkStoreTest, APageReadsTheSameFewKeysInAListOfFourOrOfAThousand) {
     for (const int count : {4, 1000}) {
         CountingStore kv;
         kv.setInteger("imgNameArray_num", count);
-        for (int i = 0; i < count; ++i)
+        for (int i = 0; i < count; ++i) {
             kv.setString("imgNameArray_key" + std::to_string(i), std::to_string(i + 3));
+            kv.setInteger("picNumArray_key" + std::to_string(i), i % 10);
+        }
         ArtworkStore artwork(kv, *files_, log_);
         const int page = count == 4 ? 0 : 249;
         const GalleryPage shown = artwork.page(0, page);
         EXPECT_EQ(shown.count, count);
         EXPECT_EQ(shown.firstIndex, 4 * page);
-        EXPECT_EQ(shown.names.size(), 4u);
+        ASSERT_EQ(shown.names.size(), 4u);
         EXPECT_EQ(shown.names.back(), std::to_string(count + 2));
         EXPECT_EQ(shown.screenImagePaths.back(),
                   dataDir_ + "/img" + std::to_string(count + 2) + ".png");
         readsPerPage[count == 4 ? 0 : 1] = kv.reads;
+
+        // A count past the entries that exist is cut where they end, still without a scan.
+        kv.setInteger("imgNameArray_num", count + 300);
+        kv.reads = 0;
+        EXPECT_EQ(artwork.count(0), count);
+        EXPECT_LE(kv.reads, 40);
     }
     EXPECT_EQ(readsPerPage[0], readsPerPage[1]);
-    EXPECT_LE(readsPerPage[1], 5);  // the count and four names
+    EXPECT_LE(readsPerPage[1], 7);  // the count, the last entry's two keys and four names
 }
 
 TEST_F(ArtworkStoreTest, PagesEndAtTheListAndTheStoredPageIsClampedIntoIt) {
@@ -241,7 +253,7 @@ TEST_F(ArtworkStoreTest, PagesEndAtTheListAndTheStoredPageIsClampedIntoIt) {
 
     kv_->setInteger("galleryPageNumF", 3);
     EXPECT_EQ(artwork_->galleryPage(1), 2);
-    EXPECT_EQ(capture_->count("stored page 3 is outside 0 … 2"), 1);
+    EXPECT_EQ(capture_->count("store: galleryPageNumF holds 3, outside 0…2; using 2"), 1);
     artwork_->setGalleryPage(1, 5);  // refused
     artwork_->setGalleryPage(1, -1);
     EXPECT_EQ(table().at("galleryPageNumF"), "3");

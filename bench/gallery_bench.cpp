@@ -1,0 +1,185 @@
+// What a gallery page change costs on the main thread: building the next GalleryListScene, which
+// reads one page of the artwork store and decodes the page's four 720 × 1280 screen images
+// together, reduced to thumbnail size. Beside it: the same four images decoded one after another,
+// the decoding alone, and the store's page read beside a read of the whole list, each for a
+// gallery of 4 saved pictures and of 1,000.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "easel/context.h"
+#include "easel/files.h"
+#include "easel/png.h"
+#include "easel/renderer.h"
+#include "easel/store.h"
+#include "easel/texture_batch.h"
+#include "gallery/GalleryListScene.h"
+#include "shell/DeviceProfile.h"
+#include "shell/Globals.h"
+#include "store/ArtworkStore.h"
+
+namespace {
+
+constexpr int kW = 720, kH = 1280;
+
+std::vector<uint8_t> readAll(const easel::FileSystem& files, const std::string& name) {
+    return files.readAsset(name).value_or(std::vector<uint8_t>{});
+}
+
+// A screen image as a save writes it: a picture's colour layer over its backdrop, flattened to
+// RGB, so that the file compresses like a real one.
+std::vector<uint8_t> screenImage(const easel::FileSystem& files, int picture) {
+    const auto bg = easel::decodePng(readAll(files, easel::format("0_%d_bg.png", picture)));
+    const auto fg = easel::decodePng(readAll(files, easel::format("0_%d_color.png", picture)));
+    std::vector<uint8_t> rgba(size_t(kW) * kH * 4, 255);
+    for (size_t i = 0; bg && fg && i < rgba.size() && i < bg->rgba.size(); i += 4) {
+        const int a = fg->rgba[i + 3];
+        for (int c = 0; c < 3; ++c)
+            rgba[i + c] = uint8_t((fg->rgba[i + c] * a + bg->rgba[i + c] * (255 - a)) / 255);
+    }
+    return easel::encodePng(rgba.data(), kW, kH, easel::PngChannels::Rgb);
+}
+
+// An engine with the large profile, the generated asset pack and a SQLite store holding a gallery
+// of `pictures` saved pictures of the dancing theme, opened on its last full page. Only that
+// page's four pictures have image files: no other is ever read.
+class GalleryBench {
+  public:
+    explicit GalleryBench(int pictures) {
+        dir_ = std::filesystem::temp_directory_path() /
+               ("dabble-gallery-bench-" + std::to_string(pictures));
+        std::filesystem::remove_all(dir_);
+        std::filesystem::create_directories(dir_);
+
+        easel::ContextParts parts;
+        parts.log = std::make_shared<easel::Log>();
+        parts.files = std::make_unique<easel::FileSystem>(
+            *parts.log, std::vector<std::string>{DABBLE_BENCH_ASSETS}, dir_.string());
+        parts.store = easel::openSqliteStore((dir_ / "store.sqlite").string(), *parts.log);
+        parts.renderer = easel::makeSoftwareRenderer();
+        context_ = std::make_unique<easel::Context>(std::move(parts));
+        context_->makeCurrent();
+        context_->director().setFrameSize({kW, kH});
+        context_->director().setDesignResolution(dabble::kLargeDesignSize);
+        dabble::applyProfileRule();
+        g_selectedThemeNum = 0;
+
+        page_ = pictures / GalleryListScene::kThumbsPerPage - 1;
+        fill(pictures);
+    }
+    ~GalleryBench() {
+        context_.reset();
+        std::error_code ignored;
+        std::filesystem::remove_all(dir_, ignored);
+    }
+
+    [[nodiscard]] easel::Context& context() { return *context_; }
+    [[nodiscard]] const std::vector<std::string>& pagePaths() const { return pagePaths_; }
+
+  private:
+    void fill(int pictures) {
+        easel::FileSystem& files = context_->files();
+        dabble::ArtworkStore artwork = dabble::ArtworkStore::ofContext();
+        for (int i = 0; i < pictures; ++i) {
+            const bool shown = i / GalleryListScene::kThumbsPerPage == page_;
+            const std::vector<uint8_t> png =
+                shown ? screenImage(files, i % 10) : std::vector<uint8_t>{};
+            const dabble::ImageWriter writer = [&](const std::string& name) {
+                return !shown || files.writeFileAtomically(name, png);
+            };
+            dabble::SaveRequest request;
+            request.pictureNumber = i % 10;
+            request.writeCanvasImage = writer;
+            request.writeScreenImage = writer;
+            if (!artwork.save(request)) std::abort();
+        }
+        artwork.setGalleryPage(0, page_);
+        pagePaths_ = artwork.page(0, page_).screenImagePaths;
+    }
+
+    std::filesystem::path dir_;
+    std::unique_ptr<easel::Context> context_;
+    int page_ = 0;
+    std::vector<std::string> pagePaths_;
+};
+
+GalleryBench& benchFor(int pictures) {
+    static std::unique_ptr<GalleryBench> bench;
+    static int made = -1;
+    if (made != pictures) {
+        bench.reset();
+        bench = std::make_unique<GalleryBench>(pictures);
+        made = pictures;
+    }
+    return *bench;
+}
+
+// The page change as the arrow makes it: a new scene with the page's thumbnails.
+void BM_PageChange(benchmark::State& state) {
+    benchFor(int(state.range(0)));
+    for (auto _ : state) {
+        easel::Ptr<GalleryListScene> page = GalleryListScene::create();
+        benchmark::DoNotOptimize(page.get());
+    }
+}
+BENCHMARK(BM_PageChange)->Arg(4)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Peer: the page's four images read, decoded and reduced one after another on this thread.
+void BM_DecodeOneAfterAnother(benchmark::State& state) {
+    GalleryBench& bench = benchFor(4);
+    const easel::FileSystem& files = bench.context().files();
+    for (auto _ : state) {
+        for (const std::string& path : bench.pagePaths()) {
+            auto image = easel::decodePngPremultiplied(readAll(files, path));
+            auto small = easel::reducePixels(image->rgba, image->width, image->height, 245, 435);
+            benchmark::DoNotOptimize(small.data());
+        }
+    }
+}
+BENCHMARK(BM_DecodeOneAfterAnother)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The batch load alone: the four images on worker threads, reduced (scale 0.34) or not (1).
+void BM_DecodeTogether(benchmark::State& state) {
+    GalleryBench& bench = benchFor(4);
+    easel::BatchLoad batch{bench.pagePaths(), state.range(0) == 34 ? 0.34f : 1.0f};
+    for (auto _ : state) {
+        auto textures = easel::loadTextures(bench.context().files(), bench.context().log(), batch);
+        benchmark::DoNotOptimize(textures.data());
+    }
+}
+BENCHMARK(BM_DecodeTogether)->Arg(34)->Arg(100)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The reduction alone, for one 720 × 1280 image.
+void BM_ReduceOne(benchmark::State& state) {
+    std::vector<uint8_t> rgba(size_t(kW) * kH * 4, 200);
+    for (auto _ : state) {
+        auto small = easel::reducePixels(rgba, kW, kH, 245, 435);
+        benchmark::DoNotOptimize(small.data());
+    }
+}
+BENCHMARK(BM_ReduceOne)->Unit(benchmark::kMillisecond);
+
+// The store's part: one page read, beside a read of the whole list.
+void BM_StorePage(benchmark::State& state) {
+    benchFor(int(state.range(0)));
+    dabble::ArtworkStore artwork = dabble::ArtworkStore::ofContext();
+    const int page = artwork.galleryPage(0);
+    for (auto _ : state) benchmark::DoNotOptimize(artwork.page(0, page).names.data());
+}
+BENCHMARK(BM_StorePage)->Arg(4)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+void BM_StoreWholeList(benchmark::State& state) {
+    benchFor(int(state.range(0)));
+    dabble::ArtworkStore artwork = dabble::ArtworkStore::ofContext();
+    for (auto _ : state) benchmark::DoNotOptimize(artwork.list(0).names.data());
+}
+BENCHMARK(BM_StoreWholeList)->Arg(4)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
