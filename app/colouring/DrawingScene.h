@@ -300,6 +300,19 @@ class DrawingScene final : public easel::Layer {
     // A new sprite of popSprite's texture on the how-to page at a point, running popAnimate.
     void popOnHowToPage(easel::Vec2 at);
 
+    // --- play-mode helpers (PlayMode.cpp)
+    static constexpr int kReadTextTag = 8726;  // the scene's pending narration request
+    // The tags in accLayer of the placed copies of the picture's own accessory.
+    [[nodiscard]] std::vector<int> ownAccessoryTags() const;
+    // The play-mode back button: restores the scene as it was before playMode.
+    void leavePlayMode();
+    // The play-mode music button: pauses or resumes the music and shows which.
+    void switchPlayMusic();
+
+    // --- how-to helpers (Tutorials.cpp)
+    // Shows page `mark` at its place and plays its narration; pages 5 and 6 start their demos.
+    void showHowToPage(int mark);
+
     // --- creation helpers (Layout.cpp)
     void setStartNumbers();
     void createPicture();
