@@ -159,8 +159,9 @@ gles::GlesExecutor* gl(int threads = 1) {
 
 // --- peers
 
-void runSoftware(benchmark::State& state, const DrawList& list) {
-    auto renderer = makeSoftwareRenderer();
+// threads 0: one per core, at most 8.
+void runSoftware(benchmark::State& state, const DrawList& list, int threads = 1) {
+    auto renderer = makeSoftwareRenderer({.threads = threads});
     for (auto _ : state) {
         replay(list, *renderer);
         benchmark::ClobberMemory();
@@ -193,6 +194,9 @@ void runGles(benchmark::State& state, const DrawList& list, int threads) {
 
 void Frame_Software(benchmark::State& s) {
     runSoftware(s, scenes().frame);
+}
+void Frame_SoftwareAllCores(benchmark::State& s) {
+    runSoftware(s, scenes().frame, 0);
 }
 void Frame_Pixman(benchmark::State& s) {
     runPixman(s, scenes().frame);
@@ -298,6 +302,7 @@ void describePeers() {
 }  // namespace
 
 BENCHMARK(Frame_Software)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(Frame_SoftwareAllCores)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(Frame_Pixman)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(Frame_LlvmpipeOneThread)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(Frame_LlvmpipeDefaultThreads)->Unit(benchmark::kMillisecond)->UseRealTime();

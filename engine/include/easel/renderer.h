@@ -80,8 +80,16 @@ class Renderer {
     virtual void drawQuad(const QuadDraw& quad) = 0;
 };
 
+struct SoftwareRendererOptions {
+    // Threads that draw a large quad in horizontal bands, the caller's included: 0 for one per
+    // core (at most 8), 1 for the caller alone. Every count gives the same bytes, and a call
+    // still returns only when its quad is drawn. Small quads (brush stamps) are always drawn on
+    // the caller's thread.
+    int threads = 0;
+};
+
 // The CPU implementation.
-std::unique_ptr<Renderer> makeSoftwareRenderer();
+std::unique_ptr<Renderer> makeSoftwareRenderer(const SoftwareRendererOptions& options = {});
 
 // How many of pixelCount RGBA8 pixels have an alpha byte of exactly 0: the cleared-area measure
 // over a read-back buffer, at memory speed.

@@ -1,17 +1,29 @@
-// The software renderer: a stack of targets, each quad rasterised into the top one.
+// The software renderer: a stack of targets, each quad rasterised into the top one; large quads
+// in horizontal bands on a small pool of threads.
+#include <algorithm>
 #include <cassert>
+#include <cmath>
+#include <memory>
 #include <utility>
 #include <vector>
 
 #include "easel/renderer.h"
+#include "render/raster/band_pool.h"
 #include "render/raster/quad_raster.h"
 
 namespace easel {
 
 namespace {
 
+// A band pays for waking a thread when it holds at least this many pixels of the quad.
+constexpr double kPixelsPerBand = 16384;
+constexpr int kRowsPerBand = 16;
+
 class SoftwareRenderer final : public Renderer {
   public:
+    explicit SoftwareRenderer(int threads)
+        : pool_(threads > 1 ? std::make_unique<raster::BandPool>(threads) : nullptr) {}
+
     void pushTarget(RenderTarget& target, const Affine& viewTransform) override {
         stack_.emplace_back(&target, viewTransform);
     }
@@ -27,17 +39,54 @@ class SoftwareRenderer final : public Renderer {
     }
     // Without a target there is nowhere to draw; the quad is dropped.
     void drawQuad(const QuadDraw& quad) override {
-        if (!stack_.empty()) raster::drawQuad(*stack_.back().first, quad);
+        if (stack_.empty()) return;
+        RenderTarget& target = *stack_.back().first;
+        const raster::PixelBox rows = rowsOf(quad, target);
+        const int bands = bandsFor(quad, rows);
+        if (bands <= 1) return raster::drawQuad(target, quad);
+        // Rows are drawn independently of each other, so bands give the bytes of one pass.
+        const int height = rows.y1 - rows.y0;
+        pool_->run(bands, [&](int i) {
+            const int y0 = rows.y0 + int(int64_t(height) * i / bands);
+            const int y1 = rows.y0 + int(int64_t(height) * (i + 1) / bands);
+            raster::drawQuad(target, quad, {.clip = raster::PixelBox{0, y0, target.width(), y1}});
+        });
     }
 
   private:
+    // The target rows the quad's corners span (a little generous; the rasteriser decides).
+    static raster::PixelBox rowsOf(const QuadDraw& quad, const RenderTarget& target) {
+        const Affine& m = quad.transform;
+        const float w = quad.size.width, h = quad.size.height;
+        const float ys[4] = {m.apply({0, 0}).y, m.apply({w, 0}).y, m.apply({0, h}).y,
+                             m.apply({w, h}).y};
+        const float low = *std::min_element(ys, ys + 4), high = *std::max_element(ys, ys + 4);
+        if (!std::isfinite(low) || !std::isfinite(high)) return {};
+        return {0, int(std::clamp(std::floor(low) - 1.0f, 0.0f, float(target.height()))),
+                target.width(),
+                int(std::clamp(std::ceil(high) + 1.0f, 0.0f, float(target.height())))};
+    }
+
+    int bandsFor(const QuadDraw& quad, const raster::PixelBox& rows) const {
+        if (!pool_ || rows.isEmpty()) return 1;
+        const Affine& m = quad.transform;
+        const double area = std::abs(double(m.a) * m.d - double(m.b) * m.c) *
+                            double(quad.size.width) * quad.size.height;
+        const double covered = std::min(area, double(rows.x1) * (rows.y1 - rows.y0));
+        return std::clamp(
+            std::min(int(covered / kPixelsPerBand), (rows.y1 - rows.y0) / kRowsPerBand), 1,
+            pool_->threads());
+    }
+
+    std::unique_ptr<raster::BandPool> pool_;
     std::vector<std::pair<RenderTarget*, Affine>> stack_;
 };
 
 }  // namespace
 
-std::unique_ptr<Renderer> makeSoftwareRenderer() {
-    return std::make_unique<SoftwareRenderer>();
+std::unique_ptr<Renderer> makeSoftwareRenderer(const SoftwareRendererOptions& options) {
+    return std::make_unique<SoftwareRenderer>(
+        options.threads > 0 ? options.threads : raster::BandPool::defaultThreads());
 }
 
 // --- recording
