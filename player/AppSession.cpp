@@ -37,6 +37,7 @@ void AppSession::build(const SessionConfig& config, SessionServices services) {
     auto files = std::make_unique<easel::FileSystem>(log, std::vector<std::string>{config.assetDir},
                                                      config.dataDir);
     assets_ = std::make_unique<AssetProbe>(log, *files);
+    log.print("player: assets from %s", config.assetDir.c_str());
 
     easel::ContextParts parts;
     parts.log = log_;

@@ -40,6 +40,19 @@ std::string ensureDirectory(const std::string& dir, const char* what) {
     return "";
 }
 
+// An installed dabble (PREFIX/bin/dabble) finds its pack in PREFIX/share/dabble/assets; one run
+// from its build tree uses the pack that build generated.
+std::string defaultAssetDir() {
+    std::error_code ec;
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        const std::filesystem::path installed =
+            exe.parent_path().parent_path() / DABBLE_INSTALLED_ASSET_DIR;
+        if (std::filesystem::is_directory(installed, ec)) return installed.string();
+    }
+    return DABBLE_DEFAULT_ASSET_DIR;
+}
+
 // The whole of a regular file, or why it cannot be had: a directory or a device is no script,
 // and a read that fails half-way must not pass for a short script.
 std::optional<std::string> readText(const std::string& path, std::string& why) {
@@ -68,7 +81,7 @@ std::optional<std::string> readText(const std::string& path, std::string& why) {
 // Resolves the defaults shared by both modes and checks the directories; "" when all is well.
 std::string prepareSession(const PlayerOptions& o, dabble::player::SessionConfig& config) {
     config.dataDir = o.dataDir.empty() ? easel::FileSystem::defaultWritableDir() : o.dataDir;
-    config.assetDir = o.assetDir.empty() ? DABBLE_DEFAULT_ASSET_DIR : o.assetDir;
+    config.assetDir = o.assetDir.empty() ? defaultAssetDir() : o.assetDir;
     config.logPath = o.logPath;
     config.eventServer = o.eventServer;
     config.seed = o.seed;

@@ -22,7 +22,10 @@ add_executable(dabble
   sdl/WindowPlayer.cpp
 )
 target_link_libraries(dabble PRIVATE dabble_player_core dabble_app easel PkgConfig::SDL2)
-target_compile_definitions(dabble PRIVATE DABBLE_DEFAULT_ASSET_DIR="${DABBLE_ASSET_DIR}")
+# The pack of this build, and where an installed dabble keeps its own (relative to the prefix).
+include(GNUInstallDirs)
+target_compile_definitions(dabble PRIVATE DABBLE_DEFAULT_ASSET_DIR="${DABBLE_ASSET_DIR}"
+  DABBLE_INSTALLED_ASSET_DIR="${CMAKE_INSTALL_DATADIR}/dabble/assets")
 if(TARGET dabble_assetcheck)
   target_link_libraries(dabble PRIVATE dabble_assetcheck)
   target_compile_definitions(dabble PRIVATE DABBLE_HAS_ASSETCHECK=1)

@@ -12,6 +12,7 @@ packages=(
   openjdk-17-jdk-headless xvfb xauth
   libssl-dev
   libxtst-dev
+  desktop-file-utils appstream
 )
 
 missing=()

@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# One check of an installed Dabble: check_install.sh CHECK BUILD_DIR [DESKTOP_VALIDATOR] [APPSTREAMCLI]
+# CHECK: files | desktop-entry | metainfo | runs. Installs the build into a fresh prefix first.
+# Exit 0 when the check passes, 77 (skipped) when its validator is not installed, 1 otherwise.
+set -uo pipefail
+check=$1 build=$2 desktop_validate=${3:-} appstreamcli=${4:-}
+app_id=com.dabble.Dabble
+
+prefix=$(mktemp -d "${TMPDIR:-/tmp}/dabble-install-XXXXXX")
+trap 'rm -rf "$prefix"' EXIT
+if ! cmake --install "$build" --prefix "$prefix" >"$prefix.log" 2>&1; then
+  cat "$prefix.log"; rm -f "$prefix.log"; exit 1
+fi
+rm -f "$prefix.log"
+
+fail() { echo "FAIL: $*"; exit 1; }
+desktop=$prefix/share/applications/$app_id.desktop
+metainfo=$prefix/share/metainfo/$app_id.metainfo.xml
+
+case $check in
+  files)
+    for f in bin/dabble share/dabble/assets/recWhite.png share/dabble/assets/scene_bgm1.mp3 \
+             share/applications/$app_id.desktop share/icons/hicolor/scalable/apps/$app_id.svg \
+             share/metainfo/$app_id.metainfo.xml; do
+      [ -e "$prefix/$f" ] || fail "$f is not installed"
+    done
+    [ -x "$prefix/bin/dabble" ] || fail "bin/dabble is not executable"
+    grep -q "^Exec=dabble$" "$desktop" || fail "the desktop entry does not start dabble"
+    grep -q "^Icon=$app_id$" "$desktop" || fail "the desktop entry names another icon"
+    echo "every file in place under $prefix" ;;
+  desktop-entry)
+    [ -n "$desktop_validate" ] || { echo "desktop-file-validate is not installed: desktop entry not validated"; exit 77; }
+    "$desktop_validate" "$desktop" || fail "desktop-file-validate rejects $app_id.desktop"
+    echo "desktop entry valid" ;;
+  metainfo)
+    [ -n "$appstreamcli" ] || { echo "appstreamcli is not installed: AppStream metadata not validated"; exit 77; }
+    "$appstreamcli" validate --no-net "$metainfo" || fail "appstreamcli rejects $app_id.metainfo.xml"
+    echo "AppStream metadata valid" ;;
+  runs)
+    # The installed program finds its own pack: no --assets, and no asset missing on the way.
+    printf 'wait 3.5\nshot menu.png\nquit\n' >"$prefix/script.txt"
+    out=$("$prefix/bin/dabble" --headless --script "$prefix/script.txt" --out "$prefix/shots" \
+          --data-dir "$prefix/data" 2>&1) || fail "installed dabble failed: $out"
+    grep -q "player: assets from $prefix/share/dabble/assets" <<<"$out" \
+      || fail "installed dabble did not use its installed pack: $out"
+    grep -q "scene: MenuScene" <<<"$out" || fail "no menu: $out"
+    ! grep -q "missing asset" <<<"$out" || fail "assets missing: $out"
+    [ -s "$prefix/shots/menu.png" ] || fail "no screenshot"
+    echo "installed dabble runs on $prefix/share/dabble/assets" ;;
+  *) echo "unknown check $check"; exit 2 ;;
+esac
