@@ -214,6 +214,65 @@ void colouring(DemoText& d, const DemoLayout& l) {
     d.line("wait 0.5\nshot 20-side-eraser.png");
 }
 
+// The gallery list's controls on either profile.
+struct GalleryControls {
+    explicit GalleryControls(const DemoLayout& l) : l_(l) {}
+    // The middle of slot k's thumbnail card (290 × 470, or 193 × 313 on the small profile).
+    [[nodiscard]] easel::Vec2 slot(int k) const {
+        const float s = l_.s();
+        const bool small = l_.isSmall();
+        const int col = small ? int(332 * s) : 332, row = small ? int(480 * s) : 505;
+        const int x0 = small ? int(313 * s) : 313, y0 = small ? int(80 * s) : 100;
+        const float w = small ? 193 : 290, h = small ? 313 : 470;
+        return {float(x0 + col * (k % 2)) - w / 2, float(y0 + row * (2 - k / 2)) - h / 2};
+    }
+    [[nodiscard]] easel::Vec2 next() const { return {l_.W() / 2 + 40 * l_.s(), 64 * l_.s()}; }
+    [[nodiscard]] easel::Vec2 prev() const { return {l_.W() / 2 - 40 * l_.s(), 64 * l_.s()}; }
+    [[nodiscard]] easel::Vec2 deleteButton() const {
+        return {l_.W() - 63 * l_.s(), l_.H() - 70 * l_.s()};
+    }
+    [[nodiscard]] easel::Vec2 yes() const {
+        const float sw = l_.isSmall() ? 0.625f : 1;
+        return {115 * l_.s() + 120, 522 * sw + 70};
+    }
+    [[nodiscard]] easel::Vec2 back() const { return {70 * l_.s(), l_.H() - 70 * l_.s()}; }
+
+  private:
+    const DemoLayout& l_;
+};
+
+void gallery(DemoText& d, const DemoLayout& l) {
+    const GalleryControls g(l);
+    const float s = l.s(), W = l.W(), H = l.H();
+    d.line("# Back to the picture list, home to the menu, and into the dancing gallery.");
+    d.tap(l, g.back());
+    d.line("wait 1.2");
+    d.tap(l, {70 * s, H - 70 * s});
+    d.line("wait 1.2");
+    d.tap(l, {W / 2, 132 * s});
+    d.line("wait 1.6\nshot 21-gallery-themes.png");
+    d.tap(l, {180 * s, H - 630 * s});
+    d.line("wait 1.2\nshot 22-gallery-page.png");
+    d.line("# The next arrow turns the page; halfway through the turn, then the second page.");
+    d.tap(l, g.next());
+    d.line("wait 0.25\nshot 23-page-turning.png\nwait 0.6\nshot 24-gallery-next-page.png");
+    d.tap(l, g.prev());
+    d.line("wait 1.0");
+    d.line("# A thumbnail grows out of its corner and the picture opens for more colouring.");
+    d.tap(l, g.slot(0));
+    d.line("wait 0.25\nshot 25-thumbnail-opening.png\nwait 1.6\nshot 26-reopened.png");
+    d.line("# Its back button returns to the gallery.");
+    d.tap(l, g.back());
+    d.line("wait 1.2\nshot 27-back-in-the-gallery.png");
+    d.line("# Delete mode tilts the pictures; one is chosen, confirmed, and drops away.");
+    d.tap(l, g.deleteButton());
+    d.line("wait 1.6\nshot 28-delete-mode.png");
+    d.tap(l, g.slot(1));
+    d.line("wait 0.3\nshot 29-delete-question.png");
+    d.tap(l, g.yes());
+    d.line("wait 0.15\nshot 30-deleting.png\nwait 0.8\nshot 31-deleted.png");
+}
+
 }  // namespace
 
 std::string demoScript(easel::Size frame) {
@@ -225,6 +284,7 @@ std::string demoScript(easel::Size frame) {
     pictureList(demo, layout);
     tracing(demo, layout);
     colouring(demo, layout);
+    gallery(demo, layout);
     return demo.text;
 }
 

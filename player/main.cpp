@@ -6,6 +6,7 @@
 #include <iostream>
 
 #include "AppSession.h"
+#include "DemoGallery.h"
 #include "DemoScript.h"
 #include "HeadlessRunner.h"
 #include "PlayerOptions.h"
@@ -117,6 +118,7 @@ int runHeadless(const PlayerOptions& o, dabble::player::SessionConfig config) {
     auto session = dabble::player::AppSession::open(config, std::move(services), &error);
     if (!session) return fail(kExitFailure, error);
     if (!session->launch()) return fail(kExitFailure, "the app did not finish launching");
+    if (o.scriptPath.empty()) dabble::player::seedDemoGallery(dabble::player::kDemoGalleryPictures);
     dabble::player::HeadlessRunner runner(*session, clockRef, outDir);
     if (std::string problem = runner.run(script.commands); !problem.empty())
         return fail(kExitFailure, problem);

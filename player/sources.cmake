@@ -4,6 +4,7 @@ pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2 SDL2_mixer)
 
 add_library(dabble_player_core STATIC
   AppSession.cpp
+  DemoGallery.cpp
   DemoScript.cpp
   HeadlessRunner.cpp
   LoggingServices.cpp

@@ -117,7 +117,7 @@ TEST(Script, BuiltInDemoParsesForEveryFrameAndStaysInside) {
                     << frame.height << " frame";
             }
         }
-        EXPECT_EQ(shots, 20);
+        EXPECT_EQ(shots, 31);
     }
 }
 

@@ -1,0 +1,55 @@
+#include "DemoGallery.h"
+
+#include "easel/context.h"
+#include "easel/render_texture.h"
+#include "easel/sprite.h"
+#include "store/ArtworkStore.h"
+
+namespace dabble::player {
+namespace {
+
+constexpr int kDancing = 0;
+
+// Draws the picture as the canvas image holds it and saves it under the file name given.
+bool writeColouredPicture(int picture, const std::string& fileName) {
+    const easel::Size design = easel::ctx().director().designSize();
+    const bool small = design.width == 480;
+    const float s = small ? 0.667f : 1.0f, down = small ? 28.0f : 0.0f;
+    const float W = design.width, H = design.height;
+
+    easel::Ptr<easel::RenderTexture> target = easel::RenderTexture::create(int(W), int(H));
+    easel::Ptr<easel::Sprite> white = easel::Sprite::create("recWhite.png");
+    white->setPosition(W / 2, H / 2);
+    easel::Ptr<easel::Sprite> colours =
+        easel::Sprite::create(easel::format("%d_%d_color.png", kDancing, picture));
+    colours->setPosition(W / 2, H / 2 - down);
+    colours->setScale(s);
+    {
+        auto scope = target->draw();
+        white->visit(scope.renderer());
+        colours->visit(scope.renderer());
+    }
+    return target->saveToFile(fileName);
+}
+
+}  // namespace
+
+int seedDemoGallery(int count) {
+    ArtworkStore artwork = ArtworkStore::ofContext();
+    if (artwork.count(kDancing) > 0) return 0;
+    int saved = 0;
+    for (int picture = 0; picture < count; ++picture) {
+        SaveRequest request;
+        request.theme = kDancing;
+        request.pictureNumber = picture;
+        request.writeCanvasImage = [picture](const std::string& name) {
+            return writeColouredPicture(picture, name);
+        };
+        request.writeScreenImage = request.writeCanvasImage;
+        if (artwork.save(request)) ++saved;
+    }
+    easel::ctx().log().print("runner: the demo's gallery starts with %d saved pictures", saved);
+    return saved;
+}
+
+}  // namespace dabble::player
