@@ -7,6 +7,7 @@ target_sources(dabble_app PRIVATE
   shell/HitTest.cpp
   shell/PendingWork.cpp
   shell/SceneKit.cpp
+  shell/StampClip.cpp
   shell/HostCalls.cpp
   shell/NativeEntry.cpp
 )

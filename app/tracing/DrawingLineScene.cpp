@@ -13,6 +13,7 @@
 #include "menu/MenuScene.h"
 #include "shell/Globals.h"
 #include "shell/SceneKit.h"
+#include "shell/StampClip.h"
 
 namespace {
 
@@ -348,6 +349,14 @@ void DrawingLineScene::touchesMoved(const easel::TouchSet& touches) {
     if (const easel::Touch* owner = stroke_.find(touches)) stampTo(owner->location());
 }
 
+// The turn of `stamps` stamps at once: exact as long as the angle stays a whole number below
+// 2²⁴, as stamping one by one keeps it.
+void DrawingLineScene::turnBrush(long long stamps) {
+    if (stamps > 0)
+        brush_->setRotation(
+            float(double(brush_->rotation()) + double(kStampTurn) * double(stamps)));
+}
+
 void DrawingLineScene::stampTo(Vec2 p) {
     if (!canvas_) return;
     auto scope = canvas_->draw();
@@ -358,13 +367,18 @@ void DrawingLineScene::stampTo(Vec2 p) {
     const float distance = travel.length();
     if (distance > 1) {
         // One stamp per point of travel; the last falls short of curPoint, where the next
-        // segment starts.
-        const int stamps = int(distance);
-        for (int i = 0; i < stamps; ++i) {
+        // segment starts. Only the stamps that can reach the canvas are drawn; the brush still
+        // turns for every stamp, so each drawn one lies exactly as it would have.
+        const float W = deviceSize.width, H = deviceSize.height;
+        const dabble::StampSpan span = dabble::visibleStamps(
+            lastPoint_, travel, distance, {0, 0, W, H}, dabble::stampReach(*brush_));
+        turnBrush(span.first);
+        for (long long i = span.first; i < span.last; ++i) {
             brush_->setRotation(brush_->rotation() + kStampTurn);
             brush_->setPosition(lastPoint_ + travel * (float(i) / distance));
             brush_->visit(renderer);
         }
+        turnBrush(span.count - span.last);
     }
     lastPoint_ = curPoint_;
 }

@@ -95,6 +95,8 @@ class DrawingLineScene final : public easel::Layer {
     void showHowToLine(int mark);
     void startStroke(easel::Vec2 p);
     void stampTo(easel::Vec2 p);
+    // Turns the brush as that many stamps would, without drawing them.
+    void turnBrush(long long stamps);
     void rewardIfDone();
 
     // --- reactions

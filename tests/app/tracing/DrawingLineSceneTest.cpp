@@ -10,6 +10,7 @@
 #include "app_harness.h"
 #include "colouring/DrawingScene.h"
 #include "easel/render_texture.h"
+#include "easel/sprite.h"
 #include "easel/texture.h"
 #include "harness.h"
 #include "menu/MenuScene.h"
@@ -159,6 +160,43 @@ TEST_F(Tracing, StampsAlongAMoveArePointApartAndTurnSeventySevenDegreesEach) {
     EXPECT_EQ(scene().brush()->rotation(), 205 * 77.0f);
     EXPECT_EQ(scene().lastPoint(), Vec2(406, 400));
     up({406, 400});
+}
+
+// The same segment stamped one point at a time into a fresh white canvas, every stamp drawn:
+// what the scene drew before it left out the stamps that cannot reach the canvas.
+std::vector<uint8_t> stampedInFull(Vec2 from, Vec2 to) {
+    const float W = deviceSize.width, H = deviceSize.height;
+    easel::Ptr<easel::RenderTexture> canvas = easel::RenderTexture::create(int(W), int(H));
+    canvas->clear({1, 1, 1, 1});
+    easel::Ptr<easel::Sprite> brush = easel::Sprite::create("circle32.png");
+    brush->setAnchorPoint({0.5f, 0.5f});
+    brush->setBlendFunc(easel::BlendFunc::eraser());
+    const Vec2 travel = to - from;
+    const float distance = travel.length();
+    auto scope = canvas->draw();
+    for (int i = 0; i < int(distance); ++i) {
+        brush->setRotation(brush->rotation() + 77);
+        brush->setPosition(from + travel * (float(i) / distance));
+        brush->visit(scope.renderer());
+    }
+    return canvas->target().pixels();
+}
+
+// A finger far off the canvas costs no stamp per point of its travel, and the canvas comes out
+// exactly as if every stamp had been drawn.
+TEST_F(Tracing, AFarMoveStampsOnlyWhatReachesTheCanvasAndLeavesTheSamePixels) {
+    for (const auto& [from, to] : {std::pair{Vec2{-3000, 500}, Vec2{3720, 800}},
+                                   std::pair{Vec2{360, 2000}, Vec2{360, -4000}}}) {
+        start();
+        stroke(from, to);
+        EXPECT_TRUE(canvas().target().pixels() == stampedInFull(from, to))
+            << from.x << "," << from.y;
+    }
+
+    start();
+    stroke({100, 640}, {1e9f, 640});
+    for (int x = 100; x < 720; ++x) ASSERT_EQ(alphaAt(x, 640), 0) << "gap at x " << x;
+    EXPECT_EQ(scene().brush()->rotation(), float(77.0 * int(1e9f - 100)));
 }
 
 TEST_F(Tracing, AStrokeBelongsToTheFingerThatBeganIt) {
