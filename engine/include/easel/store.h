@@ -63,10 +63,11 @@ class KeyValueStore {
 };
 
 // SQLite in one file (table kv(key TEXT PRIMARY KEY, value TEXT NOT NULL)), WAL mode. A file that
-// cannot be opened or is corrupt is moved aside as PATH.corrupt-YYYYMMDD-HHMMSS (UTC, never
-// deleted) and a fresh store starts. When the file is merely unavailable (held by another
-// process, disk full or failing) it is left alone and this run keeps its values in memory; both
-// cases are logged.
+// is itself unreadable or corrupt is moved aside as PATH.corrupt-YYYYMMDD-HHMMSS (UTC, never
+// deleted) and a fresh store starts; a journal companion that is not a file is the only thing
+// moved aside. A sound file that cannot be written is read, with changes kept in memory for the
+// run; when the file is merely unavailable (held by another process) it is left alone and this
+// run keeps its values in memory. Every case is logged.
 std::unique_ptr<KeyValueStore> openSqliteStore(const std::string& path, Log& log);
 // Held in memory only: for tests that do not care about persistence.
 std::unique_ptr<KeyValueStore> makeMemoryStore();

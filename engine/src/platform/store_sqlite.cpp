@@ -9,9 +9,11 @@
 
 #include <cstdio>
 #include <ctime>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "easel/log.h"
 #include "easel/store.h"
@@ -115,19 +117,20 @@ class SqliteStore final : public TextStore {
     }
 
     // Opens and checks the database; on failure says why and leaves nothing open.
-    bool open(const std::string& path, std::string& why, bool& transient) {
+    bool open(const std::string& path, std::string& why, bool& transient, int& code) {
         const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
         if (sqlite3_open_v2(path.c_str(), &db_, flags, nullptr) != SQLITE_OK)
-            return fail(why, transient);
+            return fail(why, transient, code);
         sqlite3_extended_result_codes(db_, 1);
         sqlite3_busy_timeout(db_, kBusyTimeoutMs);
         // FULL makes every commit of the WAL survive a power loss, not just a crash.
         if (!tryExecute("PRAGMA journal_mode=WAL") || !tryExecute("PRAGMA synchronous=FULL") ||
             !tryExecute("CREATE TABLE IF NOT EXISTS kv(key TEXT PRIMARY KEY, value TEXT NOT NULL)"))
-            return fail(why, transient);
+            return fail(why, transient, code);
         if (const std::string check = quickCheck(); check != "ok") {
             why = check.empty() ? sqlite3_errmsg(db_) : "integrity check: " + check;
-            transient = check.empty() && isTransient(sqlite3_errcode(db_));
+            code = sqlite3_errcode(db_);
+            transient = check.empty() && isTransient(code);
             close();
             return false;
         }
@@ -135,7 +138,7 @@ class SqliteStore final : public TextStore {
         upsert_ = prepare(db_,
                           "INSERT INTO kv(key, value) VALUES(?1, ?2) "
                           "ON CONFLICT(key) DO UPDATE SET value = excluded.value");
-        if (!select_ || !upsert_) return fail(why, transient);
+        if (!select_ || !upsert_) return fail(why, transient, code);
         return true;
     }
 
@@ -173,9 +176,10 @@ class SqliteStore final : public TextStore {
     }
 
   private:
-    bool fail(std::string& why, bool& transient) {
+    bool fail(std::string& why, bool& transient, int& code) {
         why = db_ ? sqlite3_errmsg(db_) : "out of memory";
-        transient = !db_ || isTransient(sqlite3_errcode(db_));
+        code = db_ ? sqlite3_errcode(db_) : SQLITE_NOMEM;
+        transient = !db_ || isTransient(code);
         close();
         return false;
     }
@@ -248,21 +252,150 @@ class SqliteStore final : public TextStore {
     int groupDepth_ = 0;
 };
 
+// --- a store file that can be read but not written
+
+// A "file:" URI for a path, with the query given: read-only and immutable opens need one.
+std::string fileUri(const std::string& path, const char* query) {
+    std::string uri = "file:";
+    for (const unsigned char c : path) {
+        if (c == '%' || c == '?' || c == '#' || c <= ' ' || c >= 0x7f) {
+            char escaped[4];
+            std::snprintf(escaped, sizeof escaped, "%%%02X", c);
+            uri += escaped;
+        } else {
+            uri += char(c);
+        }
+    }
+    return uri + "?" + query;
+}
+
+// The database opened for reading only and checked, or null. Immutable skips the journal
+// files, which a read-only directory does not let SQLite create; it is only used when no other
+// process can be writing the file.
+sqlite3* openForReading(const std::string& path, bool immutable) {
+    if (!fileExists(path)) return nullptr;
+    sqlite3* db = nullptr;
+    const std::string uri = fileUri(path, immutable ? "mode=ro&immutable=1" : "mode=ro");
+    const int flags = SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX;
+    if (sqlite3_open_v2(uri.c_str(), &db, flags, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* check = nullptr;
+        const bool ok =
+            sqlite3_prepare_v2(db, "PRAGMA quick_check(1)", -1, &check, nullptr) == SQLITE_OK &&
+            sqlite3_step(check) == SQLITE_ROW &&
+            std::string(reinterpret_cast<const char*>(sqlite3_column_text(check, 0))) == "ok";
+        sqlite3_finalize(check);
+        if (ok) return db;
+    }
+    sqlite3_close(db);
+    return nullptr;
+}
+
+// The values of a store file this run cannot write: read from the file, every change kept in
+// memory on top of them (and lost at exit, which the caller says).
+class ReadOnlyStore final : public TextStore {
+  public:
+    ReadOnlyStore(sqlite3* db, Log& log)
+        : log_(log), db_(db), select_(prepare(db, "SELECT value FROM kv WHERE key = ?1")) {}
+    ~ReadOnlyStore() override {
+        select_.reset();
+        sqlite3_close(db_);
+    }
+    void flush() override {}
+    [[nodiscard]] bool isPersistent() const override { return false; }
+
+  protected:
+    void beginGroup() override { saved_.push_back(changes_); }
+    void endGroup(bool commit) override {
+        if (saved_.empty()) return;
+        if (!commit) changes_ = std::move(saved_.back());
+        saved_.pop_back();
+    }
+
+  private:
+    std::optional<std::string> readText(const std::string& key) override {
+        if (const auto it = changes_.find(key); it != changes_.end()) return it->second;
+        if (!select_) return std::nullopt;
+        StatementUse use(select_.get());
+        sqlite3_bind_text(select_.get(), 1, key.data(), int(key.size()), SQLITE_STATIC);
+        const int rc = sqlite3_step(select_.get());
+        if (rc == SQLITE_ROW) {
+            const auto* text = static_cast<const char*>(sqlite3_column_blob(select_.get(), 0));
+            return std::string(text ? text : "", size_t(sqlite3_column_bytes(select_.get(), 0)));
+        }
+        if (rc != SQLITE_DONE)
+            log_.print("store: reading \"%s\" failed: %s", key.c_str(), sqlite3_errmsg(db_));
+        return std::nullopt;
+    }
+    void writeText(const std::string& key, const std::string& text) override {
+        changes_[key] = text;
+    }
+
+    Log& log_;
+    sqlite3* db_;
+    StatementPtr select_;
+    std::map<std::string, std::string> changes_;
+    std::vector<std::map<std::string, std::string>> saved_;
+};
+
+// A journal file that is not a file (a directory, say) stops SQLite from opening a store that
+// is itself sound. Only that companion is moved aside, never the store.
+bool moveAsideBrokenCompanion(const std::string& path, Log& log) {
+    bool moved = false;
+    for (const char* suffix : {"-wal", "-shm"}) {
+        const std::string companion = path + suffix;
+        struct stat st {};
+        if (::lstat(companion.c_str(), &st) != 0 || S_ISREG(st.st_mode)) continue;
+        const std::string aside = asideName(path) + suffix;
+        if (std::rename(companion.c_str(), aside.c_str()) == 0) {
+            log.print(
+                "store: %s is not a file, so the store could not open; moved it aside to %s "
+                "and kept the store",
+                companion.c_str(), aside.c_str());
+            moved = true;
+        }
+    }
+    return moved;
+}
+
+// Failures under which another process may be writing the file.
+bool isHeldElsewhere(int code) {
+    return (code & 0xff) == SQLITE_BUSY || (code & 0xff) == SQLITE_LOCKED;
+}
+
 }  // namespace
 
+// Opening, in order of preference: the file read and written; the file after moving aside a
+// journal companion that is not a file; a fresh file after moving aside one that is itself
+// unreadable or damaged; the file's values read-only with changes kept in memory, when the file
+// is sound but cannot be written (a read-only directory, a full disk); values in memory alone.
 std::unique_ptr<KeyValueStore> openSqliteStore(const std::string& path, Log& log) {
-    for (int attempt = 0; attempt < 2; ++attempt) {
+    std::string why;
+    int code = SQLITE_OK;
+    for (int attempt = 0; attempt < 3; ++attempt) {
         auto store = std::make_unique<SqliteStore>(log);
-        std::string why;
         bool transient = false;
-        if (store->open(path, why, transient)) return store;
-        if (transient || attempt == 1) {
-            log.print("store: cannot open %s (%s); keeping values in memory for this run",
-                      path.c_str(), why.c_str());
+        if (store->open(path, why, transient, code)) return store;
+        if (transient || attempt == 2) break;
+        if (moveAsideBrokenCompanion(path, log)) continue;
+        if (sqlite3* db = openForReading(path, true)) {
+            sqlite3_close(db);  // the file itself is sound: it is only not writable here
             break;
         }
         moveAside(path, why, log);
     }
+    if (!isHeldElsewhere(code)) {
+        sqlite3* db = openForReading(path, false);
+        if (!db) db = openForReading(path, true);
+        if (db) {
+            log.print(
+                "store: cannot write %s (%s); reading its values and keeping changes in "
+                "memory for this run",
+                path.c_str(), why.c_str());
+            return std::make_unique<ReadOnlyStore>(db, log);
+        }
+    }
+    log.print("store: cannot open %s (%s); keeping values in memory for this run", path.c_str(),
+              why.c_str());
     return makeMemoryStore();
 }
 

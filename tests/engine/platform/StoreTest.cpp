@@ -1,11 +1,15 @@
 // The key-value stores: text semantics shared by the SQLite and memory backends, durability of
 // flushed writes and groups across a SIGKILL, and a corrupt database moved aside.
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <cfloat>
 #include <climits>
+#include <filesystem>
 #include <map>
 
 #include "ForkedChild.h"
@@ -277,6 +281,52 @@ TEST_F(SqliteStoreFile, UnopenableLocationFallsBackToMemoryAndSaysSo) {
     store->setInteger("localNum", 1);
     EXPECT_EQ(store->integer("localNum"), 1);
     EXPECT_TRUE(capture_->contains("keeping values in memory"));
+}
+
+// A journal companion that is not a file stops SQLite from opening; the sound store beside it
+// keeps its place and its values, and only the companion is moved aside.
+TEST_F(SqliteStoreFile, ACompanionThatIsNotAFileIsMovedAsideAndTheStoreKept) {
+    {
+        auto store = openSqliteStore(path(), log_);
+        store->setInteger("localNum", 1);
+    }
+    std::filesystem::create_directory(path() + "-wal");
+    auto store = openSqliteStore(path(), log_);
+    EXPECT_EQ(store->integer("localNum"), 1);
+    EXPECT_TRUE(store->isPersistent());
+    EXPECT_TRUE(capture_->contains("store.sqlite-wal is not a file"));
+    EXPECT_FALSE(capture_->contains("is unusable"));
+    store->setInteger("localNum", 0);
+    store.reset();
+    EXPECT_EQ(rowsOf(path()), (Rows{{"localNum", "0"}}));
+}
+
+// In a directory the run may read but not write, the stored values are still there for the
+// run (the language, the pages); changes live in memory, and the file is left as it was.
+TEST_F(SqliteStoreFile, AReadOnlyDirectoryKeepsTheStoredValuesForTheRun) {
+    {
+        auto store = openSqliteStore(path(), log_);
+        store->setInteger("localNum", 1);
+    }
+    ::chmod(dir_.path().c_str(), 0555);
+    // Root writes anywhere, so the store is opened by a child that gave up root.
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::getuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(9);
+        Log log;
+        auto store = openSqliteStore(path(), log);
+        bool ok = store->integer("localNum") == 1 && !store->isPersistent();
+        store->setInteger("localNum", 0);
+        ok = ok && store->integer("localNum") == 0;
+        ::_exit(ok ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ::chmod(dir_.path().c_str(), 0755);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(test::listDir(dir_.path()), std::vector<std::string>{"store.sqlite"});
+    EXPECT_EQ(rowsOf(path()), (Rows{{"localNum", "1"}}));
 }
 
 }  // namespace
