@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 
@@ -305,6 +306,18 @@ struct SdlVideo {
     ~SdlVideo() { SDL_Quit(); }
 };
 
+// SDL's drivers that show nothing on any screen. Without a display SDL may fall back to one of
+// them by itself, and the player would then run for ever with no window; only someone who
+// names one in SDL_VIDEODRIVER gets it.
+const char* invisibleDriverInUse() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver) return nullptr;
+    const std::string name = driver;
+    if (name != "offscreen" && name != "dummy" && name != "evdev") return nullptr;
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    return asked && name == asked ? nullptr : driver;
+}
+
 }  // namespace
 
 int runWindowPlayer(SessionConfig config, std::optional<easel::Size> frame) {
@@ -314,6 +327,13 @@ int runWindowPlayer(SessionConfig config, std::optional<easel::Size> frame) {
     SdlVideo sdl;
     if (!sdl.ok) {
         std::fprintf(stderr, "dabble: no display (%s); try dabble --headless\n", SDL_GetError());
+        return 1;
+    }
+    if (const char* driver = invisibleDriverInUse()) {
+        std::fprintf(stderr,
+                     "dabble: no display could be opened (only SDL's \"%s\" video driver, which "
+                     "shows nothing); try dabble --headless\n",
+                     driver);
         return 1;
     }
     Window window;

@@ -148,6 +148,29 @@ bool waitFor(const std::function<bool()>& done, std::chrono::seconds limit) {
     return true;
 }
 
+// With no display at all SDL would fall back to a driver that shows nothing, and the player
+// would run for ever without a window: it says so and exits instead.
+TEST(WindowPlayer, WithoutAnyDisplayItExitsWithAMessage) {
+    ScratchDir dir("no-display");
+    const int pid =
+        startDabble({"--data-dir", dir / "data", "--assets", DABBLE_TEST_ASSETS},
+                    {"DISPLAY=", "WAYLAND_DISPLAY=", "SDL_VIDEODRIVER=", "SDL_AUDIODRIVER=dummy",
+                     asanOptions()},
+                    dir / "out", dir / "err");
+    ASSERT_GT(pid, 0);
+    int status = 0;
+    const bool ended = waitFor([&] { return ::waitpid(pid, &status, WNOHANG) == pid; }, 60s);
+    if (!ended) {
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, &status, 0);
+    }
+    ASSERT_TRUE(ended) << "still running with no display";
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_NE(readFile(dir / "err").find("try dabble --headless"), std::string::npos)
+        << readFile(dir / "err");
+}
+
 TEST(WindowPlayer, PlaysTheMenuThroughClicksFocusResizeAndClose) {
     VirtualDisplay xvfb;
     if (xvfb.name().empty()) GTEST_SKIP() << "Xvfb did not start";
