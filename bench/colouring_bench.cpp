@@ -116,17 +116,17 @@ void BM_DecodePictureImages(benchmark::State& state) {
     for (const char* image : {"0_1_color.png", "0_1_white_bg.png", "0_1_outline.png"})
         files.push_back(*easel::ctx().files().readAsset(image));
     for (auto _ : state)
-        for (const auto& file : files) benchmark::DoNotOptimize(easel::decodePngPremultiplied(file));
+        for (const auto& file : files)
+            benchmark::DoNotOptimize(easel::decodePngPremultiplied(file));
 }
 BENCHMARK(BM_DecodePictureImages)->Unit(benchmark::kMillisecond);
 
 // --- painting
 
-// One crayon move of 200 units: 200 stamps of the 20-pixel brush, each turned 77° further,
-// tinted at opacity 30, inside one draw scope.
-void BM_CrayonMove200(benchmark::State& state) {
+// Touch moves of 200 units back and forth in a step, through touchesMoved.
+void strokeMoves(benchmark::State& state, int step) {
     ColouringBench bench;
-    DrawingScene& scene = bench.openInStep(1);
+    DrawingScene& scene = bench.openInStep(step);
     scene.touchesBegan({ColouringBench::touchAt({kStrokeLeft, kStrokeY})});
     bool right = true;
     for (auto _ : state) {
@@ -136,20 +136,17 @@ void BM_CrayonMove200(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * kStrokeLength);
 }
+
+// One crayon move of 200 units: 200 stamps of the 20-pixel brush, each turned 77° further,
+// tinted at opacity 30, inside one draw scope.
+void BM_CrayonMove200(benchmark::State& state) {
+    strokeMoves(state, 1);
+}
 BENCHMARK(BM_CrayonMove200)->Unit(benchmark::kMicrosecond);
 
 // Peer: the same move with reveal brush 0, the eraser blend the tracing scene stamps with.
 void BM_RevealMove200(benchmark::State& state) {
-    ColouringBench bench;
-    DrawingScene& scene = bench.openInStep(0);
-    scene.touchesBegan({ColouringBench::touchAt({kStrokeLeft, kStrokeY})});
-    bool right = true;
-    for (auto _ : state) {
-        const float x = right ? kStrokeLeft + kStrokeLength : kStrokeLeft;
-        scene.touchesMoved({ColouringBench::touchAt({x, kStrokeY})});
-        right = !right;
-    }
-    state.SetItemsProcessed(state.iterations() * kStrokeLength);
+    strokeMoves(state, 0);
 }
 BENCHMARK(BM_RevealMove200)->Unit(benchmark::kMicrosecond);
 

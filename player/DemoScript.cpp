@@ -142,6 +142,13 @@ struct ColouringControls {
         const float menuUp = l_.isSmall() ? float(int(l_.s() * 120)) : 158;
         return {stripX + (110 + 135 * float(k)) * l_.s(), menuUp + 70 * l_.s()};
     }
+    // Chooses a step, then swatch k of its strip as it stands.
+    void choose(DemoText& d, int stepIndex, int k) const {
+        d.tap(l_, step(stepIndex));
+        d.line("wait 0.4");
+        d.tap(l_, swatch(k));
+        d.line("wait 0.3");
+    }
     [[nodiscard]] easel::Vec2 eraserHandle() const {
         return {31 * l_.s(), 1057 * l_.s() - (l_.isSmall() ? 25 : 0)};
     }
@@ -181,10 +188,7 @@ void colouring(DemoText& d, const DemoLayout& l) {
     d.line("wait 0.5\nshot 16-revealed.png");
 
     d.line("# A pink crayon, then a blue one further along the strip, over the skirt.");
-    d.tap(l, c.step(1));
-    d.line("wait 0.4");
-    d.tap(l, c.swatch(1));
-    d.line("wait 0.3");
+    c.choose(d, 1, 1);
     d.stroke(l, wave(l, 190, 530, 660, 14), kSpeed / 2);
     d.stroke(l, wave(l, 180, 540, 620, 14), kSpeed / 2);
     d.tap(l, c.step(1));
@@ -201,10 +205,7 @@ void colouring(DemoText& d, const DemoLayout& l) {
     d.line("wait 0.5\nshot 17-crayon.png");
 
     d.line("# Gold glitter over the hem; its sparkles settle into the picture a second later.");
-    d.tap(l, c.step(2));
-    d.line("wait 0.4");
-    d.tap(l, c.swatch(3));
-    d.line("wait 0.3");
+    c.choose(d, 2, 3);
     d.stroke(l, wave(l, 160, 560, 430, 20), kSpeed / 2);
     d.line("wait 0.3\nshot 18-twinkle-sparkles.png\nwait 1.2\nshot 19-twinkle-baked.png");
 

@@ -19,7 +19,6 @@ constexpr easel::Vec2 kRevealSelPosition{214, 33};
 constexpr int kHighlightZ = 100;
 
 constexpr double kStarInterval = 0.07;
-constexpr double kStarRise = 1.0;
 
 constexpr double kHintFadeIn = 1.2;
 constexpr double kHintShown = 1.7;
@@ -68,25 +67,8 @@ void DrawingScene::staring1() {
     // Numbers every star of the process, so the look of the trail runs on across scenes.
     static int starCount = 0;
     if (!stepSel) return;
-    easel::Random& random = easel::ctx().random();
-
-    const int n = starCount++;
-    Ptr<easel::Sprite> star = dabble::makeSprite(n % 3 == 0 ? "star2.png" : "star1.png", {0, 0}, 1);
-    easel::Sprite* raw = star.get();
-    stepSel->addChild(star, 1, n);
-
-    const float x0 = float(random.next() % 120 + 20);
-    star->setPosition(x0, 0);
-    const float toX = x0 + float(int(random.next() % 30) - 15);
-    const float toY = float(random.next() % 130 + 70);
-    star->runAction(easel::Sequence::create({
-        easel::Spawn::create({
-            easel::MoveTo::create(kStarRise, {toX, toY}),
-            easel::FadeOut::create(kStarRise),
-        }),
-        easel::CallFunc::createWithNode(
-            [this, raw](easel::Node* runner) { removeSprite(runner, raw); }),
-    }));
+    dabble::launchStar(*stepSel, starCount++,
+                       [this](easel::Node* star) { removeSprite(star, star); });
 }
 
 void DrawingScene::removeSprite(easel::Node* /*runner*/, easel::Node* star) {

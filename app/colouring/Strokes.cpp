@@ -169,13 +169,7 @@ void DrawingScene::eraserThing(int y) {
 // --- loop sounds
 
 void DrawingScene::loopDrawingSound() {
-    stopActionByTag(kDrawingSoundTag);
-    Ptr<easel::Action> loop = easel::RepeatForever::create(easel::Sequence::create({
-        easel::CallFunc::create([this] { playLoop(); }),
-        easel::DelayTime::create(kDrawingSoundInterval),
-    }));
-    loop->setTag(kDrawingSoundTag);
-    runAction(loop);
+    dabble::loopWithTag(*this, kDrawingSoundTag, kDrawingSoundInterval, [this] { playLoop(); });
 }
 
 void DrawingScene::playLoop() {
@@ -183,13 +177,7 @@ void DrawingScene::playLoop() {
 }
 
 void DrawingScene::loopEraseSound() {
-    stopActionByTag(kEraseSoundTag);
-    Ptr<easel::Action> loop = easel::RepeatForever::create(easel::Sequence::create({
-        easel::CallFunc::create([this] { eraseLoop(); }),
-        easel::DelayTime::create(kEraseSoundInterval),
-    }));
-    loop->setTag(kEraseSoundTag);
-    runAction(loop);
+    dabble::loopWithTag(*this, kEraseSoundTag, kEraseSoundInterval, [this] { eraseLoop(); });
 }
 
 void DrawingScene::eraseLoop() {

@@ -1,5 +1,6 @@
 #include "shell/SceneKit.h"
 
+#include "easel/action.h"
 #include "easel/context.h"
 #include "easel/transition.h"
 #include "shell/Globals.h"
@@ -7,6 +8,7 @@
 namespace dabble {
 
 constexpr double kFadeDuration = 0.5;
+constexpr double kStarRise = 1.0;
 
 easel::Ptr<easel::Sprite> makeSprite(const std::string& image, easel::Vec2 position, float scale,
                                      easel::Vec2 anchor) {
@@ -52,6 +54,34 @@ bool boxContains(easel::Vec2 position, easel::Size size, easel::Vec2 anchor, eas
 void fadeTo(easel::Ptr<easel::Scene> next) {
     if (!next) return;
     easel::ctx().director().replaceScene(easel::TransitionFade::create(kFadeDuration, next));
+}
+
+void loopWithTag(easel::Node& node, int tag, double interval, std::function<void()> play) {
+    node.stopActionByTag(tag);
+    easel::Ptr<easel::Action> loop = easel::RepeatForever::create(easel::Sequence::create({
+        easel::CallFunc::create(std::move(play)),
+        easel::DelayTime::create(interval),
+    }));
+    loop->setTag(tag);
+    node.runAction(loop);
+}
+
+void launchStar(easel::Node& holder, int n, std::function<void(easel::Node* star)> done) {
+    easel::Random& random = easel::ctx().random();
+    easel::Ptr<easel::Sprite> star = makeSprite(n % 3 == 0 ? "star2.png" : "star1.png", {0, 0}, 1);
+    holder.addChild(star, 1, n);
+
+    const float x0 = float(random.next() % 120 + 20);
+    star->setPosition(x0, 0);
+    const float toX = x0 - 15 + float(random.next() % 30);
+    const float toY = 70 + float(random.next() % 130);
+    star->runAction(easel::Sequence::create({
+        easel::Spawn::create({
+            easel::MoveTo::create(kStarRise, {toX, toY}),
+            easel::FadeOut::create(kStarRise),
+        }),
+        easel::CallFunc::createWithNode(std::move(done)),
+    }));
 }
 
 }  // namespace dabble

@@ -3,6 +3,7 @@
 // language, the box rule of the hit tests and the 0.5 s fade between screens.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "easel/finger_tracker.h"
@@ -40,5 +41,16 @@ bool boxContains(easel::Vec2 position, easel::Size size, easel::Vec2 anchor, eas
 
 // Replaces the running scene through the 0.5 s fade; nothing when next is null.
 void fadeTo(easel::Ptr<easel::Scene> next);
+
+// Calls play on the node's next tick and then every interval seconds, as the action with this
+// tag, until the node stops it. A loop already running under the tag is stopped first, so a
+// sound never loops twice beside itself.
+void loopWithTag(easel::Node& node, int tag, double interval, std::function<void()> play);
+
+// One star of a trail, numbered n: "star2.png" for every third number from 0, "star1.png"
+// otherwise. It is added to the holder with z 1 and tag n at a random x from 20 to 139 on the
+// holder's bottom edge, rises to 70 … 199 drifting −15 … 14 sideways while it fades out over
+// 1 s, and is then handed to done, which removes it.
+void launchStar(easel::Node& holder, int n, std::function<void(easel::Node* star)> done);
 
 }  // namespace dabble

@@ -37,7 +37,6 @@ constexpr double kBoxSwell = 0.5;
 constexpr uint8_t kBoxGlowOpacity = 100;
 constexpr double kBoxFlashFade = 1.0;
 constexpr double kStarInterval = 0.07;
-constexpr double kStarRise = 1.0;
 
 constexpr int kBackdropTag = 0;
 constexpr int kCanvasZ = 0;
@@ -221,14 +220,7 @@ void DrawingLineScene::playLoop() {
 }
 
 void DrawingLineScene::loopDrawingSound() {
-    // A second finger must not start a second loop beside the first.
-    stopActionByTag(kDrawingSoundTag);
-    Ptr<easel::Action> loop = easel::RepeatForever::create(easel::Sequence::create({
-        easel::CallFunc::create([this] { playLoop(); }),
-        easel::DelayTime::create(kDrawingSoundInterval),
-    }));
-    loop->setTag(kDrawingSoundTag);
-    runAction(loop);
+    dabble::loopWithTag(*this, kDrawingSoundTag, kDrawingSoundInterval, [this] { playLoop(); });
 }
 
 // --- how-to overlay
@@ -464,23 +456,7 @@ void DrawingLineScene::staring1() {
     // Counts every star of the process; it carries on across visits of the scene.
     static int starCount = 0;
     if (!starHolder_) return;
-    easel::Random& random = easel::ctx().random();
-
-    const int n = starCount;
-    Ptr<Sprite> star = makeSprite(n % 3 == 0 ? "star2.png" : "star1.png", {0, 0}, 1);
-    starHolder_->addChild(star, 1, n);
-
-    const float x0 = float(random.next() % 120 + 20);
-    star->setPosition(x0, 0);
-    const float toX = x0 - 15 + float(random.next() % 30);
-    const float toY = 70 + float(random.next() % 130);
-    star->runAction(easel::Sequence::create({
-        easel::Spawn::create({
-            easel::MoveTo::create(kStarRise, {toX, toY}),
-            easel::FadeOut::create(kStarRise),
-        }),
-        easel::CallFunc::createWithNode([this](easel::Node* node) { removeSprite(node); }),
-    }));
+    dabble::launchStar(*starHolder_, starCount, [this](easel::Node* star) { removeSprite(star); });
     ++starCount;
 }
 
