@@ -78,6 +78,11 @@ class Renderer {
     [[nodiscard]] virtual Affine viewTransform() const = 0;
 
     virtual void drawQuad(const QuadDraw& quad) = 0;
+
+    // What a renderer keeps between frames to draw them faster (see SoftwareRendererOptions):
+    // its size in bytes, and a way to drop it (the director does when the frame size changes).
+    [[nodiscard]] virtual size_t cachedBytes() const { return 0; }
+    virtual void dropCaches() {}
 };
 
 struct SoftwareRendererOptions {
@@ -86,6 +91,10 @@ struct SoftwareRendererOptions {
     // still returns only when its quad is drawn. Small quads (brush stamps) are always drawn on
     // the caller's thread.
     int threads = 0;
+    // Keeps device-resolution layers: a large, resampled quad drawn the same way pass after pass
+    // into a target is sampled once at the target's resolution and copied from then on, with
+    // the same bytes. Counted in cachedBytes().
+    bool keepLayers = true;
 };
 
 // The CPU implementation.
@@ -124,6 +133,8 @@ class RecordingRenderer final : public Renderer {
     [[nodiscard]] RenderTarget* currentTarget() const override;
     [[nodiscard]] Affine viewTransform() const override;
     void drawQuad(const QuadDraw& quad) override;
+    [[nodiscard]] size_t cachedBytes() const override;
+    void dropCaches() override;
 
     [[nodiscard]] const DrawList& commands() const { return commands_; }
     void clearCommands() { commands_.clear(); }

@@ -34,7 +34,14 @@ class Texture : public Ref {
     [[nodiscard]] bool isPlaceholder() const { return width_ == 0 || height_ == 0; }
     [[nodiscard]] bool isFlippedVertically() const { return flipped_; }
     [[nodiscard]] const std::vector<uint8_t>& pixels() const { return pixels_; }
-    [[nodiscard]] std::vector<uint8_t>& mutablePixels() { return pixels_; }
+    // Counts as a change of the image (see generation); change the pixels right away, not later
+    // through a kept reference.
+    [[nodiscard]] std::vector<uint8_t>& mutablePixels() {
+        ++generation_;
+        return pixels_;
+    }
+    // Moves on each mutablePixels(), so caches of what the texture looked like know it changed.
+    [[nodiscard]] uint64_t generation() const { return generation_; }
     // Name it was loaded under, for logs.
     [[nodiscard]] const std::string& name() const { return name_; }
     void setName(std::string n) { name_ = std::move(n); }
@@ -43,6 +50,7 @@ class Texture : public Ref {
     Texture() = default;
     int width_ = 0, height_ = 0;
     bool flipped_ = false;
+    uint64_t generation_ = 0;
     std::vector<uint8_t> pixels_;
     std::string name_;
 };

@@ -121,6 +121,8 @@ Director::~Director() {
 
 void Director::setFrameSize(Size frame) {
     frame_ = frame;
+    // Layers kept at the old frame's resolution are of no use at the new one.
+    renderer_->dropCaches();
     screen_ = std::make_unique<RenderTarget>(std::max(0, int(frame.width)),
                                              std::max(0, int(frame.height)));
     applyDesignPolicy();

@@ -5,6 +5,7 @@ target_sources(easel PRIVATE
   src/render/render_target.cpp
   src/render/software_renderer.cpp
   src/render/raster/band_pool.cpp
+  src/render/raster/layer_cache.cpp
   src/render/raster/quad_raster.cpp
 )
 

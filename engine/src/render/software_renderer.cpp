@@ -9,6 +9,7 @@
 
 #include "easel/renderer.h"
 #include "render/raster/band_pool.h"
+#include "render/raster/layer_cache.h"
 #include "render/raster/quad_raster.h"
 
 namespace easel {
@@ -21,10 +22,12 @@ constexpr int kRowsPerBand = 16;
 
 class SoftwareRenderer final : public Renderer {
   public:
-    explicit SoftwareRenderer(int threads)
-        : pool_(threads > 1 ? std::make_unique<raster::BandPool>(threads) : nullptr) {}
+    SoftwareRenderer(int threads, bool keepLayers)
+        : pool_(threads > 1 ? std::make_unique<raster::BandPool>(threads) : nullptr),
+          layers_(keepLayers ? std::make_unique<raster::LayerCache>() : nullptr) {}
 
     void pushTarget(RenderTarget& target, const Affine& viewTransform) override {
+        if (stack_.empty() && layers_) layers_->passBegins(target);
         stack_.emplace_back(&target, viewTransform);
     }
     void popTarget() override {
@@ -41,16 +44,25 @@ class SoftwareRenderer final : public Renderer {
     void drawQuad(const QuadDraw& quad) override {
         if (stack_.empty()) return;
         RenderTarget& target = *stack_.back().first;
+        const RenderTarget* samples =
+            layers_ ? layers_->samplesFor(quad, target, pool_.get()) : nullptr;
         const raster::PixelBox rows = rowsOf(quad, target);
         const int bands = bandsFor(quad, rows);
-        if (bands <= 1) return raster::drawQuad(target, quad);
+        if (bands <= 1) return raster::drawQuad(target, quad, {.samples = samples});
         // Rows are drawn independently of each other, so bands give the bytes of one pass.
         const int height = rows.y1 - rows.y0;
         pool_->run(bands, [&](int i) {
             const int y0 = rows.y0 + int(int64_t(height) * i / bands);
             const int y1 = rows.y0 + int(int64_t(height) * (i + 1) / bands);
-            raster::drawQuad(target, quad, {.clip = raster::PixelBox{0, y0, target.width(), y1}});
+            raster::drawQuad(
+                target, quad,
+                {.clip = raster::PixelBox{0, y0, target.width(), y1}, .samples = samples});
         });
+    }
+
+    [[nodiscard]] size_t cachedBytes() const override { return layers_ ? layers_->bytes() : 0; }
+    void dropCaches() override {
+        if (layers_) layers_->clear();
     }
 
   private:
@@ -79,6 +91,7 @@ class SoftwareRenderer final : public Renderer {
     }
 
     std::unique_ptr<raster::BandPool> pool_;
+    std::unique_ptr<raster::LayerCache> layers_;
     std::vector<std::pair<RenderTarget*, Affine>> stack_;
 };
 
@@ -86,7 +99,8 @@ class SoftwareRenderer final : public Renderer {
 
 std::unique_ptr<Renderer> makeSoftwareRenderer(const SoftwareRendererOptions& options) {
     return std::make_unique<SoftwareRenderer>(
-        options.threads > 0 ? options.threads : raster::BandPool::defaultThreads());
+        options.threads > 0 ? options.threads : raster::BandPool::defaultThreads(),
+        options.keepLayers);
 }
 
 // --- recording
@@ -123,6 +137,14 @@ void RecordingRenderer::drawQuad(const QuadDraw& quad) {
     command.quad = quad;
     commands_.push_back(command);
     if (forward_) forward_->drawQuad(quad);
+}
+
+size_t RecordingRenderer::cachedBytes() const {
+    return forward_ ? forward_->cachedBytes() : 0;
+}
+
+void RecordingRenderer::dropCaches() {
+    if (forward_) forward_->dropCaches();
 }
 
 void replay(const DrawList& list, Renderer& renderer) {

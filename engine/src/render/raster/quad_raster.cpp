@@ -9,7 +9,8 @@ namespace easel::raster {
 
 #if EASEL_RASTER_HAS_AVX2
 namespace avx2 {
-void drawQuadIn(RenderTarget& target, const QuadDraw& quad, bool fastPaths, const PixelBox& clip);
+void drawQuadIn(RenderTarget& target, const QuadDraw& quad, bool fastPaths, const PixelBox& clip,
+                const RenderTarget* samples);
 }
 #endif
 
@@ -55,11 +56,14 @@ void drawQuad(RenderTarget& target, const QuadDraw& quad, const RasterOptions& o
         clip = {std::max(clip.x0, options.clip->x0), std::max(clip.y0, options.clip->y0),
                 std::min(clip.x1, options.clip->x1), std::min(clip.y1, options.clip->y1)};
     if (clip.isEmpty()) return;
+    if (options.samples && (options.samples->width() != target.width() ||
+                            options.samples->height() != target.height()))
+        return drawQuad(target, quad, {options.fastPaths, options.simd, clip});
 #if EASEL_RASTER_HAS_AVX2
     if (options.simd != Simd::Sse2 && hasAvx2())
-        return avx2::drawQuadIn(target, quad, options.fastPaths, clip);
+        return avx2::drawQuadIn(target, quad, options.fastPaths, clip, options.samples);
 #endif
-    portable::drawQuadIn(target, quad, options.fastPaths, clip);
+    portable::drawQuadIn(target, quad, options.fastPaths, clip, options.samples);
 }
 
 }  // namespace easel::raster

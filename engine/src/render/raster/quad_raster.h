@@ -58,6 +58,10 @@ struct RasterOptions {
     // gives it: spans start their texture walk where the unclipped span starts. Unset: the
     // whole target.
     std::optional<PixelBox> clip = std::nullopt;
+    // A target of the same size holding, at every pixel the quad covers, the texel sample the
+    // quad's transform takes there (what drawing the quad white with (ONE, ZERO) leaves): the
+    // fragments are then copied from it instead of sampled again. Used by the fast paths only.
+    const RenderTarget* samples = nullptr;
 };
 
 void drawQuad(RenderTarget& target, const QuadDraw& quad, const RasterOptions& options = {});

@@ -919,7 +919,10 @@ namespace easel::raster::EASEL_RASTER_ISA {
 
 // --- drawing
 
-void drawQuadIn(RenderTarget& target, const QuadDraw& quad, bool fastPaths, const PixelBox& clip) {
+// samples, when set, holds each covered pixel's texel sample at the same place (see
+// RasterOptions::samples): spans then copy their fragments from it.
+void drawQuadIn(RenderTarget& target, const QuadDraw& quad, bool fastPaths, const PixelBox& clip,
+                const RenderTarget* samples) {
     const int width = target.width(), height = target.height();
     const Texture* texture = quad.texture;
     if (width <= 0 || height <= 0 || quad.size.isEmpty() || !isFinite(quad.transform)) return;
@@ -956,7 +959,8 @@ void drawQuadIn(RenderTarget& target, const QuadDraw& quad, bool fastPaths, cons
     }
 
     AlphaPlane alphaPlane;
-    if (texture && blend.kernel == Kernel::Erase &&
+    if (!fastPaths) samples = nullptr;
+    if (texture && !samples && blend.kernel == Kernel::Erase &&
         usesAlphaPlane(textured.image, toTarget, quad.size)) {
         alphaPlane.build(textured.image);
         textured.alphaPlane = &alphaPlane;
@@ -971,7 +975,14 @@ void drawQuadIn(RenderTarget& target, const QuadDraw& quad, bool fastPaths, cons
         const int first = std::max(x0, clip.x0), end = std::min(x1, clip.x1);
         if (first >= end) continue;
         uint8_t* row = target.row(y);
-        if (!texture)
+        if (texture && samples) {
+            const uint8_t* sample = samples->row(y) + size_t(first) * 4;
+            uint8_t* dst = row + size_t(first) * 4;
+            if (white)
+                blend(dst, end - first, AlignedSource<true>{sample, 4, color});
+            else
+                blend(dst, end - first, AlignedSource<false>{sample, 4, color});
+        } else if (!texture)
             blend(row + size_t(first) * 4, end - first, SolidSource{color});
         else if (white)
             drawTexturedSpan<true>(textured, blend, row, x0, x1 - x0, first - x0, end - first, y);
