@@ -7,7 +7,7 @@
 namespace dabble::player {
 
 // Enough for a second page.
-inline constexpr int kDemoGalleryPictures = 5;
+inline constexpr int kDemoGalleryPictures = 4;
 
 // Saves `count` pictures (0, 1, …) to the dancing gallery when it is empty; nothing otherwise, so
 // a data directory that holds a child's pictures is never added to. Needs the launched app's

@@ -215,6 +215,13 @@ void colouring(DemoText& d, const DemoLayout& l) {
     d.line("wait 0.5\nshot 20-side-eraser.png");
 }
 
+void saving(DemoText& d, const DemoLayout& l) {
+    const float s = l.s(), W = l.W(), H = l.H();
+    d.line("# The camera saves the picture to the gallery; the screen flashes white.");
+    d.tap(l, {W - 198 * s, H - 70 * s});
+    d.line("wait 0.1\nshot 40-save-flash.png\nwait 0.6\nshot 41-saved.png");
+}
+
 // The gallery list's controls on either profile.
 struct GalleryControls {
     explicit GalleryControls(const DemoLayout& l) : l_(l) {}
@@ -257,14 +264,15 @@ void gallery(DemoText& d, const DemoLayout& l) {
     d.line("# The next arrow turns the page; halfway through the turn, then the second page.");
     d.tap(l, g.next());
     d.line("wait 0.25\nshot 23-page-turning.png\nwait 0.6\nshot 24-gallery-next-page.png");
-    d.tap(l, g.prev());
-    d.line("wait 1.0");
-    d.line("# A thumbnail grows out of its corner and the picture opens for more colouring.");
+    d.line("# The picture the demo saved grows out of its corner and opens for more colouring,");
+    d.line("# with its paint and decorations as they were saved.");
     d.tap(l, g.slot(0));
     d.line("wait 0.25\nshot 25-thumbnail-opening.png\nwait 1.6\nshot 26-reopened.png");
-    d.line("# Its back button returns to the gallery.");
+    d.line("# Its back button returns to the gallery; the first page again.");
     d.tap(l, g.back());
     d.line("wait 1.2\nshot 27-back-in-the-gallery.png");
+    d.tap(l, g.prev());
+    d.line("wait 1.0");
     d.line("# Delete mode tilts the pictures; one is chosen, confirmed, and drops away.");
     d.tap(l, g.deleteButton());
     d.line("wait 1.6\nshot 28-delete-mode.png");
@@ -285,6 +293,7 @@ std::string demoScript(easel::Size frame) {
     pictureList(demo, layout);
     tracing(demo, layout);
     colouring(demo, layout);
+    saving(demo, layout);
     gallery(demo, layout);
     return demo.text;
 }

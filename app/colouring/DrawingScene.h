@@ -34,6 +34,7 @@
 #include "easel/render_texture.h"
 #include "easel/scene.h"
 #include "easel/sprite.h"
+#include "store/ArtworkStore.h"
 
 class DrawingScene final : public easel::Layer {
   public:
@@ -174,14 +175,20 @@ class DrawingScene final : public easel::Layer {
     void popBubble2();
 
     // --- saving (Saving.cpp)
-    // The whole save: canvas image, store entry with decorations, screen image, flash.
+    // The camera button's save: both images captured as the screen stands and written side by
+    // side, one store transaction for the entry and its decorations, then the flash. When an
+    // image cannot be written nothing is stored and no flash runs.
     void takeScreenShot();
-    // Writes the canvas image "rtx<n>.png" / "rtxF<n>.png".
-    void takeScreenShot1();
-    // Appends the picture number and writes the decorations.
-    void saveAcc();
-    // Appends the entry's name, the decimal text of the gallery number.
-    void savePic(const std::string& name);
+    // The canvas image: the white backdrop, the colour layer and the paint flattened into a
+    // target that stands behind the scene.
+    easel::Ptr<easel::RenderTexture> takeScreenShot1();
+    // The screen exactly as displayed, menus included, into a target behind the scene.
+    easel::Ptr<easel::RenderTexture> captureScreen();
+    // The new entry as the store takes it: theme, picture number and the placed decorations.
+    [[nodiscard]] dabble::SaveRequest saveAcc() const;
+    // Captures and writes both images of the entry; the captures and the backdrop then leave
+    // the scene. False when either file could not be written.
+    bool savePic(const std::string& canvasFile, const std::string& screenFile);
     // The white flash after a save; isPictureFalse ends it.
     void flashEffect();
     void isPictureFalse();
@@ -189,7 +196,8 @@ class DrawingScene final : public easel::Layer {
     // --- reopening (Reopening.cpp)
     // Reads the saved entry's picture number and gallery number (creation, before createFirst).
     void readReopenedEntry();
-    // Draws the saved canvas image into the freshly cleared canvas.
+    // Draws the saved canvas image into the canvas; a missing or unreadable image leaves the
+    // canvas opaque white, as for a new picture (but without the hint), and says so in the log.
     void restoreCanvas();
     // Rebuilds the saved accessories and bubbles (creation, last step).
     void loadAccBubble();
@@ -290,12 +298,15 @@ class DrawingScene final : public easel::Layer {
     easel::Sprite* playMusicBtn = nullptr;
     easel::Sprite* howToPage = nullptr;           // the how-to page, parent of the demo sprites
     easel::RenderTexture* paintCanvas = nullptr;  // the canvas, also the child with tag 2
+    easel::Sprite* saveBackdrop = nullptr;        // the canvas image's white backdrop in a save
 
     // --- decoration lists: the placed accessories and bubbles with their image names; each
     // owns its layer (accLayer, bubbleLayer above point at them)
     dabble::DecorationList accDecorations, bubbleDecorations;
 
   private:
+    dabble::SavedPicture reopenedEntry;  // the saved entry being continued, read at creation
+
     // --- decoration helpers (Decorations.cpp)
     // A new sprite of popSprite's texture on the how-to page at a point, running popAnimate.
     void popOnHowToPage(easel::Vec2 at);
@@ -356,4 +367,5 @@ class DrawingScene final : public easel::Layer {
     void leave();
 
     bool isLeaving = false;  // a scene change is under way
+
 };

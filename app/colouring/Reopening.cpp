@@ -1,12 +1,74 @@
-// Continuing a picture saved in the gallery: the entry's picture and gallery numbers, the saved
-// canvas image and the saved decorations.
+// Continuing a picture saved in the gallery: the entry is read once while the scene is created
+// (its picture number decides which picture's images load), its canvas image is drawn into the
+// fresh canvas, and its decorations come back, movable and removable, at their saved places.
 #include "colouring/DrawingScene.h"
+#include "easel/context.h"
+#include "easel/files.h"
+#include "easel/log.h"
+#include "easel/png.h"
+#include "easel/texture.h"
+#include "shell/Globals.h"
+#include "shell/SceneKit.h"
 
-// TODO: the members below wait for reopening from the gallery.
+namespace {
 
-// TODO: reads the entry's picture number into g_selectedPicNum and its gallery number.
-void DrawingScene::readReopenedEntry() {}
-// TODO: draws the saved canvas image "rtx<name>.png" into the cleared canvas.
-void DrawingScene::restoreCanvas() {}
-// TODO: rebuilds the saved accessories and bubbles at their saved positions.
-void DrawingScene::loadAccBubble() {}
+// The saved canvas image as a texture; null, with a log line naming the file, when it is
+// missing or does not decode.
+easel::Ptr<easel::Texture> loadCanvasImage(const std::string& path) {
+    easel::Context& context = easel::ctx();
+    std::optional<std::vector<uint8_t>> bytes;
+    if (!path.empty()) bytes = context.files().readFile(path);
+    std::optional<easel::Image> image;
+    if (bytes) image = easel::decodePngPremultiplied(*bytes);
+    if (!image) {
+        context.log().print(
+            "reopen: the canvas image %s is missing or unreadable; the picture "
+            "goes on from a white canvas",
+            path.empty() ? "(no usable name)" : path.c_str());
+        return nullptr;
+    }
+    return easel::Texture::create(image->width, image->height, std::move(image->rgba));
+}
+
+// Rebuilds one kind of decoration in its saved order: sprites at scale s, tags 0 … count − 1.
+void rebuild(dabble::DecorationList& list, const std::vector<dabble::Decoration>& saved) {
+    for (const dabble::Decoration& d : saved)
+        list.place(dabble::makeSprite(d.name, d.position, g_phoneScale), d.name);
+}
+
+}  // namespace
+
+void DrawingScene::readReopenedEntry() {
+    easel::Context& context = easel::ctx();
+    dabble::ArtworkStore store(context.store(), context.files(), context.log());
+    reopenedEntry = store.read(g_selectedThemeNum, g_selectedGalleryPicNum);
+    g_selectedPicNum = reopenedEntry.pictureNumber;
+    context.log().print("g_selectedPicNum :%d", g_selectedPicNum);
+    reopenedGalleryNum = reopenedEntry.galleryNumber;
+    context.log().print("h_selectedPicNum :%d", reopenedGalleryNum);
+}
+
+void DrawingScene::restoreCanvas() {
+    easel::Ptr<easel::Texture> image = loadCanvasImage(reopenedEntry.canvasImagePath);
+    if (!image) {
+        paintCanvas->clear({1, 1, 1, 1});
+        return;
+    }
+    easel::Ptr<easel::Sprite> saved = easel::Sprite::create(image);
+    saved->setPosition(deviceSize.width / 2, deviceSize.height / 2);
+    auto scope = paintCanvas->draw();
+    saved->visit(easel::ctx().director().renderer());
+}
+
+void DrawingScene::loadAccBubble() {
+    easel::Log& log = easel::ctx().log();
+    log.print("LoadAccBubble!~~~~~");
+    rebuild(accDecorations, reopenedEntry.accessories);
+    if (g_selectedThemeNum == 1) {
+        for (const dabble::Decoration& d : reopenedEntry.bubbles) {
+            log.print("bubbleName = %s", d.name.c_str());
+            log.print("bubbleX = %f", double(d.position.x));
+        }
+    }
+    rebuild(bubbleDecorations, reopenedEntry.bubbles);
+}

@@ -87,10 +87,19 @@ std::optional<int> ArtworkStore::save(const SaveRequest& request) {
     const int n = *next;
     const std::string name = std::to_string(n);
 
+    const std::string canvasFile = keys::canvasImageFile(theme, name);
+    const std::string screenFile = keys::screenImageFile(theme, name);
+
     log_.print("takeScreenShot1() [num] : %d", n);
-    if (!request.writeCanvasImage(keys::canvasImageFile(theme, name))) {
+    if (request.writeBothImages) {
+        if (!request.writeBothImages(canvasFile, screenFile)) {
+            log_.print("save failed: the images %s and %s could not be written; nothing was saved",
+                       canvasFile.c_str(), screenFile.c_str());
+            return std::nullopt;
+        }
+    } else if (!request.writeCanvasImage(canvasFile)) {
         log_.print("save failed: the canvas image %s could not be written; nothing was saved",
-                   keys::canvasImageFile(theme, name).c_str());
+                   canvasFile.c_str());
         return std::nullopt;
     }
 
@@ -104,11 +113,11 @@ std::optional<int> ArtworkStore::save(const SaveRequest& request) {
     }
     stageSavedEntry(request, p, n);
     log_.print("takeScreenShot() [num] : %d", n);
-    if (!request.writeScreenImage(keys::screenImageFile(theme, name))) {
+    if (!request.writeBothImages && !request.writeScreenImage(screenFile)) {
         // Leaving the transaction uncommitted keeps the list as it was; the orphan canvas image
         // is overwritten by the next save, which takes the same gallery number.
         log_.print("save failed: the screen image %s could not be written; nothing was saved",
-                   keys::screenImageFile(theme, name).c_str());
+                   screenFile.c_str());
         return std::nullopt;
     }
     transaction.commit();

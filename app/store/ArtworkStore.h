@@ -38,6 +38,10 @@ struct Decoration {
 
 // Writes one image of a save as a bare file name of the writable directory; false on failure.
 using ImageWriter = std::function<bool(const std::string& fileName)>;
+// Writes both images of a save at once (for example encoded side by side); false when either
+// could not be written.
+using ImagePairWriter =
+    std::function<bool(const std::string& canvasFile, const std::string& screenFile)>;
 
 struct SaveRequest {
     int theme = 0;
@@ -46,6 +50,8 @@ struct SaveRequest {
     std::vector<Decoration> bubbles;
     ImageWriter writeCanvasImage;  // "rtx%d.png": backdrop, colour layer and paint flattened
     ImageWriter writeScreenImage;  // "img%d.png": the screen as displayed
+    // When set, writes both images before any key is staged, in place of the two writers above.
+    ImagePairWriter writeBothImages;
 };
 
 // One entry of a theme's list, read back for reopening.

@@ -1,0 +1,92 @@
+// The camera button's whole save at 720 × 1280 (both captures, both encodes side by side, the
+// atomic writes and the one store commit), the draw of a frame after many saves, and reopening
+// a saved picture with 30 decorations (the canvas image decoded and drawn, the decorations
+// rebuilt). All on the launched app with the generated asset pack and the SQLite store.
+#include <benchmark/benchmark.h>
+
+#include "app_harness.h"
+#include "colouring/DrawingScene.h"
+#include "easel/director.h"
+#include "shell/Globals.h"
+
+namespace {
+
+using dabble::test::AppHarness;
+
+std::unique_ptr<AppHarness> launchedApp() {
+    dabble::test::HarnessOptions options;
+    options.assetDirs = {DABBLE_ASSET_DIR};
+    auto app = std::make_unique<AppHarness>(options);
+    app->launch();
+    return app;
+}
+
+DrawingScene* openColouring(AppHarness& app, bool reopened) {
+    g_selectedThemeNum = 0;
+    g_selectedPicNum = 3;
+    g_isFromGallery = reopened;
+    g_selectedGalleryPicNum = 0;
+    app.engine().runScene(DrawingScene::scene());
+    app.advance(1.5);
+    return app.engine().findNode<DrawingScene>();
+}
+
+void placeDecorations(DrawingScene& scene, int count) {
+    for (int j = 0; j < count; ++j) {
+        const bool bubble = j % 3 == 2;
+        const char* name = bubble ? "bubble1.png" : "acc4_1.png";
+        auto sprite = easel::Sprite::create(name);
+        sprite->setPosition(100.0f + 17 * j, 300.0f + 23 * j);
+        (bubble ? scene.bubbleDecorations : scene.accDecorations).place(sprite, name);
+    }
+}
+
+void BM_TakeScreenShot(benchmark::State& state) {
+    auto app = launchedApp();
+    DrawingScene* scene = openColouring(*app, false);
+    placeDecorations(*scene, 6);
+    for (auto _ : state) scene->takeScreenShot();
+    state.SetLabel("whole save, 720 x 1280");
+}
+BENCHMARK(BM_TakeScreenShot)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A frame of the colouring scene after one save and after 100: the saves leave nothing behind
+// that is drawn.
+void BM_FrameAfterSaves(benchmark::State& state) {
+    auto app = launchedApp();
+    DrawingScene* scene = openColouring(*app, false);
+    for (int i = 0; i < state.range(0); ++i) {
+        scene->takeScreenShot();
+        app->advance(0.6);
+    }
+    easel::Director& director = app->engine().director();
+    for (auto _ : state) director.drawScene();
+    state.counters["children"] = double(scene->children().size());
+}
+BENCHMARK(BM_FrameAfterSaves)->Arg(1)->Arg(100)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Decoding and drawing the saved canvas image and rebuilding 30 decorations.
+void BM_Reopen(benchmark::State& state) {
+    auto app = launchedApp();
+    DrawingScene* fresh = openColouring(*app, false);
+    placeDecorations(*fresh, 30);
+    fresh->takeScreenShot();
+    app->advance(0.6);
+    DrawingScene* scene = openColouring(*app, true);
+    for (auto _ : state) {
+        state.PauseTiming();
+        scene->accDecorations.clear();
+        scene->bubbleDecorations.clear();
+        state.ResumeTiming();
+        scene->readReopenedEntry();
+        scene->restoreCanvas();
+        scene->loadAccBubble();
+    }
+    state.counters["decorations"] =
+        double(scene->accDecorations.count() + scene->bubbleDecorations.count());
+}
+BENCHMARK(BM_Reopen)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();

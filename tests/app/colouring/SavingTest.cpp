@@ -1,0 +1,368 @@
+// Saving a picture with the camera button and continuing it from the gallery, played on the
+// launched app with the generated asset pack and the SQLite store in a temporary data directory.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "app_harness.h"
+#include "colouring/DrawingScene.h"
+#include "easel/director.h"
+#include "easel/png.h"
+#include "shell/Globals.h"
+#include "store/ArtworkKeys.h"
+#include "store/ArtworkStore.h"
+
+namespace dabble::test {
+namespace {
+
+namespace fs = std::filesystem;
+using easel::Vec2;
+
+class SavingTest : public ::testing::Test {
+  protected:
+    void launch(easel::Size frame = {720, 1280}) {
+        app_ = std::make_unique<AppHarness>(framedAt(frame));
+        ASSERT_TRUE(app_->launch());
+    }
+    // A new picture of the theme in the colouring scene, past its opening moves.
+    void openNew(int theme, int picture) {
+        g_selectedThemeNum = theme;
+        g_selectedPicNum = picture;
+        g_isFromGallery = false;
+        run();
+    }
+    // The saved entry at a record index, as the gallery list opens it.
+    void reopen(int theme, int recordIndex) {
+        g_selectedThemeNum = theme;
+        g_selectedGalleryPicNum = recordIndex;
+        g_isFromGallery = true;
+        run();
+    }
+    void run() {
+        h().runScene(DrawingScene::scene());
+        h().advance(1.5);
+    }
+
+    Harness& h() { return app_->engine(); }
+    DrawingScene& scene() {
+        auto* layer = h().findNode<DrawingScene>();
+        EXPECT_NE(layer, nullptr);
+        return *layer;
+    }
+    void pressCamera() {
+        const float s = g_phoneScale;
+        app_->tapDesign({deviceSize.width - 198 * s, deviceSize.height - 70 * s});
+    }
+    ArtworkStore artwork() {
+        return ArtworkStore(h().store(), h().context().files(), h().context().log());
+    }
+    [[nodiscard]] fs::path file(const std::string& name) const {
+        return fs::path(app_->engine().dataDir()) / name;
+    }
+    easel::Image image(const std::string& name) {
+        std::ifstream in(file(name), std::ios::binary);
+        std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
+        auto decoded = easel::decodePng(bytes);
+        EXPECT_TRUE(decoded) << name;
+        return decoded.value_or(easel::Image{});
+    }
+    // Log lines from `from` on that are among the given texts, in the order they came.
+    std::vector<std::string> linesAmong(size_t from, const std::vector<std::string>& texts) {
+        std::vector<std::string> seen;
+        const auto& lines = h().log().lines();
+        for (size_t i = from; i < lines.size(); ++i)
+            for (const std::string& t : texts)
+                if (lines[i] == t) seen.push_back(t);
+        return seen;
+    }
+    // Places a decoration the way reopening does, so saving can be checked on its own.
+    static void addDecoration(DecorationList& list, const std::string& name, Vec2 at) {
+        auto sprite = easel::Sprite::create(name);
+        sprite->setPosition(at);
+        list.place(sprite, name);
+    }
+
+    std::unique_ptr<AppHarness> app_;
+};
+
+easel::Color4B pixelAt(const easel::Image& image, int x, int yFromTop) {
+    const uint8_t* p = &image.rgba[(size_t(yFromTop) * image.width + x) * 4];
+    return {p[0], p[1], p[2], p[3]};
+}
+
+// --- the first save of each theme
+
+struct FirstSave {
+    int theme;
+    const char* canvasFile;
+    const char* screenFile;
+    std::vector<std::string> log;
+};
+
+class FirstSaveTest : public SavingTest, public ::testing::WithParamInterface<FirstSave> {};
+
+TEST_P(FirstSaveTest, WritesBothImagesAndTheEntryWithGalleryNumberZeroInTheLoggedOrder) {
+    const FirstSave& c = GetParam();
+    launch();
+    openNew(c.theme, 3);
+    const size_t logStart = h().log().lines().size();
+    pressCamera();
+
+    EXPECT_TRUE(fs::exists(file(c.canvasFile)));
+    EXPECT_TRUE(fs::exists(file(c.screenFile)));
+    EXPECT_EQ(image(c.canvasFile).width, 720);
+    EXPECT_EQ(image(c.screenFile).height, 1280);
+    EXPECT_EQ(h().store().string(keys::entryName(c.theme, 0)), "0");
+    EXPECT_EQ(h().store().integer(keys::entryPicture(c.theme, 0)), 3);
+    EXPECT_EQ(h().store().integer(keys::entryCount(c.theme)), 1);
+    EXPECT_EQ(h().store().integer(keys::galleryPlus(c.theme)), 1);
+    EXPECT_EQ(h().store().integer(keys::simplePlus(c.theme)), 1);
+    // Nothing placed: both counts are written as 0 all the same.
+    EXPECT_EQ(h().store().string(keys::accessoryCount(c.theme, 0)), "0");
+    EXPECT_EQ(h().store().string(keys::bubbleCount(c.theme, 0)), "0");
+    EXPECT_EQ(linesAmong(logStart, {"takeScreenShot1() [num] : 0", "SaveACC!~~~~~", "num :0",
+                                    "save g_selectedPicNum  :  3", "saveBubble() [num] : 0",
+                                    "savePic() [num] : 0", "takeScreenShot() [num] : 0"}),
+              c.log);
+    // The other theme's gallery is untouched.
+    EXPECT_EQ(h().store().integer(keys::entryCount(1 - c.theme)), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Themes, FirstSaveTest,
+    ::testing::Values(FirstSave{0,
+                                "rtx0.png",
+                                "img0.png",
+                                {"takeScreenShot1() [num] : 0", "SaveACC!~~~~~", "num :0",
+                                 "save g_selectedPicNum  :  3", "saveBubble() [num] : 0",
+                                 "takeScreenShot() [num] : 0"}},
+                      FirstSave{1,
+                                "rtxF0.png",
+                                "imgF0.png",
+                                {"takeScreenShot1() [num] : 0", "SaveACC!~~~~~",
+                                 "save g_selectedPicNum  :  3", "saveBubble() [num] : 0",
+                                 "savePic() [num] : 0", "takeScreenShot() [num] : 0"}}),
+    [](const auto& info) { return info.param.theme == 0 ? "Dancing" : "Fairy"; });
+
+// --- flash, decorations and what the images show
+
+TEST_F(SavingTest, TheCameraDoesNothingDuringTheFlashAndSavesTheNextNumberAfterIt) {
+    launch();
+    openNew(0, 1);
+    pressCamera();
+    EXPECT_TRUE(scene().isFlashing);
+    h().advance(0.2);
+    pressCamera();
+    EXPECT_EQ(h().store().integer(keys::entryCount(0)), 1);
+    EXPECT_EQ(countEffect(h().audio(), "btn_camera.mp3"), 1);
+
+    h().advance(0.4);
+    EXPECT_FALSE(scene().isFlashing);
+    pressCamera();
+    EXPECT_EQ(h().store().integer(keys::entryCount(0)), 2);
+    EXPECT_EQ(h().store().string(keys::entryName(0, 1)), "1");
+    EXPECT_TRUE(fs::exists(file("rtx1.png")));
+    EXPECT_TRUE(fs::exists(file("img1.png")));
+}
+
+TEST_F(SavingTest, StoresEveryDecorationsNameAndPositionExactly) {
+    launch();
+    openNew(0, 2);
+    DrawingScene& s = scene();
+    addDecoration(s.accDecorations, "acc5_1.png", {100.25f, 200.5f});
+    addDecoration(s.accDecorations, "accSS0_2.png", {333, 444});
+    addDecoration(s.bubbleDecorations, "bubble2.png", {512.75f, 640});
+    pressCamera();
+
+    const SavedPicture saved = artwork().read(0, 0);
+    EXPECT_EQ(saved.accessories, (std::vector<Decoration>{{"acc5_1.png", {100.25f, 200.5f}},
+                                                          {"accSS0_2.png", {333, 444}}}));
+    EXPECT_EQ(saved.bubbles, (std::vector<Decoration>{{"bubble2.png", {512.75f, 640}}}));
+}
+
+TEST_F(SavingTest, TheScreenImageShowsTheOpenMenuAndNotTheFlash) {
+    launch();
+    openNew(0, 0);
+    // The step-0 menu stands raised at the bottom after the opening move.
+    const easel::Color4B menuPixel = h().screenPixel(214, 1280 - 100);
+    const easel::Color4B topBarPixel = h().screenPixel(70, 70);
+    pressCamera();
+    h().advance(0.1);  // the flash is on screen now
+    EXPECT_NE(h().screenPixel(214, 1280 - 100), menuPixel);
+
+    const easel::Image shot = image("img0.png");
+    const easel::Color4B saved = pixelAt(shot, 214, 1280 - 100);
+    EXPECT_EQ((std::array{saved.r, saved.g, saved.b}),
+              (std::array{menuPixel.r, menuPixel.g, menuPixel.b}));
+    const easel::Color4B bar = pixelAt(shot, 70, 70);
+    EXPECT_EQ((std::array{bar.r, bar.g, bar.b}),
+              (std::array{topBarPixel.r, topBarPixel.g, topBarPixel.b}));
+}
+
+TEST_F(SavingTest, CapturesLeaveTheSceneOnceWrittenAndTheFlashOnceFaded) {
+    launch();
+    openNew(0, 0);
+    const size_t children = scene().children().size();
+    for (int i = 0; i < 3; ++i) {
+        pressCamera();
+        h().advance(0.6);
+    }
+    EXPECT_EQ(h().store().integer(keys::entryCount(0)), 3);
+    EXPECT_EQ(scene().children().size(), children);
+    EXPECT_EQ(scene().saveBackdrop, nullptr);
+}
+
+// --- a save that cannot be written
+
+TEST_F(SavingTest, AnImageThatCannotBeWrittenStoresNothingShowsNoFlashAndTheNextSaveWorks) {
+    launch();
+    openNew(0, 5);
+    // A directory in the way of the screen image makes its atomic write fail, even for root.
+    fs::create_directory(file("img0.png"));
+    const size_t logStart = h().log().lines().size();
+    pressCamera();
+
+    EXPECT_FALSE(scene().isFlashing);
+    EXPECT_EQ(h().store().integer(keys::entryCount(0)), 0);
+    EXPECT_EQ(h().store().integer(keys::galleryPlus(0)), 0);
+    EXPECT_EQ(h().store().integer(keys::simplePlus(0)), 0);
+    EXPECT_EQ(h().store().string(keys::entryName(0, 0)), "");
+    bool failureLogged = false;
+    const std::vector<std::string> lines = h().log().lines();
+    for (size_t i = logStart; i < lines.size(); ++i)
+        failureLogged |= lines[i].find("nothing was saved") != std::string::npos;
+    EXPECT_TRUE(failureLogged);
+
+    // The store on disk holds what it held before: a fresh launch finds no entry.
+    app_->relaunch();
+    EXPECT_EQ(h().store().integer(keys::entryCount(0)), 0);
+
+    fs::remove(file("img0.png"));
+    openNew(0, 5);
+    pressCamera();
+    EXPECT_TRUE(scene().isFlashing);
+    EXPECT_EQ(h().store().integer(keys::entryCount(0)), 1);
+    EXPECT_EQ(h().store().string(keys::entryName(0, 0)), "0");
+    EXPECT_TRUE(fs::is_regular_file(file("img0.png")));
+}
+
+// --- reopening
+
+TEST_F(SavingTest, AReopenedPictureComesBackWithItsCanvasAndDecorationsAndSavesAsANewEntry) {
+    launch();
+    openNew(0, 6);
+    DrawingScene& first = scene();
+    // A clear patch in the canvas shows the colour layer through it.
+    first.paintCanvas->clear({1, 1, 1, 0});
+    addDecoration(first.accDecorations, "acc3_1.png", {200, 500});
+    addDecoration(first.bubbleDecorations, "bubble1.png", {400, 900});
+    pressCamera();
+    h().advance(0.6);
+    const auto firstCanvasBytes = fs::file_size(file("rtx0.png"));
+
+    reopen(0, 0);
+    DrawingScene& again = scene();
+    EXPECT_EQ(g_selectedPicNum, 6);
+    EXPECT_EQ(again.reopenedGalleryNum, 0);
+    EXPECT_TRUE(h().logged("LoadAccBubble!~~~~~"));
+    ASSERT_EQ(again.accDecorations.names(), std::vector<std::string>{"acc3_1.png"});
+    ASSERT_EQ(again.bubbleDecorations.names(), std::vector<std::string>{"bubble1.png"});
+    EXPECT_EQ(again.accDecorations.at(0)->position(), (Vec2{200, 500}));
+    EXPECT_FLOAT_EQ(again.bubbleDecorations.at(0)->scaleX(), g_phoneScale);
+    EXPECT_FALSE(again.isLightOn);
+    h().advance(1.0);
+    EXPECT_FALSE(again.isLightOn) << "a reopened picture shows no colour hint by itself";
+
+    // The restored canvas is the flattened canvas image, opaque everywhere.
+    std::vector<uint8_t> px(4);
+    again.paintCanvas->readPixels(360, 640, 1, 1, px.data());
+    const easel::Image savedCanvas = image("rtx0.png");
+    const easel::Color4B savedPixel = pixelAt(savedCanvas, 360, 1280 - 1 - 640);
+    EXPECT_EQ((std::array{px[0], px[1], px[2], px[3]}),
+              (std::array{savedPixel.r, savedPixel.g, savedPixel.b, uint8_t(255)}));
+
+    pressCamera();
+    EXPECT_EQ(h().store().integer(keys::entryCount(0)), 2);
+    EXPECT_EQ(h().store().string(keys::entryName(0, 1)), "1");
+    EXPECT_EQ(h().store().integer(keys::entryPicture(0, 1)), 6);
+    // The new canvas image has the earlier one as its background; the old entry is untouched.
+    const easel::Color4B resaved = pixelAt(image("rtx1.png"), 360, 1280 - 1 - 640);
+    EXPECT_EQ((std::array{resaved.r, resaved.g, resaved.b}),
+              (std::array{savedPixel.r, savedPixel.g, savedPixel.b}));
+    EXPECT_EQ(fs::file_size(file("rtx0.png")), firstCanvasBytes);
+    EXPECT_EQ(h().store().string(keys::entryName(0, 0)), "0");
+    EXPECT_EQ(artwork().read(0, 1).accessories, artwork().read(0, 0).accessories);
+}
+
+TEST_F(SavingTest, AFairyEntryReadsOnlyItsOwnKeysAndFiles) {
+    launch();
+    openNew(1, 8);
+    addDecoration(scene().accDecorations, "acc1_1.png", {150, 300});
+    pressCamera();
+    h().advance(0.6);
+    // A dancing entry with other numbers must not leak into the fairy reopening.
+    openNew(0, 2);
+    pressCamera();
+    h().advance(0.6);
+
+    reopen(1, 0);
+    EXPECT_EQ(g_selectedPicNum, 8);
+    EXPECT_EQ(scene().accDecorations.names(), std::vector<std::string>{"acc1_1.png"});
+    EXPECT_TRUE(scene().bubbleDecorations.names().empty());
+}
+
+TEST_F(SavingTest, DecorationsAreFoundByGalleryNumberAfterAnEarlierEntryWasDeleted) {
+    launch();
+    openNew(0, 1);
+    pressCamera();
+    h().advance(0.6);
+    openNew(0, 2);
+    addDecoration(scene().bubbleDecorations, "bubble0.png", {300, 700});
+    pressCamera();
+    h().advance(0.6);
+    ASSERT_TRUE(artwork().remove(0, 0));
+
+    reopen(0, 0);  // the second save, now at record index 0
+    EXPECT_EQ(scene().reopenedGalleryNum, 1);
+    EXPECT_EQ(g_selectedPicNum, 2);
+    EXPECT_EQ(scene().bubbleDecorations.names(), std::vector<std::string>{"bubble0.png"});
+    EXPECT_TRUE(scene().accDecorations.names().empty());
+}
+
+TEST_F(SavingTest, AMissingCanvasImageReopensOnWhiteWithTheDecorationsAndCanBeSavedAgain) {
+    launch();
+    openNew(0, 4);
+    addDecoration(scene().accDecorations, "acc2_1.png", {250, 600});
+    pressCamera();
+    h().advance(0.6);
+    fs::remove(file("rtx0.png"));
+
+    reopen(0, 0);
+    DrawingScene& s = scene();
+    EXPECT_TRUE(h().logged("reopen: the canvas image " + file("rtx0.png").string() +
+                           " is missing or unreadable; the picture goes on from a white canvas"));
+    std::vector<uint8_t> px(4);
+    s.paintCanvas->readPixels(360, 640, 1, 1, px.data());
+    EXPECT_EQ((std::array{px[0], px[1], px[2], px[3]}),
+              (std::array<uint8_t, 4>{255, 255, 255, 255}));
+    EXPECT_EQ(s.accDecorations.names(), std::vector<std::string>{"acc2_1.png"});
+    h().advance(1.0);
+    EXPECT_FALSE(s.isLightOn);
+
+    pressCamera();
+    EXPECT_EQ(h().store().integer(keys::entryCount(0)), 2);
+    EXPECT_TRUE(fs::exists(file("rtx1.png")));
+}
+
+TEST_F(SavingTest, SmallProfileImagesAreTheDesignSize) {
+    launch({480, 800});
+    openNew(0, 0);
+    pressCamera();
+    EXPECT_EQ(image("rtx0.png").width, 480);
+    EXPECT_EQ(image("img0.png").height, 800);
+}
+
+}  // namespace
+}  // namespace dabble::test
