@@ -356,6 +356,30 @@ TEST_F(SavingTest, AMissingCanvasImageReopensOnWhiteWithTheDecorationsAndCanBeSa
     EXPECT_TRUE(fs::exists(file("rtx1.png")));
 }
 
+TEST_F(SavingTest, AReopenedAccessoryIsDraggedOffLikeAFreshOneAndTheRestRenumber) {
+    launch();
+    openNew(0, 3);
+    for (int j = 0; j < 3; ++j)
+        addDecoration(scene().accDecorations, easel::format("acc%d_1.png", j),
+                      {200.0f + 150 * j, 700});
+    pressCamera();
+    h().advance(0.6);
+
+    reopen(0, 0);
+    // The accessory step, then a drag from the middle accessory off the left edge.
+    app_->tapDesign({351 + 147 / 2.0f, 30});
+    h().advance(0.5);
+    h().dragScene({{350, 700}, {200, 700}, {10, 700}}, 0.3);
+    h().advance(0.1);
+
+    const DecorationList& accs = scene().accDecorations;
+    EXPECT_EQ(accs.names(), (std::vector<std::string>{"acc0_1.png", "acc2_1.png"}));
+    ASSERT_EQ(accs.count(), 2);
+    EXPECT_EQ(accs.at(1)->tag(), 1);
+    EXPECT_EQ(accs.at(1)->position(), (Vec2{500, 700}));
+    EXPECT_EQ(countEffect(h().audio(), "btn_remove_acc.mp3"), 1);
+}
+
 TEST_F(SavingTest, SmallProfileImagesAreTheDesignSize) {
     launch({480, 800});
     openNew(0, 0);
