@@ -4,10 +4,21 @@
 
 #include <set>
 
+#include "DemoScript.h"
 #include "RunDabble.h"
+#include "Script.h"
+#include "easel/log.h"
 
 namespace dabble::player::test {
 namespace {
+
+// The screenshots the built-in demo asks for at a frame size, in order.
+std::vector<std::string> demoShots(easel::Size frame) {
+    std::vector<std::string> shots;
+    for (const auto& command : parseScript(demoScript(frame)).commands)
+        if (command.kind == ScriptCommand::Kind::Shot) shots.push_back(command.shotName);
+    return shots;
+}
 
 TEST(Demo, WalksEveryScreenWithScreenshotsAndNoMissingAsset) {
     const struct {
@@ -31,45 +42,22 @@ TEST(Demo, WalksEveryScreenWithScreenshotsAndNoMissingAsset) {
               "audio: effect btn_pouder_active.mp3", "audio: effect btn_pouder.mp3",
               "scene: DrawingScene", "audio: effect motion_color_show.mp3",
               "audio: effect motion_draw_color.mp3", "audio: effect btn_scroll.mp3",
-              "runner: the demo's gallery starts with 5 saved pictures",
+              "runner: the demo's gallery starts with 4 saved pictures",
+              "audio: effect btn_camera.mp3", "takeScreenShot() [num] : 4",
               "scene: SelectGalleryScene", "scene: GalleryListScene",
-              "audio: effect motion_move_page.mp3", "selectedPic : 1",
-              "runner: built-in demo done, 31 screenshots"})
+              "audio: effect motion_move_page.mp3", "selectedPic : 1"})
             EXPECT_NE(result.out.find(step), std::string::npos) << step;
+        // The camera saved the picture into the run's own data directory.
+        EXPECT_TRUE(std::filesystem::exists(dir / "data/img4.png"));
+        EXPECT_TRUE(std::filesystem::exists(dir / "data/rtx4.png"));
 
-        const char* shots[] = {"01-splash.png",
-                               "02-splash-logo.png",
-                               "03-menu.png",
-                               "04-menu-other-language.png",
-                               "05-information.png",
-                               "06-menu.png",
-                               "07-gallery.png",
-                               "08-picture-list.png",
-                               "09-next-picture.png",
-                               "10-drawer.png",
-                               "11-tracing.png",
-                               "12-tracing-guide.png",
-                               "13-box-open.png",
-                               "14-after-the-box.png",
-                               "15-colouring.png",
-                               "16-revealed.png",
-                               "17-crayon.png",
-                               "18-twinkle-sparkles.png",
-                               "19-twinkle-baked.png",
-                               "20-side-eraser.png",
-                               "21-gallery-themes.png",
-                               "22-gallery-page.png",
-                               "23-page-turning.png",
-                               "24-gallery-next-page.png",
-                               "25-thumbnail-opening.png",
-                               "26-reopened.png",
-                               "27-back-in-the-gallery.png",
-                               "28-delete-mode.png",
-                               "29-delete-question.png",
-                               "30-deleting.png",
-                               "31-deleted.png"};
-        for (const char* shot : shots) {
-            const Picture picture = readPicture(dir / ("shots/" + std::string(shot)));
+        const std::vector<std::string> shots =
+            demoShots(easel::Size(float(frame.width), float(frame.height)));
+        EXPECT_NE(result.out.find(
+                      easel::format("runner: built-in demo done, %zu screenshots", shots.size())),
+                  std::string::npos);
+        for (const std::string& shot : shots) {
+            const Picture picture = readPicture(dir / ("shots/" + shot));
             EXPECT_EQ(picture.image.width, frame.width) << shot;
             EXPECT_EQ(picture.image.height, frame.height) << shot;
         }

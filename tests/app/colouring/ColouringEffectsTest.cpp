@@ -120,8 +120,10 @@ TEST_F(ColouringTest, AReopenedPictureShowsNoHintUntilAsked) {
     EXPECT_FALSE(scene().isLightOn);
     EXPECT_EQ(scene().colorHint->opacity(), 0);
     EXPECT_EQ(countEffect(h().audio(), "motion_color_show.mp3"), 0);
-    // Its canvas starts clear, for the saved picture to be drawn in.
-    EXPECT_EQ(canvasPixel(360, 640).a, 0);
+    // This store holds no saved picture, so there is no canvas image to draw: the canvas goes
+    // on from opaque white.
+    EXPECT_EQ(canvasPixel(360, 640).a, 255);
+    EXPECT_TRUE(h().logged("is missing or unreadable; the picture goes on from a white canvas"));
 }
 
 }  // namespace
