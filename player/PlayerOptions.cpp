@@ -25,7 +25,7 @@ std::string* valueSlot(PlayerOptions& o, const std::string& name) {
         {"--data-dir", &o.dataDir},      {"--assets", &o.assetDir},
         {"--script", &o.scriptPath},     {"--out", &o.outDir},
         {"--log", &o.logPath},           {"--event-server", &o.eventServer},
-        {"--check-assets", &o.checkDir},
+        {"--check-assets", &o.checkDir}, {"--export", &o.exportDir},
     };
     const auto it = slots.find(name);
     return it == slots.end() ? nullptr : it->second;
@@ -48,6 +48,7 @@ std::string applyValue(PlayerOptions& o, const std::string& name, const std::str
     if (value.empty()) return name + " needs a value";
     *slot = value;
     if (name == "--check-assets") o.mode = PlayerOptions::Mode::CheckAssets;
+    if (name == "--export") o.mode = PlayerOptions::Mode::Export;
     return "";
 }
 
@@ -99,7 +100,7 @@ OptionsResult parseOptions(int argc, const char* const* argv) {
             return result;
         }
         if (arg == "--headless") {
-            if (o.mode != PlayerOptions::Mode::CheckAssets) o.mode = PlayerOptions::Mode::Headless;
+            if (o.mode == PlayerOptions::Mode::Window) o.mode = PlayerOptions::Mode::Headless;
             continue;
         }
         if (!takesValue(arg)) return fail("unknown option " + arg + " (see dabble --help)");
@@ -118,6 +119,8 @@ std::string usageText() {
     return R"(Usage: dabble [options]            play Dabble in a window
        dabble --headless [options] run it without a window, driven by a script
        dabble --check-assets DIR   list what an asset directory lacks
+       dabble --export DIR         copy every saved picture into DIR as a PNG file
+                                   (dancing-0003.png, fairy-0012.png; never overwrites)
 
 Options:
   --frame WxH          frame size in pixels (480x800 small profile, 720x1280, 1080x1920);

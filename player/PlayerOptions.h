@@ -1,6 +1,7 @@
 // The command line of `dabble`: the window player by default, `--headless` for the scripted
-// runner, `--check-assets DIR` for the asset checker. Parsing never exits or prints; it returns
-// the options or a message that says what is wrong, and main decides.
+// runner, `--check-assets DIR` for the asset checker, `--export DIR` for the saved pictures.
+// Parsing never exits or prints; it returns the options or a message that says what is wrong, and
+// main decides.
 #pragma once
 
 #include <cstdint>
@@ -12,7 +13,7 @@
 namespace dabble::player {
 
 struct PlayerOptions {
-    enum class Mode { Window, Headless, CheckAssets, Help };
+    enum class Mode { Window, Headless, CheckAssets, Export, Help };
     Mode mode = Mode::Window;
     std::optional<easel::Size> frame;  // unset: 720 × 1280 headless, fitted to the screen windowed
     std::string dataDir;               // unset: the platform's writable directory
@@ -23,6 +24,7 @@ struct PlayerOptions {
     std::string logPath;      // unset: standard output
     std::string eventServer;  // unset: no event question is sent
     std::string checkDir;     // --check-assets DIR
+    std::string exportDir;    // --export DIR: where the saved pictures go
 };
 
 struct OptionsResult {

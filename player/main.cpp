@@ -9,9 +9,11 @@
 #include "DemoGallery.h"
 #include "DemoScript.h"
 #include "HeadlessRunner.h"
+#include "PictureExport.h"
 #include "PlayerOptions.h"
 #include "Script.h"
 #include "easel/files.h"
+#include "easel/log.h"
 #include "sdl/WindowPlayer.h"
 
 #ifdef DABBLE_HAS_ASSETCHECK
@@ -128,6 +130,25 @@ int runHeadless(const PlayerOptions& o, dabble::player::SessionConfig config) {
     return 0;
 }
 
+// Reads the data directory and changes nothing in it: it is not even created when missing.
+int runExport(const PlayerOptions& o) {
+    const std::string dataDir =
+        o.dataDir.empty() ? easel::FileSystem::defaultWritableDir() : o.dataDir;
+    easel::Log log;
+    log.addSink(std::make_shared<easel::StderrLogSink>());
+    const auto result = dabble::player::exportPictures(dataDir, o.exportDir, log);
+    if (!result.ok()) return fail(kExitFailure, result.error);
+    const std::string where = std::filesystem::absolute(o.exportDir).lexically_normal().string();
+    std::printf("dabble: wrote %d picture%s to %s", result.written, result.written == 1 ? "" : "s",
+                where.c_str());
+    if (result.kept > 0) std::printf(" (%d already there, kept)", result.kept);
+    std::printf("\n");
+    if (result.skipped > 0)
+        std::printf("dabble: %d picture%s could not be exported (see above)\n", result.skipped,
+                    result.skipped == 1 ? "" : "s");
+    return result.skipped > 0 ? kExitFailure : 0;
+}
+
 int checkAssets(const std::string& dir) {
 #ifdef DABBLE_HAS_ASSETCHECK
     return assetcheck::checkAssets(dir, std::cout);
@@ -147,6 +168,8 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (o.mode == PlayerOptions::Mode::CheckAssets) return checkAssets(o.checkDir);
+
+    if (o.mode == PlayerOptions::Mode::Export) return runExport(o);
 
     dabble::player::SessionConfig config;
     if (std::string problem = prepareSession(o, config); !problem.empty())

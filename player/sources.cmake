@@ -9,6 +9,7 @@ add_library(dabble_player_core STATIC
   HeadlessRunner.cpp
   LoggingServices.cpp
   PlayerHost.cpp
+  PictureExport.cpp
   PlayerOptions.cpp
   Screenshot.cpp
   Script.cpp

@@ -38,6 +38,10 @@ TEST(PlayerOptions, DefaultsToTheWindowAndNamesTheOtherModes) {
     const auto check = parse({"--check-assets", "pack"});
     EXPECT_EQ(check.options.mode, PlayerOptions::Mode::CheckAssets);
     EXPECT_EQ(check.options.checkDir, "pack");
+    const auto out = parse({"--export", "pictures", "--data-dir", "d"});
+    EXPECT_EQ(out.options.mode, PlayerOptions::Mode::Export);
+    EXPECT_EQ(out.options.exportDir, "pictures");
+    EXPECT_EQ(out.options.dataDir, "d");
 }
 
 TEST(PlayerOptions, RefusesWhatItCannotUse) {

@@ -69,6 +69,10 @@ class KeyValueStore {
 // run; when the file is merely unavailable (held by another process) it is left alone and this
 // run keeps its values in memory. Every case is logged.
 std::unique_ptr<KeyValueStore> openSqliteStore(const std::string& path, Log& log);
+// A copy of a store file's values in a memory store, for tools that only look: the file is
+// opened read-only (as immutable when no write-ahead log is pending, so not even a -wal or -shm
+// file appears beside it) and never changed. Null, with a log line, when it cannot be read.
+std::unique_ptr<KeyValueStore> readSqliteSnapshot(const std::string& path, Log& log);
 // Held in memory only: for tests that do not care about persistence.
 std::unique_ptr<KeyValueStore> makeMemoryStore();
 

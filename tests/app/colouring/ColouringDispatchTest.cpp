@@ -116,7 +116,9 @@ TEST_F(Dispatch, AQuickSwipeGlidesTheCrayonStripAndASlowOneDoesNot) {
         strip()->setPosition(s.startX, strip()->y());
         swipe(300, 31, s.ms);
         h().advance(0.5);
-        if (s.ms < 350) EXPECT_NE(strip()->x(), s.endX) << "still gliding at 0.5 s";
+        if (s.ms < 350) {
+            EXPECT_NE(strip()->x(), s.endX) << "still gliding at 0.5 s";
+        }
         h().advance(0.6);
         EXPECT_FLOAT_EQ(strip()->x(), s.endX);
     }
