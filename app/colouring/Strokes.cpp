@@ -2,6 +2,7 @@
 // the sparkles some strokes throw and their baking into the canvas, the side eraser's bands, and
 // the looping brush sounds.
 #include <algorithm>
+#include <cmath>
 
 #include "colouring/DrawingScene.h"
 #include "easel/action.h"
@@ -9,6 +10,7 @@
 #include "easel/particles.h"
 #include "shell/Globals.h"
 #include "shell/SceneKit.h"
+#include "shell/StampClip.h"
 
 namespace {
 
@@ -47,17 +49,31 @@ void DrawingScene::startStroke(Vec2 p) {
 void DrawingScene::strokeTo(Vec2 p) {
     // Counts the twinkle brush's unit steps over the whole run of the app: only every tenth is
     // drawn, so glitter lies sparse along the stroke.
-    static int twinkleStamps = 0;
+    static long long twinkleStamps = 0;
     if (!paintCanvas) return;
     const easel::RenderTexture::DrawScope scope = paintCanvas->draw();
     easel::Renderer& renderer = scope.renderer();
     curPoint = p;
     const Vec2 travel = curPoint - lastPoint;
     const float d = travel.length();
+    const bool countsSparkles = (step == 0 && revealBrush == 1) || step == 2;
+    // Stamps that cannot reach the canvas are not drawn, but the brush turns and the counters
+    // run on for them, so every drawn stamp lies and sparkles as it would have.
+    auto skip = [&](long long stamps) {
+        if (stamps <= 0) return;
+        const double turned = double(brush->rotation()) + double(kStampTurn) * double(stamps);
+        brush->setRotation(float(std::fmod(turned, 360.0)));
+        if (step == 2) twinkleStamps += stamps;
+        // Sparkles come every 4th or 10th stamp: the count's remainder by 20 is all that matters.
+        if (countsSparkles) stampCount += int(stamps % 20);
+    };
     if (d > 1 && depth2Panel->y() != float(panelUpY)) {
         // One stamp per unit of travel; the end point is stamped by the next move.
-        const int stamps = int(d);
-        for (int i = 0; i < stamps; ++i) {
+        const dabble::StampSpan span =
+            dabble::visibleStamps(lastPoint, travel, d, {0, 0, deviceSize.width, deviceSize.height},
+                                  dabble::stampReach(*brush));
+        skip(span.first);
+        for (long long i = span.first; i < span.last; ++i) {
             brush->setRotation(brush->rotation() + kStampTurn);
             brush->setPosition(lastPoint + travel * (float(i) / d));
             if (step == 2) {
@@ -69,6 +85,7 @@ void DrawingScene::strokeTo(Vec2 p) {
                 throwRevealSparkle();
             if (step == 2 && ++stampCount % kTwinkleSparkleEvery == 0) throwTwinkleSparkle();
         }
+        skip(span.count - span.last);
     }
     lastPoint = curPoint;
 }

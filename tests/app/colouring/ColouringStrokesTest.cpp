@@ -77,6 +77,22 @@ TEST_F(Strokes, AMoveStampsOncePerUnitOfDistance) {
     }
 }
 
+// A finger reported far off the canvas costs no stamps out there, yet the brush turns as if it
+// had stamped all the way.
+TEST_F(Strokes, AFarMoveOffTheCanvasDrawsOnlyWhatCanReachIt) {
+    startLowered();
+    scene().canvas()->clear({0, 0, 0, 0});
+    down({600, 700});
+    const double before = scene().brush->rotation();
+    move({600 + 1e6f, 700});
+    EXPECT_EQ(canvasPixel(650, 700), kWhite);
+    EXPECT_EQ(canvasPixel(719, 700), kWhite);
+    EXPECT_EQ(canvasPixel(650, 750).a, 0);
+    const double turned = std::fmod(double(scene().brush->rotation()) - before - 77.0 * 1e6, 360.0);
+    EXPECT_NEAR(std::min(std::abs(turned), 360 - std::abs(turned)), 0, 0.01);
+    up({600 + 1e6f, 700});
+}
+
 TEST_F(Strokes, WithThePanelRaisedNothingIsPaintedButTheStrokeFollowsTheFinger) {
     start();
     settle();
