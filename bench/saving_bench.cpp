@@ -3,6 +3,9 @@
 // a saved picture with 30 decorations (the canvas image decoded and drawn, the decorations
 // rebuilt). All on the launched app with the generated asset pack and the SQLite store.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdio>
 
 #include "app_harness.h"
 #include "colouring/DrawingScene.h"
@@ -12,6 +15,16 @@
 namespace {
 
 using dabble::test::AppHarness;
+
+// The process's resident memory in MB, from /proc.
+double residentMegabytes() {
+    long pages = 0, resident = 0;
+    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+        std::fclose(f);
+    }
+    return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
 
 std::unique_ptr<AppHarness> launchedApp() {
     dabble::test::HarnessOptions options;
@@ -62,6 +75,7 @@ void BM_FrameAfterSaves(benchmark::State& state) {
     easel::Director& director = app->engine().director();
     for (auto _ : state) director.drawScene();
     state.counters["children"] = double(scene->children().size());
+    state.counters["rss_MB"] = residentMegabytes();
 }
 BENCHMARK(BM_FrameAfterSaves)->Arg(1)->Arg(100)->Unit(benchmark::kMillisecond)->UseRealTime();
 

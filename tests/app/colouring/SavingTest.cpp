@@ -10,6 +10,8 @@
 #include "colouring/DrawingScene.h"
 #include "easel/director.h"
 #include "easel/png.h"
+#include "gallery/GalleryListScene.h"
+#include "picturelist/DrawingListScene.h"
 #include "shell/Globals.h"
 #include "store/ArtworkKeys.h"
 #include "store/ArtworkStore.h"
@@ -378,6 +380,28 @@ TEST_F(SavingTest, AReopenedAccessoryIsDraggedOffLikeAFreshOneAndTheRestRenumber
     EXPECT_EQ(accs.at(1)->tag(), 1);
     EXPECT_EQ(accs.at(1)->position(), (Vec2{500, 700}));
     EXPECT_EQ(countEffect(h().audio(), "btn_remove_acc.mp3"), 1);
+}
+
+TEST_F(SavingTest, BackLeadsToTheGalleryUntilThePictureListStartsANewPicture) {
+    launch();
+    openNew(0, 1);
+    pressCamera();
+    h().advance(0.6);
+    const auto pressBack = [&] {
+        const float s = g_phoneScale;
+        app_->tapDesign({70 * s, deviceSize.height - 70 * s});
+    };
+
+    reopen(0, 0);
+    pressBack();
+    EXPECT_NE(app_->advanceUntilScreen<GalleryListScene>(2.0), nullptr);
+
+    // The picture list starts a new picture (here: opened directly and its flag cleared as a
+    // choice does); back from that picture leads to the picture list.
+    g_isFromGallery = false;
+    openNew(0, 2);
+    pressBack();
+    EXPECT_NE(app_->advanceUntilScreen<DrawingListScene>(2.0), nullptr);
 }
 
 TEST_F(SavingTest, SmallProfileImagesAreTheDesignSize) {
