@@ -3,7 +3,10 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
-cmake --preset release
+# Under CI (CI=true) every warning is an error; a user's build only shows them.
+werror=OFF
+if [ "${CI:-}" = true ]; then werror=ON; fi
+cmake --preset release -DDABBLE_WERROR="$werror"
 cmake --build --preset release -j "$(nproc)"
 # CTest prints its summary last; its status is the script's.
 exec ctest --preset release -j "$(nproc)"

@@ -17,11 +17,11 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <functional>
 #include <set>
-#include <thread>
+#include <utility>
 
 #include "RunDabble.h"
+#include "WaitFor.h"
 
 extern char** environ;
 
@@ -139,13 +139,10 @@ bool contains(const std::string& file, const std::string& text) {
     return readFile(file).find(text) != std::string::npos;
 }
 
-bool waitFor(const std::function<bool()>& done, std::chrono::seconds limit) {
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        std::this_thread::sleep_for(100ms);
-    }
-    return true;
+// Polls the window or the log ten times a second until the condition holds or time is up.
+template <class Condition>
+bool waitFor(Condition&& done, std::chrono::seconds limit) {
+    return dabble::test::waitFor(std::forward<Condition>(done), limit, 100ms);
 }
 
 // With no display at all SDL would fall back to a driver that shows nothing, and the player
@@ -191,7 +188,8 @@ TEST(WindowPlayer, PlaysTheMenuThroughClicksFocusResizeAndClose) {
         waitForExit(pid);
         FAIL() << "no menu in the window; log:\n" << readFile(log) << readFile(dir / "err");
     }
-    std::this_thread::sleep_for(1s);  // the menu fades in over half a second
+    // The menu fades in over half a second.
+    waitFor([&] { return coloursShown(display, window) > 4u; }, 30s);
     EXPECT_GT(coloursShown(display, window), 4u) << "the window shows a drawn menu";
 
     // A click on the language button (design (401.5, 80) on the small profile, so window point
@@ -212,7 +210,14 @@ TEST(WindowPlayer, PlaysTheMenuThroughClicksFocusResizeAndClose) {
     XResizeWindow(display, window, 600, 800);
     XSync(display, False);
     EXPECT_TRUE(waitFor([&] { return contains(log, "player: frame 600x800"); }, 30s));
-    std::this_thread::sleep_for(500ms);
+    // The next frame after the resize draws the bars.
+    waitFor(
+        [&] {
+            return pixelAt(display, window, 20, 400) == 0 &&
+                   pixelAt(display, window, 580, 400) == 0 &&
+                   pixelAt(display, window, 300, 400) != 0;
+        },
+        30s);
     EXPECT_EQ(pixelAt(display, window, 20, 400), 0u) << "the left bar";
     EXPECT_EQ(pixelAt(display, window, 580, 400), 0u) << "the right bar";
     EXPECT_NE(pixelAt(display, window, 300, 400), 0u) << "the menu between the bars";

@@ -14,6 +14,7 @@
 #include <optional>
 #include <thread>
 
+#include "WaitFor.h"
 #include "easel/director.h"
 #include "easel/http.h"
 #include "easel/log.h"
@@ -110,7 +111,8 @@ class Http : public ::testing::Test {
         });
         port_ = server_.bind_to_any_port("127.0.0.1");
         serverThread_ = std::thread([this] { server_.listen_after_bind(); });
-        while (!server_.is_running()) std::this_thread::sleep_for(1ms);
+        ASSERT_TRUE(dabble::test::waitFor([this] { return server_.is_running(); }, 30s))
+            << "the test server did not start";
     }
     void TearDown() override {
         client_->shutdown();
@@ -137,12 +139,12 @@ class Http : public ::testing::Test {
 
     // Drains the main-thread queue until `count` answers came; the bound only stops a hung test.
     bool awaitResponses(size_t count) {
-        const auto deadline = std::chrono::steady_clock::now() + 60s;
-        while (responses_.size() < count && std::chrono::steady_clock::now() < deadline) {
-            queue_.drain();
-            std::this_thread::sleep_for(1ms);
-        }
-        return responses_.size() >= count;
+        return dabble::test::waitFor(
+            [&] {
+                queue_.drain();
+                return responses_.size() >= count;
+            },
+            60s);
     }
 
     Log log_;
@@ -260,7 +262,11 @@ TEST_F(Http, TlsPeerWithoutATrustedCertificateIsRefused) {
     });
     const int port = tls.bind_to_any_port("127.0.0.1");
     std::thread serving([&] { tls.listen_after_bind(); });
-    while (!tls.is_running()) std::this_thread::sleep_for(1ms);
+    if (!dabble::test::waitFor([&] { return tls.is_running(); }, 30s)) {
+        tls.stop();
+        serving.join();
+        FAIL() << "the TLS test server did not start";
+    }
 
     client_->send(request("https://127.0.0.1:" + std::to_string(port) + "/event/event.php"));
     const bool answered = awaitResponses(1);
@@ -294,7 +300,8 @@ TEST_F(Http, ShutdownCancelsWhatIsInFlightAndNoCallbackRunsAfterwards) {
     auto answered = request(url("/event/event.php?app=ruvi"));
     slow->send(answered);
     // Wait until the fast request's answer sits in the queue, undelivered.
-    while (queue_.pending() == 0) std::this_thread::sleep_for(1ms);
+    ASSERT_TRUE(dabble::test::waitFor([this] { return queue_.pending() > 0; }, 60s))
+        << "the fast request was never answered";
     r.reset();
     answered.reset();
 
