@@ -126,6 +126,7 @@ Options:
   --frame WxH          frame size in pixels (480x800 small profile, 720x1280, 1080x1920);
                        headless default 720x1280, windowed default fits the screen
   --data-dir DIR       writable directory: the store (store.sqlite) and the saved pictures
+                       (the built-in demo: a fresh temporary directory unless given)
   --assets DIR         asset directory (default: the installed pack, else this build's pack)
   --seed N             seed of the random source (default 1)
   --log FILE           write the log there instead of standard output

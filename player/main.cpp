@@ -1,4 +1,6 @@
 // dabble: the desktop player, the headless runner and the asset check, chosen by the command line.
+#include <stdlib.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -81,9 +83,31 @@ std::optional<std::string> readText(const std::string& path, std::string& why) {
     return text;
 }
 
+// The built-in demo saves and deletes pictures like a child would, so without --data-dir it
+// plays in a fresh directory of its own, never in the person's real data.
+bool playsBuiltInDemo(const PlayerOptions& o) {
+    return o.mode == PlayerOptions::Mode::Headless && o.scriptPath.empty();
+}
+
+// A new, empty directory under the system's temporary directory; "" when none could be made.
+std::string makeFreshDataDir() {
+    std::error_code ec;
+    std::filesystem::path base = std::filesystem::temp_directory_path(ec);
+    if (ec) base = "/tmp";
+    std::string pattern = (base / "dabble-demo-data-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) return "";
+    return pattern;
+}
+
 // Resolves the defaults shared by both modes and checks the directories; "" when all is well.
 std::string prepareSession(const PlayerOptions& o, dabble::player::SessionConfig& config) {
-    config.dataDir = o.dataDir.empty() ? easel::FileSystem::defaultWritableDir() : o.dataDir;
+    config.dataDir = o.dataDir;
+    if (config.dataDir.empty() && playsBuiltInDemo(o)) {
+        config.dataDir = makeFreshDataDir();
+        if (config.dataDir.empty())
+            return "cannot create a fresh data directory for the demo (pass --data-dir DIR)";
+    }
+    if (config.dataDir.empty()) config.dataDir = easel::FileSystem::defaultWritableDir();
     config.assetDir = o.assetDir.empty() ? defaultAssetDir() : o.assetDir;
     config.logPath = o.logPath;
     config.eventServer = o.eventServer;
@@ -119,6 +143,9 @@ int runHeadless(const PlayerOptions& o, dabble::player::SessionConfig config) {
     std::string error;
     auto session = dabble::player::AppSession::open(config, std::move(services), &error);
     if (!session) return fail(kExitFailure, error);
+    if (o.scriptPath.empty())
+        session->log().print("runner: built-in demo, data directory %s",
+                             std::filesystem::absolute(config.dataDir).lexically_normal().c_str());
     if (!session->launch()) return fail(kExitFailure, "the app did not finish launching");
     if (o.scriptPath.empty()) dabble::player::seedDemoGallery(dabble::player::kDemoGalleryPictures);
     dabble::player::HeadlessRunner runner(*session, clockRef, outDir);

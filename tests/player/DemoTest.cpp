@@ -1,7 +1,9 @@
 // The built-in demo, on the default frame and on the small profile: it walks through every screen
-// that exists, writes a screenshot of every step and asks for no asset the pack lacks.
+// that exists, writes a screenshot of every step and asks for no asset the pack lacks; and it never
+// plays in the person's own data.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <set>
 
 #include "DemoScript.h"
@@ -90,6 +92,26 @@ TEST(Demo, WalksEveryScreenWithScreenshotsAndNoMissingAsset) {
         EXPECT_NE(readPicture(dir / "shots/03-menu.png").image.rgba,
                   readPicture(dir / "shots/04-menu-other-language.png").image.rgba);
     }
+}
+
+TEST(Demo, WithoutADataDirectoryPlaysInAFreshOneAndLeavesThePersonsDataAlone) {
+    ScratchDir dir("demo-data");
+    ScratchDir tmp("demo-tmp");
+    const auto result =
+        runDabble({"--headless", "--out", dir / "shots", "--assets", DABBLE_TEST_ASSETS},
+                  {"XDG_DATA_HOME=" + (dir / "home-data"), "HOME=" + (dir / "home"),
+                   "TMPDIR=" + tmp.path().string()});
+    ASSERT_EQ(result.exitStatus, 0) << result.err;
+    EXPECT_FALSE(std::filesystem::exists(dir / "home-data/dabble")) << "the real data directory";
+    EXPECT_FALSE(std::filesystem::exists(dir / "home/.local/share/dabble"));
+
+    const std::string said = "runner: built-in demo, data directory ";
+    const size_t at = result.out.find(said);
+    ASSERT_NE(at, std::string::npos) << result.out;
+    const std::string used =
+        result.out.substr(at + said.size(), result.out.find('\n', at) - (at + said.size()));
+    EXPECT_EQ(std::filesystem::path(used).parent_path(), tmp.path()) << used;
+    EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(used) / "store.sqlite")) << used;
 }
 
 }  // namespace
