@@ -52,8 +52,8 @@ std::string eventQuestionUrl(const std::string& origin) {
     return origin + std::string(kQuestion);
 }
 
-std::string eventPageUrl(const std::string& origin, int language) {
-    return origin + std::string(language == 0 ? kPageKorean : kPageEnglish);
+std::string eventPageUrl(const std::string& origin, Language language) {
+    return origin + std::string(language == Language::Korean ? kPageKorean : kPageEnglish);
 }
 
 long long leadingInteger(std::string_view text) {

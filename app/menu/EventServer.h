@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "easel/http.h"
+#include "shell/Language.h"
 
 namespace dabble {
 
@@ -26,7 +27,7 @@ inline constexpr easel::HttpTimeouts kEventQuestionTimeouts{.connectMs = 3'000, 
 // The question "is an event on?".
 [[nodiscard]] std::string eventQuestionUrl(const std::string& origin);
 // The event page in a language (0 Korean, otherwise English).
-[[nodiscard]] std::string eventPageUrl(const std::string& origin, int language);
+[[nodiscard]] std::string eventPageUrl(const std::string& origin, Language language);
 
 // The leading decimal integer of a text as the C library's integer parser reads it: white space
 // skipped, an optional sign, then digits; 0 when there are none. Saturates instead of

@@ -11,8 +11,8 @@
 #include "picturelist/DrawingListScene.h"
 #include "shell/Globals.h"
 #include "shell/HostCalls.h"
+#include "shell/Language.h"
 #include "shell/SceneKit.h"
-#include "store/ArtworkKeys.h"
 
 namespace {
 
@@ -116,7 +116,7 @@ void MenuScene::createCornerButtons() {
     // The event page follows the language this menu is built in.
     if (std::optional<std::string> origin =
             dabble::eventServerOrigin(easel::ctx().setting("eventServer"))) {
-        eventPageUrl_ = dabble::eventPageUrl(*origin, g_language);
+        eventPageUrl_ = dabble::eventPageUrl(*origin, dabble::currentLanguage());
     }
 }
 
@@ -135,7 +135,7 @@ void MenuScene::playBg() {
 }
 
 void MenuScene::readingFirst() {
-    dabble::jniOpeningSound(g_language == 0 ? 0 : 1);
+    dabble::jniOpeningSound(dabble::languageNumber(dabble::currentLanguage()));
 }
 
 void MenuScene::goDancingScene() {
@@ -263,9 +263,9 @@ void MenuScene::switchLanguage() {
     // A title button pressed just before must not lead away from the new menu.
     stopActionByTag(kSceneChangeActionTag);
 
-    const int language = g_language == 0 ? 1 : 0;
-    context.store().setInteger(dabble::keys::language(), language);
-    g_language = language;
+    const dabble::Language language = dabble::otherLanguage(dabble::currentLanguage());
+    dabble::storeLanguage(language);
+    dabble::setCurrentLanguage(language);
     context.store().flush();
 
     fadeTo(MenuScene::scene());

@@ -2,7 +2,7 @@
 
 #include "easel/context.h"
 #include "shell/Globals.h"
-#include "store/ArtworkKeys.h"
+#include "shell/Language.h"
 
 namespace dabble {
 
@@ -35,14 +35,6 @@ void resetSelection() {
     g_selectedGalleryPicNum = 0;
 }
 
-// The stored language, or Korean when the value is missing or not one the app knows.
-int storedLanguage() {
-    const int language = easel::ctx().store().integer(dabble::keys::language(), 0);
-    if (language == 0 || language == 1) return language;
-    easel::ctx().log().print("localNum %d is not a language, starting in Korean", language);
-    return 0;
-}
-
 }  // namespace
 
 easel::Size designSizeForFrame(easel::Size frame) {
@@ -55,7 +47,7 @@ easel::Size designSizeForFrame(easel::Size frame) {
 void applyProfileRule() {
     deviceSize = easel::ctx().director().windowSize();
     resetSelection();
-    g_language = storedLanguage();
+    setCurrentLanguage(readStoredLanguage());
     applyProfile(deviceSize == kSmallDesignSize ? kSmallProfile : kLargeProfile);
 }
 

@@ -3,7 +3,7 @@
 #include "easel/action.h"
 #include "easel/context.h"
 #include "easel/transition.h"
-#include "shell/Globals.h"
+#include "shell/Language.h"
 
 namespace dabble {
 
@@ -31,7 +31,7 @@ easel::Ptr<easel::Sprite> makeHitArea(easel::Rect rect, easel::Vec2 position, fl
 }
 
 std::string localised(const std::string& name) {
-    if (g_language != 1) return name;
+    if (currentLanguage() != Language::English) return name;
     const size_t dot = name.rfind('.');
     if (dot == std::string::npos) return name + "_en";
     return name.substr(0, dot) + "_en" + name.substr(dot);

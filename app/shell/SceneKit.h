@@ -27,7 +27,7 @@ easel::Ptr<easel::Sprite> makeSprite(const std::string& image, easel::Vec2 posit
 easel::Ptr<easel::Sprite> makeHitArea(easel::Rect rect, easel::Vec2 position, float scale,
                                       easel::Vec2 anchor = {0.5f, 0.5f});
 
-// "x.png" in Korean, "x_en.png" when g_language is 1.
+// "x.png" in Korean, "x_en.png" in English (currentLanguage()).
 std::string localised(const std::string& name);
 
 // The scene position of the one touch of a set that a screen answers: the first touch, or the

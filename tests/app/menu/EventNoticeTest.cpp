@@ -347,9 +347,9 @@ TEST(EventServerAddress, HttpsUnlessHttpIsNamedAndNothingForOtherSchemes) {
 
     EXPECT_EQ(dabble::eventQuestionUrl("https://e.test"),
               "https://e.test/event/event.php?app=ruvi");
-    EXPECT_EQ(dabble::eventPageUrl("https://e.test", 0),
+    EXPECT_EQ(dabble::eventPageUrl("https://e.test", dabble::Language::Korean),
               std::string("https://e.test") + kPageKorean);
-    EXPECT_EQ(dabble::eventPageUrl("https://e.test", 1),
+    EXPECT_EQ(dabble::eventPageUrl("https://e.test", dabble::Language::English),
               std::string("https://e.test") + kPageEnglish);
 }
 
