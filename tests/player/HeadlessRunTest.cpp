@@ -114,7 +114,7 @@ TEST_F(HeadlessRun, MalformedLineStopsBeforeAnythingRuns) {
 TEST_F(HeadlessRun, MissingFilesFailWithTheirName) {
     // A directory or a device is no script either: none runs as an empty one.
     std::filesystem::create_directories(dir_ / "a-directory");
-    for (const std::string script :
+    for (const std::string& script :
          {dir_ / "absent.txt", dir_ / "a-directory", std::string("/proc/self/mem")}) {
         const auto noScript = runDabble({"--headless", "--script", script});
         EXPECT_EQ(noScript.exitStatus, 1) << script;
