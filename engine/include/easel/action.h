@@ -86,30 +86,96 @@ class IntervalAction : public Action {
     bool done_ = false;
 };
 
-// --- moves
+// --- actions that drive one property
 
-class MoveTo : public IntervalAction {
+// How a property blends between two values at progress t: straight lines for positions, scales,
+// skews and angles; colour channels and opacity rounded to the nearest step.
+[[nodiscard]] float interpolate(float from, float to, float t);
+[[nodiscard]] Vec2 interpolate(Vec2 from, Vec2 to, float t);
+[[nodiscard]] uint8_t interpolate(uint8_t from, uint8_t to, float t);
+[[nodiscard]] Color3B interpolate(Color3B from, Color3B to, float t);
+
+// The node properties the actions drive: how each is read and written.
+namespace property {
+struct Position {
+    using Value = Vec2;
+    static Value get(const Node& node) { return node.position(); }
+    static void set(Node& node, Value v) { node.setPosition(v); }
+};
+struct Scale {
+    using Value = Vec2;  // (x, y)
+    static Value get(const Node& node) { return {node.scaleX(), node.scaleY()}; }
+    static void set(Node& node, Value v) { node.setScale(v.x, v.y); }
+};
+struct Rotation {
+    using Value = float;
+    static Value get(const Node& node) { return node.rotation(); }
+    static void set(Node& node, Value v) { node.setRotation(v); }
+};
+struct Skew {
+    using Value = Vec2;  // (x, y) in degrees
+    static Value get(const Node& node) { return {node.skewX(), node.skewY()}; }
+    static void set(Node& node, Value v) {
+        node.setSkewX(v.x);
+        node.setSkewY(v.y);
+    }
+};
+struct Colour {
+    using Value = Color3B;
+    static Value get(const Node& node) { return node.color(); }
+    static void set(Node& node, Value v) { node.setColor(v); }
+};
+struct Opacity {
+    using Value = uint8_t;
+    static Value get(const Node& node) { return node.opacity(); }
+    static void set(Node& node, Value v) { node.setOpacity(v); }
+};
+}  // namespace property
+
+// Whether an action goes to a value, or by an amount from where the property began.
+enum class Towards { Value, Offset };
+
+// The shape every single-property action shares: capture the property on the first step, then
+// set it from the start and the configured value at each progress t. Self is the public action
+// class (MoveTo, FadeTo, …), so create() and clone() make that class.
+template <class Self, class Property, Towards kTowards>
+class PropertyAction : public IntervalAction {
   public:
-    static Ptr<MoveTo> create(double duration, Vec2 to);
-    void startWithTarget(Node* target) override;
-    void update(float t) override;
-    [[nodiscard]] Ptr<Action> clone() const override;
+    using Value = typename Property::Value;
+
+    static Ptr<Self> create(double duration, Value value) {
+        return Ptr<Self>(new Self(duration, value));
+    }
+    void startWithTarget(Node* target) override {
+        IntervalAction::startWithTarget(target);
+        from_ = Property::get(*target);
+    }
+    void update(float t) override {
+        if constexpr (kTowards == Towards::Value)
+            Property::set(*target_, interpolate(from_, value_, t));
+        else
+            Property::set(*target_, from_ + value_ * t);
+    }
+    [[nodiscard]] Ptr<Action> clone() const override { return create(duration_, value_); }
 
   protected:
-    MoveTo(double d, Vec2 to) : IntervalAction(d), to_(to) {}
-    Vec2 to_, from_;
+    PropertyAction(double duration, Value value) : IntervalAction(duration), value_(value) {}
+    Value value_;  // where to go, or how far
+    Value from_{};
 };
 
-class MoveBy : public IntervalAction {
-  public:
-    static Ptr<MoveBy> create(double duration, Vec2 delta);
-    void startWithTarget(Node* target) override;
-    void update(float t) override;
-    [[nodiscard]] Ptr<Action> clone() const override;
+// --- moves
 
+class MoveTo : public PropertyAction<MoveTo, property::Position, Towards::Value> {
   protected:
-    MoveBy(double d, Vec2 delta) : IntervalAction(d), delta_(delta) {}
-    Vec2 delta_, from_;
+    friend PropertyAction;
+    using PropertyAction::PropertyAction;
+};
+
+class MoveBy : public PropertyAction<MoveBy, property::Position, Towards::Offset> {
+  protected:
+    friend PropertyAction;
+    using PropertyAction::PropertyAction;
 };
 
 // Jumps `jumps` times over `height` while moving by delta.
@@ -154,17 +220,18 @@ class BezierBy : public IntervalAction {
 
 // --- transform and appearance
 
-class ScaleTo : public IntervalAction {
+class ScaleTo : public PropertyAction<ScaleTo, property::Scale, Towards::Value> {
   public:
-    static Ptr<ScaleTo> create(double duration, float scale);
-    static Ptr<ScaleTo> create(double duration, float sx, float sy);
-    void startWithTarget(Node* target) override;
-    void update(float t) override;
-    [[nodiscard]] Ptr<Action> clone() const override;
+    static Ptr<ScaleTo> create(double duration, float scale) {
+        return create(duration, scale, scale);
+    }
+    static Ptr<ScaleTo> create(double duration, float sx, float sy) {
+        return PropertyAction::create(duration, {sx, sy});
+    }
 
   protected:
-    ScaleTo(double d, float sx, float sy) : IntervalAction(d), toX_(sx), toY_(sy) {}
-    float toX_, toY_, fromX_ = 1, fromY_ = 1;
+    friend PropertyAction;
+    using PropertyAction::PropertyAction;
 };
 
 // Turns the shorter way round to the target angle (degrees, clockwise).
@@ -180,56 +247,40 @@ class RotateTo : public IntervalAction {
     float to_, from_ = 0, delta_ = 0;
 };
 
-class RotateBy : public IntervalAction {
-  public:
-    static Ptr<RotateBy> create(double duration, float degrees);
-    void startWithTarget(Node* target) override;
-    void update(float t) override;
-    [[nodiscard]] Ptr<Action> clone() const override;
-
+class RotateBy : public PropertyAction<RotateBy, property::Rotation, Towards::Offset> {
   protected:
-    RotateBy(double d, float deg) : IntervalAction(d), delta_(deg) {}
-    float delta_, from_ = 0;
+    friend PropertyAction;
+    using PropertyAction::PropertyAction;
 };
 
-class SkewTo : public IntervalAction {
+class SkewTo : public PropertyAction<SkewTo, property::Skew, Towards::Value> {
   public:
-    static Ptr<SkewTo> create(double duration, float skewX, float skewY);
-    void startWithTarget(Node* target) override;
-    void update(float t) override;
-    [[nodiscard]] Ptr<Action> clone() const override;
+    static Ptr<SkewTo> create(double duration, float skewX, float skewY) {
+        return PropertyAction::create(duration, {skewX, skewY});
+    }
 
   protected:
-    SkewTo(double d, float sx, float sy) : IntervalAction(d), toX_(sx), toY_(sy) {}
-    float toX_, toY_, fromX_ = 0, fromY_ = 0;
+    friend PropertyAction;
+    using PropertyAction::PropertyAction;
 };
 
-class TintTo : public IntervalAction {
+class TintTo : public PropertyAction<TintTo, property::Colour, Towards::Value> {
   public:
-    static Ptr<TintTo> create(double duration, Color3B to);
+    using PropertyAction::create;
     static Ptr<TintTo> create(double duration, uint8_t r, uint8_t g, uint8_t b) {
         return create(duration, Color3B{r, g, b});
     }
-    void startWithTarget(Node* target) override;
-    void update(float t) override;
-    [[nodiscard]] Ptr<Action> clone() const override;
 
   protected:
-    TintTo(double d, Color3B to) : IntervalAction(d), to_(to) {}
-    Color3B to_, from_;
+    friend PropertyAction;
+    using PropertyAction::PropertyAction;
 };
 
 // Fades from the opacity the node has at the first step.
-class FadeTo : public IntervalAction {
-  public:
-    static Ptr<FadeTo> create(double duration, uint8_t opacity);
-    void startWithTarget(Node* target) override;
-    void update(float t) override;
-    [[nodiscard]] Ptr<Action> clone() const override;
-
+class FadeTo : public PropertyAction<FadeTo, property::Opacity, Towards::Value> {
   protected:
-    FadeTo(double d, uint8_t to) : IntervalAction(d), to_(to) {}
-    uint8_t to_, from_ = 255;
+    friend PropertyAction;
+    using PropertyAction::PropertyAction;
 };
 
 class FadeIn : public FadeTo {  // to 255

@@ -1,4 +1,5 @@
-// The action base classes, the interval actions that drive one property each, the instants and
+// The action base classes, the blends of the single-property actions (their shape is the
+// PropertyAction template in the header), the moves with a path of their own, the instants and
 // frame animation. Composition (sequence, spawn, repeats) lives in action_compose.cpp, eases in
 // ease.cpp.
 #include "easel/action.h"
@@ -18,12 +19,25 @@ float lerp(float from, float to, float t) {
     return from + (to - from) * t;
 }
 
-uint8_t lerpChannel(uint8_t from, uint8_t to, float t) {
+}  // namespace
+
+float interpolate(float from, float to, float t) {
+    return lerp(from, to, t);
+}
+
+Vec2 interpolate(Vec2 from, Vec2 to, float t) {
+    return {lerp(from.x, to.x, t), lerp(from.y, to.y, t)};
+}
+
+uint8_t interpolate(uint8_t from, uint8_t to, float t) {
     const float v = std::round(lerp(float(from), float(to), t));
     return uint8_t(std::clamp(v, 0.0f, 255.0f));
 }
 
-}  // namespace
+Color3B interpolate(Color3B from, Color3B to, float t) {
+    return {interpolate(from.r, to.r, t), interpolate(from.g, to.g, t),
+            interpolate(from.b, to.b, t)};
+}
 
 // --- Action
 
@@ -66,34 +80,6 @@ double IntervalAction::step(double dt) {
 
 // --- moves
 
-Ptr<MoveTo> MoveTo::create(double duration, Vec2 to) {
-    return Ptr<MoveTo>(new MoveTo(duration, to));
-}
-Ptr<Action> MoveTo::clone() const {
-    return create(duration_, to_);
-}
-void MoveTo::startWithTarget(Node* target) {
-    IntervalAction::startWithTarget(target);
-    from_ = target->position();
-}
-void MoveTo::update(float t) {
-    target_->setPosition(lerp(from_.x, to_.x, t), lerp(from_.y, to_.y, t));
-}
-
-Ptr<MoveBy> MoveBy::create(double duration, Vec2 delta) {
-    return Ptr<MoveBy>(new MoveBy(duration, delta));
-}
-Ptr<Action> MoveBy::clone() const {
-    return create(duration_, delta_);
-}
-void MoveBy::startWithTarget(Node* target) {
-    IntervalAction::startWithTarget(target);
-    from_ = target->position();
-}
-void MoveBy::update(float t) {
-    target_->setPosition(from_ + delta_ * t);
-}
-
 Ptr<JumpBy> JumpBy::create(double duration, Vec2 delta, float height, int jumps) {
     return Ptr<JumpBy>(new JumpBy(duration, delta, height, jumps));
 }
@@ -132,24 +118,6 @@ void BezierBy::update(float t) {
 
 // --- transform and appearance
 
-Ptr<ScaleTo> ScaleTo::create(double duration, float scale) {
-    return create(duration, scale, scale);
-}
-Ptr<ScaleTo> ScaleTo::create(double duration, float sx, float sy) {
-    return Ptr<ScaleTo>(new ScaleTo(duration, sx, sy));
-}
-Ptr<Action> ScaleTo::clone() const {
-    return create(duration_, toX_, toY_);
-}
-void ScaleTo::startWithTarget(Node* target) {
-    IntervalAction::startWithTarget(target);
-    fromX_ = target->scaleX();
-    fromY_ = target->scaleY();
-}
-void ScaleTo::update(float t) {
-    target_->setScale(lerp(fromX_, toX_, t), lerp(fromY_, toY_, t));
-}
-
 Ptr<RotateTo> RotateTo::create(double duration, float degrees) {
     return Ptr<RotateTo>(new RotateTo(duration, degrees));
 }
@@ -168,65 +136,6 @@ void RotateTo::startWithTarget(Node* target) {
 }
 void RotateTo::update(float t) {
     target_->setRotation(t == 1 ? to_ : from_ + delta_ * t);
-}
-
-Ptr<RotateBy> RotateBy::create(double duration, float degrees) {
-    return Ptr<RotateBy>(new RotateBy(duration, degrees));
-}
-Ptr<Action> RotateBy::clone() const {
-    return create(duration_, delta_);
-}
-void RotateBy::startWithTarget(Node* target) {
-    IntervalAction::startWithTarget(target);
-    from_ = target->rotation();
-}
-void RotateBy::update(float t) {
-    target_->setRotation(from_ + delta_ * t);
-}
-
-Ptr<SkewTo> SkewTo::create(double duration, float skewX, float skewY) {
-    return Ptr<SkewTo>(new SkewTo(duration, skewX, skewY));
-}
-Ptr<Action> SkewTo::clone() const {
-    return create(duration_, toX_, toY_);
-}
-void SkewTo::startWithTarget(Node* target) {
-    IntervalAction::startWithTarget(target);
-    fromX_ = target->skewX();
-    fromY_ = target->skewY();
-}
-void SkewTo::update(float t) {
-    target_->setSkewX(lerp(fromX_, toX_, t));
-    target_->setSkewY(lerp(fromY_, toY_, t));
-}
-
-Ptr<TintTo> TintTo::create(double duration, Color3B to) {
-    return Ptr<TintTo>(new TintTo(duration, to));
-}
-Ptr<Action> TintTo::clone() const {
-    return create(duration_, to_);
-}
-void TintTo::startWithTarget(Node* target) {
-    IntervalAction::startWithTarget(target);
-    from_ = target->color();
-}
-void TintTo::update(float t) {
-    target_->setColor({lerpChannel(from_.r, to_.r, t), lerpChannel(from_.g, to_.g, t),
-                       lerpChannel(from_.b, to_.b, t)});
-}
-
-Ptr<FadeTo> FadeTo::create(double duration, uint8_t opacity) {
-    return Ptr<FadeTo>(new FadeTo(duration, opacity));
-}
-Ptr<Action> FadeTo::clone() const {
-    return create(duration_, to_);
-}
-void FadeTo::startWithTarget(Node* target) {
-    IntervalAction::startWithTarget(target);
-    from_ = target->opacity();
-}
-void FadeTo::update(float t) {
-    target_->setOpacity(lerpChannel(from_, to_, t));
 }
 
 Ptr<FadeIn> FadeIn::create(double duration) {
