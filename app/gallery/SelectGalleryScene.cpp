@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr float kMusicVolume = 0.2f;
-constexpr double kMusicDelay = 0.5;
 constexpr easel::Rect kThemeAreaRect{0, 0, 305, 639};
 constexpr float kSmallProfileDrop = 30;  // the theme buttons sit this much lower on small screens
 
@@ -39,11 +37,7 @@ easel::Ptr<SelectGalleryScene> SelectGalleryScene::create() {
 
 void SelectGalleryScene::createScene() {
     setTouchEnabled(true);
-    easel::ctx().audio().setMusicVolume(kMusicVolume);
-    runAction(easel::Sequence::create({
-        easel::DelayTime::create(kMusicDelay),
-        easel::CallFunc::create([this] { playBg(); }),
-    }));
+    dabble::startMusicSoon(*this, [this] { playBg(); });
     firstCreate();
 }
 

@@ -16,8 +16,6 @@
 
 namespace {
 
-constexpr float kMusicVolume = 0.2f;
-constexpr double kMusicDelay = 0.5;
 constexpr double kSceneChangeDelay = 0.4;
 constexpr double kInfoFadeIn = 0.5;
 constexpr int kSceneChangeActionTag = 750;  // the pending change after a title button
@@ -50,11 +48,7 @@ easel::Ptr<MenuScene> MenuScene::create() {
 }
 
 void MenuScene::createMenu() {
-    easel::ctx().audio().setMusicVolume(kMusicVolume);
-    runAction(easel::Sequence::create({
-        easel::DelayTime::create(kMusicDelay),
-        easel::CallFunc::create([this] { playBg(); }),
-    }));
+    dabble::startMusicSoon(*this, [this] { playBg(); });
 
     isInfoOpen_ = false;
     setTouchEnabled(true);

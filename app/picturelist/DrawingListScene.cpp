@@ -16,8 +16,6 @@
 
 namespace {
 
-constexpr float kMusicVolume = 0.2f;
-constexpr double kMusicDelay = 0.5;
 constexpr double kStripMove = 0.3;
 constexpr double kStripSpring = 0.2;
 constexpr double kThumbMove = 0.3;
@@ -86,11 +84,7 @@ Ptr<DrawingListScene> DrawingListScene::create() {
 
 void DrawingListScene::createScene() {
     setTouchEnabled(true);
-    easel::ctx().audio().setMusicVolume(kMusicVolume);
-    runAction(easel::Sequence::create({
-        easel::DelayTime::create(kMusicDelay),
-        easel::CallFunc::create([this] { playBg(); }),
-    }));
+    dabble::startMusicSoon(*this, [this] { playBg(); });
 
     const float s = g_phoneScale;
     curPic_ = dabble::storedIntegerInRange(easel::ctx().store(), easel::ctx().log(), pageKey(), 0,

@@ -9,6 +9,8 @@ namespace dabble {
 
 constexpr double kFadeDuration = 0.5;
 constexpr double kStarRise = 1.0;
+constexpr float kScreenMusicVolume = 0.2f;
+constexpr double kScreenMusicDelay = 0.5;
 
 easel::Ptr<easel::Sprite> makeSprite(const std::string& image, easel::Vec2 position, float scale,
                                      easel::Vec2 anchor) {
@@ -49,6 +51,14 @@ bool boxContains(easel::Vec2 position, easel::Size size, easel::Vec2 anchor, eas
     const easel::Rect box{position.x - size.width * anchor.x, position.y - size.height * anchor.y,
                           size.width, size.height};
     return box.contains(p);
+}
+
+void startMusicSoon(easel::Node& layer, std::function<void()> playBg) {
+    easel::ctx().audio().setMusicVolume(kScreenMusicVolume);
+    layer.runAction(easel::Sequence::create({
+        easel::DelayTime::create(kScreenMusicDelay),
+        easel::CallFunc::create(std::move(playBg)),
+    }));
 }
 
 void fadeTo(easel::Ptr<easel::Scene> next) {

@@ -39,6 +39,10 @@ easel::Vec2 touchPoint(const easel::TouchSet& touches, const easel::FingerTracke
 // box from position − size·anchor to position + size·(1 − anchor), edges included.
 bool boxContains(easel::Vec2 position, easel::Size size, easel::Vec2 anchor, easel::Vec2 p);
 
+// The title-screen way of starting a screen's music: the music volume set to 0.2 at once, and
+// playBg called on the layer 0.5 s later (the layer's own action, so it stops with the layer).
+void startMusicSoon(easel::Node& layer, std::function<void()> playBg);
+
 // Replaces the running scene through the 0.5 s fade; nothing when next is null.
 void fadeTo(easel::Ptr<easel::Scene> next);
 
