@@ -61,26 +61,28 @@ std::vector<uint8_t> reducePixels(const std::vector<uint8_t>& rgba, int width, i
     columns.reserve(size_t(newWidth));
     for (int x = 0; x < newWidth; ++x) columns.push_back(spanOf(x, width, newWidth));
 
+    // Per output row: the source rows it covers summed per texel (a straight run the compiler
+    // vectorises), then each output pixel's span of those sums.
     std::vector<uint8_t> out(size_t(newWidth) * newHeight * 4);
-    std::vector<uint32_t> sums(size_t(newWidth) * 4);
+    std::vector<uint32_t> columnSums(size_t(width) * 4);
     for (int y = 0; y < newHeight; ++y) {
         const Span rows = spanOf(y, height, newHeight);
-        std::fill(sums.begin(), sums.end(), 0u);
+        std::fill(columnSums.begin(), columnSums.end(), 0u);
         for (int sy = rows.first; sy < rows.last; ++sy) {
             const uint8_t* row = rgba.data() + size_t(sy) * width * 4;
-            for (int x = 0; x < newWidth; ++x) {
-                uint32_t* sum = sums.data() + size_t(x) * 4;
-                for (int sx = columns[size_t(x)].first; sx < columns[size_t(x)].last; ++sx)
-                    for (int c = 0; c < 4; ++c) sum[c] += row[size_t(sx) * 4 + size_t(c)];
-            }
+            for (size_t i = 0; i < columnSums.size(); ++i) columnSums[i] += row[i];
         }
         uint8_t* dst = out.data() + size_t(y) * newWidth * 4;
         for (int x = 0; x < newWidth; ++x) {
-            const uint32_t count = uint32_t(rows.last - rows.first) *
-                                   uint32_t(columns[size_t(x)].last - columns[size_t(x)].first);
-            for (int c = 0; c < 4; ++c)
-                dst[size_t(x) * 4 + size_t(c)] =
-                    uint8_t((sums[size_t(x) * 4 + size_t(c)] + count / 2) / count);
+            const Span cols = columns[size_t(x)];
+            const uint32_t count =
+                uint32_t(rows.last - rows.first) * uint32_t(cols.last - cols.first);
+            for (int c = 0; c < 4; ++c) {
+                uint32_t sum = 0;
+                for (int sx = cols.first; sx < cols.last; ++sx)
+                    sum += columnSums[size_t(sx) * 4 + size_t(c)];
+                dst[size_t(x) * 4 + size_t(c)] = uint8_t((sum + count / 2) / count);
+            }
         }
     }
     return out;

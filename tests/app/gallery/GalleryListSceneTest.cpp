@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "GalleryFixture.h"
+#include "colouring/DrawingScene.h"
 #include "easel/sprite.h"
 #include "easel/transition.h"
 #include "gallery/SelectGalleryScene.h"
@@ -223,10 +224,14 @@ TEST_F(GalleryList, AThumbnailOpensItsPictureByRecordIndex) {
     app_.advance(0.52);
     EXPECT_FLOAT_EQ(card->scale(), 3);
     EXPECT_EQ(card->position(), easel::Vec2(720, 1280));
-    app_.advance(0.5);
-    EXPECT_EQ(list(), nullptr);
-    ASSERT_NE(app_.runningLayer(), nullptr);
-    EXPECT_NE(app_.runningLayer()->describe(), "GalleryListScene");
+    ASSERT_NE(app_.advanceUntilScreen<DrawingScene>(1.0), nullptr);
+
+    // Its back button returns to the gallery, on the page it came from.
+    app_.advance(1.0);
+    tap({70, 1210});
+    GalleryListScene* again = app_.advanceUntilScreen<GalleryListScene>(1.5);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->pageNum(), 1);
 }
 
 }  // namespace
