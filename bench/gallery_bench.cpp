@@ -1,8 +1,8 @@
 // What a gallery page change costs on the main thread: building the next GalleryListScene, which
 // reads one page of the artwork store and decodes the page's four 720 × 1280 screen images
-// together, reduced to thumbnail size. Beside it: the same four images decoded one after another,
-// the decoding alone, and the store's page read beside a read of the whole list, each for a
-// gallery of 4 saved pictures and of 1,000.
+// together. Beside it: the same four images decoded one after another, the decoding alone, and the
+// store's page read beside a read of the whole list, each for a gallery of 4 saved pictures and of
+// 1,000.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -129,40 +129,30 @@ void BM_PageChange(benchmark::State& state) {
 }
 BENCHMARK(BM_PageChange)->Arg(4)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Peer: the page's four images read, decoded and reduced one after another on this thread.
+// Peer: the page's four images read and decoded one after another on this thread, as loading
+// them through the texture cache would.
 void BM_DecodeOneAfterAnother(benchmark::State& state) {
     GalleryBench& bench = benchFor(4);
     const easel::FileSystem& files = bench.context().files();
     for (auto _ : state) {
         for (const std::string& path : bench.pagePaths()) {
             auto image = easel::decodePngPremultiplied(readAll(files, path));
-            auto small = easel::reducePixels(image->rgba, image->width, image->height, 245, 435);
-            benchmark::DoNotOptimize(small.data());
+            benchmark::DoNotOptimize(image->rgba.data());
         }
     }
 }
 BENCHMARK(BM_DecodeOneAfterAnother)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The batch load alone: the four images on worker threads, reduced (scale 0.34) or not (1).
+// The batch load alone: the four images on worker threads.
 void BM_DecodeTogether(benchmark::State& state) {
     GalleryBench& bench = benchFor(4);
-    easel::BatchLoad batch{bench.pagePaths(), state.range(0) == 34 ? 0.34f : 1.0f};
     for (auto _ : state) {
-        auto textures = easel::loadTextures(bench.context().files(), bench.context().log(), batch);
+        auto textures =
+            easel::loadTextures(bench.context().files(), bench.context().log(), bench.pagePaths());
         benchmark::DoNotOptimize(textures.data());
     }
 }
-BENCHMARK(BM_DecodeTogether)->Arg(34)->Arg(100)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-// The reduction alone, for one 720 × 1280 image.
-void BM_ReduceOne(benchmark::State& state) {
-    std::vector<uint8_t> rgba(size_t(kW) * kH * 4, 200);
-    for (auto _ : state) {
-        auto small = easel::reducePixels(rgba, kW, kH, 245, 435);
-        benchmark::DoNotOptimize(small.data());
-    }
-}
-BENCHMARK(BM_ReduceOne)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DecodeTogether)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The store's part: one page read, beside a read of the whole list.
 void BM_StorePage(benchmark::State& state) {

@@ -126,9 +126,9 @@ Ptr<Sprite> GalleryListScene::makeThumb(Ptr<easel::Texture> picture, Vec2 positi
     Ptr<Sprite> container =
         makeSprite(large ? "emptyThumb.png" : "emptyThumb_1.png", position, 1, {1, 1});
     const Vec2 centre{container->contentSize().width / 2, container->contentSize().height / 2};
-    // The picture arrives already reduced to thumbnail size (kThumbScale), so it is shown 1:1.
     Ptr<Sprite> shown = Sprite::create(std::move(picture));
     shown->setPosition(centre);
+    shown->setScale(kThumbScale);
     container->addChild(shown);
     container->addChild(makeSprite(large ? "emptyFrame.png" : "emptyFrame_1.png", centre, 1));
     return container;
@@ -137,12 +137,11 @@ Ptr<Sprite> GalleryListScene::makeThumb(Ptr<easel::Texture> picture, Vec2 positi
 std::vector<Ptr<easel::Texture>> GalleryListScene::loadPictures(
     const std::vector<std::string>& paths) {
     easel::Context& context = easel::ctx();
-    easel::BatchLoad batch;
-    batch.scale = kThumbScale;
+    std::vector<std::string> loadable;
     for (const std::string& path : paths)
-        if (!path.empty()) batch.namesOrPaths.push_back(path);
+        if (!path.empty()) loadable.push_back(path);
     std::vector<Ptr<easel::Texture>> loaded =
-        easel::loadTextures(context.files(), context.log(), batch);
+        easel::loadTextures(context.files(), context.log(), loadable);
 
     // An entry whose name formed no path keeps an empty frame.
     std::vector<Ptr<easel::Texture>> pictures;

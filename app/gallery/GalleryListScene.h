@@ -5,7 +5,7 @@
 //
 // Each page is its own scene: a page arrow stores the new page and turns the page to a new
 // GalleryListScene, which reads only that page's entries from the artwork store and decodes its
-// screen images together (reduced to thumbnail size once, on worker threads).
+// screen images together on worker threads; each is drawn at 0.34 with bilinear filtering.
 //
 // A confirmed deletion is bound to the entry confirmed, its record index and its gallery number.
 // Its store update runs once, at the end of the thumbnail's 0.5 s drop, or earlier when the child
@@ -107,7 +107,7 @@ class GalleryListScene final : public easel::Layer, public dabble::HoldsPendingW
     // A thumbnail container for a slot position: frame image, picture, frame on top.
     easel::Ptr<easel::Sprite> makeThumb(easel::Ptr<easel::Texture> picture,
                                         easel::Vec2 position) const;
-    // Screen images decoded together and reduced to thumbnail size.
+    // Screen images decoded together, one worker thread each.
     static std::vector<easel::Ptr<easel::Texture>> loadPictures(
         const std::vector<std::string>& paths);
     // Thumbnails on this page: the count before any pending deletion, at most four.
