@@ -180,9 +180,14 @@ Canvas textPanel(int w, int h, const std::string& text, float textSize, Color bo
     st.fill = palette::kInk;
     const float top = textTop > 0 ? textTop : 22;
     const float bottom = textBottom > 0 ? textBottom : h - 24.0f;
-    // Centre the block vertically in its band by measuring it once.
+    // Measure the block; a smaller size where it would run over the card's edge, then centre it
+    // vertically in its band.
     Canvas probe(w, h);
-    const float used = wrappedText(probe, text, w / 2.0f, 0, w - 48.0f, st);
+    float used = wrappedText(probe, text, w / 2.0f, 0, w - 48.0f, st);
+    while (used > bottom - top && st.size > 16) {
+        st.size -= 1;
+        used = wrappedText(probe, text, w / 2.0f, 0, w - 48.0f, st);
+    }
     wrappedText(c, text, w / 2.0f, top + std::max(0.0f, (bottom - top - used) / 2), w - 48.0f, st);
     return c;
 }
