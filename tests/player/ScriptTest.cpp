@@ -112,7 +112,9 @@ TEST(Script, BuiltInDemoParsesForEveryFrameAndStaysInside) {
         ASSERT_TRUE(result.ok()) << result.error;
         std::set<std::string> shots;
         for (const auto& command : result.commands) {
-            if (command.kind == Kind::Shot) EXPECT_TRUE(shots.insert(command.shotName).second);
+            if (command.kind == Kind::Shot) {
+                EXPECT_TRUE(shots.insert(command.shotName).second);
+            }
             for (const easel::Vec2 p : {command.from, command.to}) {
                 EXPECT_TRUE(p.x >= 0 && p.x <= frame.width && p.y >= 0 && p.y <= frame.height)
                     << "line " << command.line << " leaves the " << frame.width << "x"
