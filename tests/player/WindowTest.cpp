@@ -30,18 +30,22 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// A private X server for the test, on the first free display it finds.
+// A private X server for the test, on the first free display it finds; `more` are further
+// arguments for Xvfb.
 class VirtualDisplay {
   public:
-    VirtualDisplay() {
+    explicit VirtualDisplay(std::vector<std::string> more = {}) {
         int fds[2];
         if (pipe(fds) != 0) return;
-        std::string program = XVFB_PROGRAM, displayFd = "-displayfd", fd = std::to_string(fds[1]);
-        std::string screen = "-screen", zero = "0", geometry = "1280x1024x24";
-        std::string noTcp = "-nolisten", tcp = "tcp";
-        char* argv[] = {program.data(),  displayFd.data(), fd.data(),  screen.data(), zero.data(),
-                        geometry.data(), noTcp.data(),     tcp.data(), nullptr};
-        if (posix_spawn(&pid_, program.c_str(), nullptr, nullptr, argv, environ) != 0) pid_ = -1;
+        std::vector<std::string> args = {XVFB_PROGRAM, "-displayfd", std::to_string(fds[1]),
+                                         "-screen",    "0",          "1280x1024x24",
+                                         "-nolisten",  "tcp"};
+        args.insert(args.end(), more.begin(), more.end());
+        std::vector<char*> argv;
+        for (std::string& arg : args) argv.push_back(arg.data());
+        argv.push_back(nullptr);
+        if (posix_spawn(&pid_, args[0].c_str(), nullptr, nullptr, argv.data(), environ) != 0)
+            pid_ = -1;
         close(fds[1]);
         std::string number;
         char c;
@@ -254,11 +258,12 @@ TEST(WindowPlayer, PlaysTheMenuThroughClicksFocusResizeAndClose) {
     EXPECT_TRUE(std::filesystem::exists(dir / "data/store.sqlite"));
 }
 
-// F12 asks for the app's test message box. Under a bare X server SDL has no way to show a dialog,
-// so the box cannot appear: the log says so and the title bar carries the text for a few seconds.
-// Opening the sound device prints nothing of its own; at most one log line says there is none.
+// F12 asks for the app's test message box. SDL draws its dialog with an X core font; an X server
+// with only its built-in fonts has none that fits, so the box cannot appear: the log says so and
+// the title bar carries the text for a few seconds. Opening the sound device prints nothing of
+// its own; at most one log line says there is none.
 TEST(WindowPlayer, MessageBoxThatCannotAppearIsLoggedAndShownInTheTitle) {
-    VirtualDisplay xvfb;
+    VirtualDisplay xvfb({"-fp", "built-ins"});
     if (xvfb.name().empty()) GTEST_SKIP() << "Xvfb did not start";
     Display* display = XOpenDisplay(xvfb.name().c_str());
     ASSERT_NE(display, nullptr);
@@ -280,10 +285,15 @@ TEST(WindowPlayer, MessageBoxThatCannotAppearIsLoggedAndShownInTheTitle) {
         noted = waitFor([&] { return contains(log, "message box: not shown: "); }, 30s);
         if (noted) waitFor([&] { return (title = titleOf(display, window)) != "Dabble"; }, 10s);
     }
-    kill(pid, SIGTERM);
-    EXPECT_EQ(waitForExit(pid), 0);
+    // Should a dialog have appeared after all, it holds the player until it is closed: end the
+    // player outright then, rather than wait for it.
+    kill(pid, noted ? SIGTERM : SIGKILL);
+    const int status = waitForExit(pid);
     XCloseDisplay(display);
     ASSERT_TRUE(menuShown && window) << "no menu in the window; log:\n" << readFile(log);
+    if (noted) {
+        EXPECT_EQ(status, 0) << "a clean exit after the message box";
+    }
 
     const std::string text = readFile(log);
     EXPECT_TRUE(contains(log, "message box: \"JNI Test\" \"Call me From Java\"")) << text;
