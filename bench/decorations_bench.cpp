@@ -7,12 +7,11 @@
 #include <memory>
 #include <vector>
 
+#include "bench_context.h"
 #include "colouring/DrawingScene.h"
 #include "easel/context.h"
 #include "easel/renderer.h"
-#include "shell/DeviceProfile.h"
 #include "shell/Globals.h"
-#include "shell/SceneKit.h"
 
 namespace {
 
@@ -25,17 +24,8 @@ constexpr int kAccStep = 3;
 class DecorationBench {
   public:
     explicit DecorationBench(int count) {
-        easel::ContextParts parts;
-        parts.log = std::make_shared<easel::Log>();
-        parts.files = std::make_unique<easel::FileSystem>(
-            *parts.log, std::vector<std::string>{DABBLE_BENCH_ASSETS}, "/tmp");
-        parts.renderer = easel::makeSoftwareRenderer();
-        context_ = std::make_unique<easel::Context>(std::move(parts));
-        context_->makeCurrent();
+        context_ = dabble::bench::makeLargeProfileContext(DABBLE_BENCH_ASSETS, "/tmp");
         easel::Director& director = context_->director();
-        director.setFrameSize({720, 1280});
-        director.setDesignResolution(dabble::kLargeDesignSize);
-        dabble::applyProfileRule();
         g_selectedThemeNum = 0;
         g_selectedPicNum = 0;
         director.runWithScene(DrawingScene::scene());

@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench_context.h"
 #include "easel/context.h"
 #include "easel/png.h"
 #include "easel/renderer.h"
@@ -51,16 +52,7 @@ class TracingBench {
         std::ofstream(dir_ / "circle32.png", std::ios::binary)
             .write(reinterpret_cast<const char*>(brush.data()), std::streamsize(brush.size()));
 
-        easel::ContextParts parts;
-        parts.log = std::make_shared<easel::Log>();
-        parts.files = std::make_unique<easel::FileSystem>(
-            *parts.log, std::vector<std::string>{dir_.string()}, (dir_ / "data").string());
-        parts.renderer = easel::makeSoftwareRenderer();
-        context_ = std::make_unique<easel::Context>(std::move(parts));
-        context_->makeCurrent();
-        context_->director().setFrameSize({720, 1280});
-        context_->director().setDesignResolution(dabble::kLargeDesignSize);
-        dabble::applyProfileRule();
+        context_ = dabble::bench::makeLargeProfileContext(dir_.string(), (dir_ / "data").string());
 
         scene_ = DrawingLineScene::create();
         scene_->touchesBegan({touchAt({kStrokeLeft, kStrokeY})});

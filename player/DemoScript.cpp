@@ -139,21 +139,34 @@ struct ColouringControls {
     }
     // Swatch k of a raised strip scrolled to x.
     [[nodiscard]] easel::Vec2 swatch(int k, float stripX = 0) const {
-        const float menuUp = l_.isSmall() ? float(int(l_.s() * 120)) : 158;
-        return {stripX + (110 + 135 * float(k)) * l_.s(), menuUp + 70 * l_.s()};
+        return {stripX + (110 + 135 * float(k)) * l_.s(), menuUp() + 70 * l_.s()};
     }
-    // Chooses a step, then swatch k of its strip as it stands.
-    void choose(DemoText& d, int stepIndex, int k) const {
+    // Sticker m of the raised accessory strip (the pack's icons are all 72 wide, 29 apart).
+    [[nodiscard]] easel::Vec2 sticker(int m) const {
+        return {(110 + 101 * float(m)) * l_.s(), menuUp() + 65 * l_.s()};
+    }
+    // Bubble i of the raised bubble menu.
+    [[nodiscard]] easel::Vec2 bubble(int i) const {
+        constexpr float kX[] = {220, 384, 539};
+        return {kX[i] * l_.s(), menuUp() + 65 * l_.s()};
+    }
+    // Chooses a step (raising its menu again when it is the current one), then an item of it.
+    void choose(DemoText& d, int stepIndex, easel::Vec2 item) const {
         d.tap(l_, step(stepIndex));
         d.line("wait 0.4");
-        d.tap(l_, swatch(k));
+        d.tap(l_, item);
         d.line("wait 0.3");
     }
+    // Chooses a step, then swatch k of its strip as it stands.
+    void choose(DemoText& d, int stepIndex, int k) const { choose(d, stepIndex, swatch(k)); }
     [[nodiscard]] easel::Vec2 eraserHandle() const {
         return {31 * l_.s(), 1057 * l_.s() - (l_.isSmall() ? 25 : 0)};
     }
 
   private:
+    // The height of a raised second-level menu.
+    [[nodiscard]] float menuUp() const { return l_.isSmall() ? float(int(l_.s() * 120)) : 158; }
+
     const DemoLayout& l_;
 };
 
@@ -213,6 +226,29 @@ void colouring(DemoText& d, const DemoLayout& l) {
     const easel::Vec2 handle = c.eraserHandle();
     d.drag(l, handle, {handle.x, handle.y - 70 * s}, 0.5);
     d.line("wait 0.5\nshot 20-side-eraser.png");
+}
+
+void decorating(DemoText& d, const DemoLayout& l) {
+    const ColouringControls c(l);
+    // Each stamp lowers the menu, so the step is touched again before the next choice.
+    auto stamp = [&](int step, easel::Vec2 item, easel::Vec2 on, double settle) {
+        c.choose(d, step, item);
+        d.tap(l, l.picture(on));
+        d.line(easel::format("wait %.1f", settle));
+    };
+    d.line("# Three stickers, each chosen on the strip and stamped on the picture.");
+    stamp(3, c.sticker(2), {440, 1010}, 0.5);
+    stamp(3, c.sticker(4), {360, 740}, 0.5);
+    stamp(3, c.sticker(5), {250, 420}, 0.5);
+    d.line("# The one on the skirt is dragged over to the right.");
+    d.drag(l, l.picture({250, 420}), l.picture({480, 330}), 0.6);
+    d.line("# Two speech bubbles beside the head; each pops in with a squash and settles.");
+    stamp(4, c.bubble(1), {590, 1000}, 1.4);
+    stamp(4, c.bubble(2), {150, 880}, 1.4);
+    d.line("shot 32-decorated.png");
+    d.line("# Tapping the left bubble pops it.");
+    d.tap(l, l.picture({150, 880}));
+    d.line("wait 0.1\nshot 33-bubble-pop.png\nwait 0.5\nshot 34-bubble-popped.png");
 }
 
 void saving(DemoText& d, const DemoLayout& l) {
@@ -293,6 +329,7 @@ std::string demoScript(easel::Size frame) {
     pictureList(demo, layout);
     tracing(demo, layout);
     colouring(demo, layout);
+    decorating(demo, layout);
     saving(demo, layout);
     gallery(demo, layout);
     return demo.text;

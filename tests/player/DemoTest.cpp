@@ -38,16 +38,27 @@ TEST(Demo, WalksEveryScreenWithScreenshotsAndNoMissingAsset) {
 
         for (const auto& line : linesOf(result.out))
             EXPECT_EQ(line.find("missing asset"), std::string::npos) << line;
-        for (const char* step :
-             {"scene: FirstScene", "scene: MenuScene", "host: JniOpeningSound (I)V 1",
-              "host: JniStopSound ()V", "scene: DrawingListScene", "scene: DrawingLineScene",
-              "audio: effect btn_pouder_active.mp3", "audio: effect btn_pouder.mp3",
-              "scene: DrawingScene", "audio: effect motion_color_show.mp3",
-              "audio: effect motion_draw_color.mp3", "audio: effect btn_scroll.mp3",
-              "runner: the demo's gallery starts with 4 saved pictures",
-              "audio: effect btn_camera.mp3", "takeScreenShot() [num] : 4",
-              "scene: SelectGalleryScene", "scene: GalleryListScene",
-              "audio: effect motion_move_page.mp3", "selectedPic : 1"})
+        for (const char* step : {"scene: FirstScene",
+                                 "scene: MenuScene",
+                                 "host: JniOpeningSound (I)V 1",
+                                 "host: JniStopSound ()V",
+                                 "scene: DrawingListScene",
+                                 "scene: DrawingLineScene",
+                                 "audio: effect btn_pouder_active.mp3",
+                                 "audio: effect btn_pouder.mp3",
+                                 "scene: DrawingScene",
+                                 "audio: effect motion_color_show.mp3",
+                                 "audio: effect motion_draw_color.mp3",
+                                 "audio: effect btn_scroll.mp3",
+                                 "runner: the demo's gallery starts with 4 saved pictures",
+                                 "audio: effect btn_camera.mp3",
+                                 "takeScreenShot() [num] : 4",
+                                 "scene: SelectGalleryScene",
+                                 "scene: GalleryListScene",
+                                 "audio: effect motion_move_page.mp3",
+                                 "selectedPic : 1",
+                                 "audio: effect btn_create_acc.mp3",
+                                 "audio: effect btn_remove_bubble.mp3"})
             EXPECT_NE(result.out.find(step), std::string::npos) << step;
         // The camera saved the picture into the run's own data directory.
         EXPECT_TRUE(std::filesystem::exists(dir / "data/img4.png"));
@@ -63,11 +74,13 @@ TEST(Demo, WalksEveryScreenWithScreenshotsAndNoMissingAsset) {
             EXPECT_EQ(picture.image.width, frame.width) << shot;
             EXPECT_EQ(picture.image.height, frame.height) << shot;
         }
-        // Each painting step changed the picture.
+        // Each painting and decorating step changed the picture.
         for (const auto& [before, after] : {std::pair{"15-colouring.png", "16-revealed.png"},
                                             {"16-revealed.png", "17-crayon.png"},
                                             {"17-crayon.png", "19-twinkle-baked.png"},
-                                            {"19-twinkle-baked.png", "20-side-eraser.png"}})
+                                            {"19-twinkle-baked.png", "20-side-eraser.png"},
+                                            {"20-side-eraser.png", "32-decorated.png"},
+                                            {"32-decorated.png", "34-bubble-popped.png"}})
             EXPECT_NE(readPicture(dir / ("shots/" + std::string(before))).image.rgba,
                       readPicture(dir / ("shots/" + std::string(after))).image.rgba)
                 << before << " → " << after;

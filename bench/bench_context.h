@@ -1,0 +1,31 @@
+// The engine the app benchmarks run on: software renderer, one asset directory, a writable
+// directory, a 720 × 1280 frame and the large device profile.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "easel/context.h"
+#include "easel/renderer.h"
+#include "shell/DeviceProfile.h"
+
+namespace dabble::bench {
+
+// A context made current, with the frame size, design resolution and profile set as at launch.
+inline std::unique_ptr<easel::Context> makeLargeProfileContext(const std::string& assetDir,
+                                                               const std::string& dataDir) {
+    easel::ContextParts parts;
+    parts.log = std::make_shared<easel::Log>();
+    parts.files = std::make_unique<easel::FileSystem>(*parts.log,
+                                                      std::vector<std::string>{assetDir}, dataDir);
+    parts.renderer = easel::makeSoftwareRenderer();
+    auto context = std::make_unique<easel::Context>(std::move(parts));
+    context->makeCurrent();
+    context->director().setFrameSize({720, 1280});
+    context->director().setDesignResolution(kLargeDesignSize);
+    applyProfileRule();
+    return context;
+}
+
+}  // namespace dabble::bench
