@@ -171,6 +171,9 @@ TEST_F(Dispatch, TheCameraSwallowsTouchesSilentlyWhileTheSaveFlashRuns) {
     tap(kCamera);
     EXPECT_EQ(countEffect(h().audio(), "btn_camera.mp3"), 1);
     EXPECT_EQ(canvasPixel(522, 1210), kWhite);
+    // The touch was above the raised panel, so it also collapsed the menu.
+    h().advance(0.3);
+    EXPECT_EQ(scene().depth2Panel->y(), -30);
 }
 
 TEST_F(Dispatch, ChoosingPowderAboveThePanelCollapsesItAndPuffsAtThePoint) {
@@ -253,6 +256,31 @@ TEST_F(Dispatch, ASecondFingerNeitherPaintsNorScrollsNorEndsTheFirstFingersStrok
     EXPECT_EQ(strip()->x(), 0);
     move({320, 220}, 0);
     EXPECT_EQ(strip()->x(), 20);
+}
+
+// The panel's edge lies at 245·s: on the small profile 163.4.
+TEST_F(ColouringTest, OnTheSmallProfileThePanelEdgeScalesWithTheScreen) {
+    start({480, 800});
+    settle();
+    const float s = 0.667f;
+    tap(dabble::test::stepAreaCentre(1) * s);
+    h().advance(0.3);
+    ASSERT_EQ(scene().step, 1);
+    ASSERT_EQ(scene().depth2Panel->y(), 64);
+    down({200, 244 * s});
+    h().tick();
+    move({240, 244 * s});
+    up({240, 244 * s});
+    EXPECT_EQ(scene().depth2Panel->y(), 64);
+    EXPECT_EQ(canvasPixel(220, int(244 * s)), kWhite);
+
+    down({200, 246 * s});
+    h().tick();
+    move({240, 246 * s});
+    up({240, 246 * s});
+    EXPECT_NE(canvasPixel(220, int(246 * s)), kWhite);
+    h().advance(0.3);
+    EXPECT_EQ(scene().depth2Panel->y(), -30);
 }
 
 TEST_F(Dispatch, TheBackButtonGoesToThePictureList) {
