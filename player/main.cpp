@@ -30,6 +30,8 @@ constexpr int kExitFailure = 1;  // something the run needed is missing or could
 constexpr int kExitUsage = 2;    // the command line or the script is malformed
 
 constexpr const char* kDefaultOutDir = "dabble-demo";
+// The folder of the person's data under the platform's data directory.
+constexpr const char* kDataFolder = "dabble";
 
 int fail(int status, const std::string& message) {
     std::fprintf(stderr, "dabble: %s\n", message.c_str());
@@ -107,7 +109,7 @@ std::string prepareSession(const PlayerOptions& o, dabble::player::SessionConfig
         if (config.dataDir.empty())
             return "cannot create a fresh data directory for the demo (pass --data-dir DIR)";
     }
-    if (config.dataDir.empty()) config.dataDir = easel::FileSystem::defaultWritableDir();
+    if (config.dataDir.empty()) config.dataDir = easel::FileSystem::defaultWritableDir(kDataFolder);
     config.assetDir = o.assetDir.empty() ? defaultAssetDir() : o.assetDir;
     config.logPath = o.logPath;
     config.eventServer = o.eventServer;
@@ -160,7 +162,7 @@ int runHeadless(const PlayerOptions& o, dabble::player::SessionConfig config) {
 // Reads the data directory and changes nothing in it: it is not even created when missing.
 int runExport(const PlayerOptions& o) {
     const std::string dataDir =
-        o.dataDir.empty() ? easel::FileSystem::defaultWritableDir() : o.dataDir;
+        o.dataDir.empty() ? easel::FileSystem::defaultWritableDir(kDataFolder) : o.dataDir;
     easel::Log log;
     log.addSink(std::make_shared<easel::StderrLogSink>());
     const auto result = dabble::player::exportPictures(dataDir, o.exportDir, log);

@@ -206,7 +206,7 @@ class BezierBy : public IntervalAction {
   public:
     static Ptr<BezierBy> create(double duration, const BezierConfig& config);
     void startWithTarget(Node* target) override;
-    // Subclasses extend the step (the app's turning Bezier move does); call this first.
+    // Subclasses extend the step (a move that also turns along its path); call this first.
     void update(float t) override;
     [[nodiscard]] Ptr<Action> clone() const override;
     [[nodiscard]] const BezierConfig& config() const { return config_; }

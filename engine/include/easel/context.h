@@ -37,7 +37,7 @@ struct ContextParts {
     // Made once the director (and its main-thread queue) exists.
     std::function<std::unique_ptr<HttpClient>(MainThreadQueue&, Log&)> makeHttp;
     uint64_t randomSeed = 1;
-    // Settings the host hands the app ("eventServer" → the event server's address).
+    // Settings the host hands the app, by name (a server address, a switch).
     std::map<std::string, std::string> settings;
 };
 

@@ -2,8 +2,8 @@
 //
 // Asset names and file names handed to this service are bare names ("btnBack.png", "rtx3.png"):
 // a name that contains a path separator or ".." is refused with a log line and never resolved.
-// On Linux the writable directory is $XDG_DATA_HOME/dabble, else ~/.local/share/dabble, unless
-// the host names another; it is created on first use.
+// On Linux the default writable directory is $XDG_DATA_HOME/FOLDER, else ~/.local/share/FOLDER,
+// where the host names FOLDER at start-up; it is created on first use.
 #pragma once
 
 #include <cstdint>
@@ -18,11 +18,14 @@ class Log;
 
 class FileSystem {
   public:
-    // An empty `writableDir` means defaultWritableDir().
+    // An empty `writableDir` means defaultWritableDir(kEngineFolder).
     FileSystem(Log& log, std::vector<std::string> assetDirs, std::string writableDir);
 
-    // The default writable directory of this platform (not yet created).
-    static std::string defaultWritableDir();
+    // The folder of a context that was given no writable directory at all.
+    static constexpr const char* kEngineFolder = "easel";
+    // The default writable directory of this platform for the host's data folder name (not yet
+    // created).
+    static std::string defaultWritableDir(const std::string& folder);
     // True for a plain file name: not empty, no '/', no '\\', no "..", no NUL byte.
     static bool isBareName(const std::string& name);
 

@@ -21,7 +21,7 @@ class Log;
 class JniHostBridge final : public HostBridge {
   public:
     // `hostClass` is the fully qualified class name, with dots or slashes
-    // ("com.dabble.app.DabbleActivity"); a build setting of the app.
+    // ("com.example.app.HostActivity"); a build setting of the app.
     JniHostBridge(JavaVM_* vm, std::string hostClass, Log& log);
 
     bool call(const std::string& method, const std::string& signature,

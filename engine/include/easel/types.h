@@ -82,7 +82,7 @@ struct Rect {
     [[nodiscard]] constexpr float maxY() const { return origin.y + size.height; }
     [[nodiscard]] constexpr float width() const { return size.width; }
     [[nodiscard]] constexpr float height() const { return size.height; }
-    // Edges count as inside, as every hit test of the app expects.
+    // Edges count as inside.
     [[nodiscard]] constexpr bool contains(Vec2 p) const {
         return p.x >= minX() && p.x <= maxX() && p.y >= minY() && p.y <= maxY();
     }

@@ -62,8 +62,7 @@ Context::Context(ContextParts parts)
       settings_(std::move(parts.settings)) {
     clock_ = orDefault(std::move(parts.clock), [] { return std::make_unique<SystemClock>(); });
     files_ = orDefault(std::move(parts.files), [&] {
-        return std::make_unique<FileSystem>(*log_, std::vector<std::string>{},
-                                            FileSystem::defaultWritableDir());
+        return std::make_unique<FileSystem>(*log_, std::vector<std::string>{}, std::string());
     });
     store_ = orDefault(std::move(parts.store), [] { return makeMemoryStore(); });
     audio_ = orDefault(std::move(parts.audio), [] { return std::make_unique<SilentAudio>(); });

@@ -19,8 +19,6 @@
 namespace easel {
 namespace {
 
-constexpr const char* kAppDirName = "dabble";
-
 std::string withoutTrailingSlashes(std::string path) {
     while (path.size() > 1 && path.back() == '/') path.pop_back();
     return path;
@@ -58,18 +56,19 @@ bool syncDirectory(const std::string& dir) {
 
 FileSystem::FileSystem(Log& log, std::vector<std::string> assetDirs, std::string writableDir)
     : log_(log), writableDir_(withoutTrailingSlashes(std::move(writableDir))) {
-    if (writableDir_.empty()) writableDir_ = withoutTrailingSlashes(defaultWritableDir());
+    if (writableDir_.empty())
+        writableDir_ = withoutTrailingSlashes(defaultWritableDir(kEngineFolder));
     for (std::string& dir : assetDirs)
         if (!dir.empty()) assetDirs_.push_back(withoutTrailingSlashes(std::move(dir)));
 }
 
-std::string FileSystem::defaultWritableDir() {
+std::string FileSystem::defaultWritableDir(const std::string& folder) {
     // Relative values of XDG_DATA_HOME are invalid and must be ignored.
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && xdg[0] == '/')
-        return withoutTrailingSlashes(xdg) + "/" + kAppDirName;
+        return withoutTrailingSlashes(xdg) + "/" + folder;
     const std::string home = homeDir();
-    if (!home.empty()) return withoutTrailingSlashes(home) + "/.local/share/" + kAppDirName;
-    return std::string("./") + kAppDirName;
+    if (!home.empty()) return withoutTrailingSlashes(home) + "/.local/share/" + folder;
+    return "./" + folder;
 }
 
 bool FileSystem::isBareName(const std::string& name) {

@@ -71,18 +71,18 @@ TEST(Context, DefaultsAreHarmless) {
     log->addSink(capture);
     ContextParts parts;
     parts.log = log;
-    parts.settings = {{"eventServer", "http://127.0.0.1:1/"}};
+    parts.settings = {{"server", "http://127.0.0.1:1/"}};
     parts.files = std::make_unique<FileSystem>(*log, std::vector<std::string>{},
                                                std::filesystem::temp_directory_path().string());
     Context context(std::move(parts));
     context.makeCurrent();
     EXPECT_EQ(&Context::current(), &context);
-    EXPECT_EQ(context.setting("eventServer"), "http://127.0.0.1:1/");
+    EXPECT_EQ(context.setting("server"), "http://127.0.0.1:1/");
     EXPECT_EQ(context.setting("missing"), "");
 
     context.messageBox().show("Title", "Text");
     EXPECT_TRUE(capture->contains("message box: Title: Text"));
-    EXPECT_EQ(context.store().integer("localNum", 5), 5);
+    EXPECT_EQ(context.store().integer("soundLevel", 5), 5);
     EXPECT_FALSE(context.host().call("playStory", "(I)V", {1}));
 
     // The offline HTTP client answers with a failure on the main thread.

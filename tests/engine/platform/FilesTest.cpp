@@ -54,9 +54,9 @@ class Files : public ::testing::Test {
     }
     FileSystem files() {
         return FileSystem(log_, {root_.file("assets1"), root_.file("assets2/")},
-                          root_.file("data/dabble"));
+                          root_.file("data/someapp"));
     }
-    std::string writable() const { return root_.file("data/dabble") + "/"; }
+    std::string writable() const { return root_.file("data/someapp") + "/"; }
 
     TempDir root_;
     Log log_;
@@ -102,7 +102,7 @@ TEST_F(Files, WritableDirectoryIsCreatedOnFirstUse) {
     EXPECT_TRUE(std::filesystem::is_directory(writable()));
 
     // Under a plain file no directory can be made: said once, and writes fail without a crash.
-    const FileSystem blocked(log_, {}, root_.file("secret.txt") + "/dabble");
+    const FileSystem blocked(log_, {}, root_.file("secret.txt") + "/someapp");
     (void)blocked.writablePath();
     EXPECT_FALSE(blocked.writeFileAtomically("rtx0.png", bytesOf("x")));
     EXPECT_EQ(capture_->count("cannot create the writable directory"), 1);
@@ -112,14 +112,15 @@ TEST_F(Files, DefaultWritableDirectoryFollowsXdgDataHome) {
     const ScopedEnv home("HOME", "/home/child");
     {
         const ScopedEnv xdg("XDG_DATA_HOME", "/srv/data/");
-        EXPECT_EQ(FileSystem::defaultWritableDir(), "/srv/data/dabble");
+        EXPECT_EQ(FileSystem::defaultWritableDir("someapp"), "/srv/data/someapp");
     }
     for (const char* ignored : {"", "relative/dir"}) {
         const ScopedEnv xdg("XDG_DATA_HOME", ignored);
-        EXPECT_EQ(FileSystem::defaultWritableDir(), "/home/child/.local/share/dabble") << ignored;
+        EXPECT_EQ(FileSystem::defaultWritableDir("someapp"), "/home/child/.local/share/someapp")
+            << ignored;
     }
     const ScopedEnv xdg("XDG_DATA_HOME", nullptr);
-    EXPECT_EQ(FileSystem::defaultWritableDir(), "/home/child/.local/share/dabble");
+    EXPECT_EQ(FileSystem::defaultWritableDir("someapp"), "/home/child/.local/share/someapp");
 }
 
 TEST_F(Files, AtomicWriteReplacesTheWholeFileAndLeavesNoTemporary) {

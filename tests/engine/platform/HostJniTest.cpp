@@ -65,25 +65,24 @@ class HostJni : public ::testing::Test {
 
 TEST_F(HostJni, CallsReachTheHostClassWithTheirArguments) {
     JniHostBridge host(testVm(), kHostClass, log_);
-    EXPECT_TRUE(host.call("JniOpeningSound", "(I)V", {1}));
-    EXPECT_TRUE(host.call("JniReadingSound", "(II)V", {0, 9}));
-    EXPECT_TRUE(host.call("JniReadingSoundEn", "(II)V", {1, 3}));
-    EXPECT_TRUE(host.call("JniStopSound", "()V", {}));
-    const std::string page =
-        "http://127.0.0.1/event/eventpage.php?appId=dedizazarido&lang=en&os=android";
-    EXPECT_TRUE(host.call("EventView", "(Ljava/lang/String;)V", {page}));
+    EXPECT_TRUE(host.call("PlayTune", "(I)V", {1}));
+    EXPECT_TRUE(host.call("ShowPair", "(II)V", {0, 9}));
+    EXPECT_TRUE(host.call("ShowPairAgain", "(II)V", {1, 3}));
+    EXPECT_TRUE(host.call("StopTune", "()V", {}));
+    const std::string page = "http://127.0.0.1/page.php?id=abcdefghijkl&lang=en&os=android";
+    EXPECT_TRUE(host.call("OpenPage", "(Ljava/lang/String;)V", {page}));
     // Korean text and a character outside the BMP arrive as the same characters.
     EXPECT_TRUE(
-        host.call("EventView", "(Ljava/lang/String;)V", {std::string("가나\xF0\x9F\x98\x80")}));
+        host.call("OpenPage", "(Ljava/lang/String;)V", {std::string("가나\xF0\x9F\x98\x80")}));
     EXPECT_EQ(takeCalls(),
-              "JniOpeningSound 1\n"
-              "JniReadingSound 0 9\n"
-              "JniReadingSoundEn 1 3\n"
-              "JniStopSound\n"
-              "EventView " +
+              "PlayTune 1\n"
+              "ShowPair 0 9\n"
+              "ShowPairAgain 1 3\n"
+              "StopTune\n"
+              "OpenPage " +
                   page + " (" + std::to_string(page.size()) +
                   " chars)\n"
-                  "EventView 가나\xF0\x9F\x98\x80 (4 chars)");
+                  "OpenPage 가나\xF0\x9F\x98\x80 (4 chars)");
     EXPECT_TRUE(capture_->lines().empty());
 }
 
@@ -98,9 +97,9 @@ TEST_F(HostJni, MissingClassOrMethodIsSkippedAndTheExceptionCleared) {
         const char* logged;
     };
     const Case cases[] = {
-        {missingClass, "JniStopSound", "()V", {}, "no class easeltest/NoSuchHost"},
+        {missingClass, "StopTune", "()V", {}, "no class easeltest/NoSuchHost"},
         {host, "JniMissing", "()V", {}, "no method JniMissing ()V"},
-        {host, "JniOpeningSound", "(II)V", {0, 1}, "no method JniOpeningSound (II)V"},
+        {host, "PlayTune", "(II)V", {0, 1}, "no method PlayTune (II)V"},
         {host, "NotStatic", "()V", {}, "no method NotStatic ()V"},
     };
     for (const Case& c : cases) {
@@ -110,17 +109,17 @@ TEST_F(HostJni, MissingClassOrMethodIsSkippedAndTheExceptionCleared) {
         EXPECT_FALSE(env_->ExceptionCheck());
         EXPECT_EQ(capture_->count(c.logged), 1);
     }
-    EXPECT_TRUE(host.call("JniStopSound", "()V", {}));  // the app goes on
-    EXPECT_EQ(takeCalls(), "JniStopSound");
+    EXPECT_TRUE(host.call("StopTune", "()V", {}));  // the app goes on
+    EXPECT_EQ(takeCalls(), "StopTune");
 }
 
 TEST_F(HostJni, ArgumentsThatDoNotFitTheSignatureAreNeverPassed) {
     JniHostBridge host(testVm(), kHostClass, log_);
-    EXPECT_FALSE(host.call("JniReadingSound", "(II)V", {1}));
-    EXPECT_FALSE(host.call("JniReadingSound", "(II)V", {1, std::string("7")}));
-    EXPECT_FALSE(host.call("EventView", "(Ljava/lang/String;)V", {3}));
-    EXPECT_FALSE(host.call("JniOpeningSound", "(J)V", {1}));  // a long is not an int
-    EXPECT_FALSE(host.call("JniOpeningSound", "(I)I", {1}));  // no results
+    EXPECT_FALSE(host.call("ShowPair", "(II)V", {1}));
+    EXPECT_FALSE(host.call("ShowPair", "(II)V", {1, std::string("7")}));
+    EXPECT_FALSE(host.call("OpenPage", "(Ljava/lang/String;)V", {3}));
+    EXPECT_FALSE(host.call("PlayTune", "(J)V", {1}));  // a long is not an int
+    EXPECT_FALSE(host.call("PlayTune", "(I)I", {1}));  // no results
     EXPECT_EQ(takeCalls(), "");
     EXPECT_EQ(capture_->count("cannot be called with these"), 5);
 }
@@ -130,13 +129,13 @@ TEST_F(HostJni, ExceptionThrownByTheHostIsClearedAndLogged) {
     EXPECT_TRUE(host.call("Explode", "()V", {}));
     EXPECT_FALSE(env_->ExceptionCheck());
     EXPECT_TRUE(capture_->contains("Explode ()V threw an exception"));
-    EXPECT_TRUE(host.call("JniStopSound", "()V", {}));
-    EXPECT_EQ(takeCalls(), "Explode\nJniStopSound");
+    EXPECT_TRUE(host.call("StopTune", "()V", {}));
+    EXPECT_EQ(takeCalls(), "Explode\nStopTune");
 }
 
 TEST_F(HostJni, StringArgumentIsReleasedOnceTheCallReturns) {
     JniHostBridge host(testVm(), kHostClass, log_);
-    ASSERT_TRUE(host.call("EventView", "(Ljava/lang/String;)V", {std::string("http://a/b")}));
+    ASSERT_TRUE(host.call("OpenPage", "(Ljava/lang/String;)V", {std::string("http://a/b")}));
     // Nothing on the native side may still reference the string the host was given.
     EXPECT_TRUE(lastStringCollected());
 }

@@ -11,12 +11,12 @@ TEST(NativeHostBridge, CallsTheDefinedMethodWithItsArguments) {
     Log log;
     NativeHostBridge host(log);
     std::vector<HostArg> received;
-    host.define("JniReadingSound", "(II)V", [&](const auto& args) { received = args; });
-    host.define("EventView", "(Ljava/lang/String;)V", [&](const auto& args) { received = args; });
+    host.define("ShowPair", "(II)V", [&](const auto& args) { received = args; });
+    host.define("OpenPage", "(Ljava/lang/String;)V", [&](const auto& args) { received = args; });
 
-    EXPECT_TRUE(host.call("JniReadingSound", "(II)V", {1, 7}));
+    EXPECT_TRUE(host.call("ShowPair", "(II)V", {1, 7}));
     EXPECT_EQ(received, (std::vector<HostArg>{1, 7}));
-    EXPECT_TRUE(host.call("EventView", "(Ljava/lang/String;)V", {std::string("https://x/e")}));
+    EXPECT_TRUE(host.call("OpenPage", "(Ljava/lang/String;)V", {std::string("https://x/e")}));
     EXPECT_EQ(received, (std::vector<HostArg>{std::string("https://x/e")}));
 }
 
@@ -26,14 +26,14 @@ TEST(NativeHostBridge, MissingMethodIsSkippedWithALogLine) {
     log.addSink(capture);
     NativeHostBridge host(log);
     int calls = 0;
-    host.define("JniOpeningSound", "(I)V", [&](const auto&) { ++calls; });
+    host.define("PlayTune", "(I)V", [&](const auto&) { ++calls; });
 
-    EXPECT_FALSE(host.call("JniStopSound", "()V", {}));
-    EXPECT_FALSE(host.call("JniOpeningSound", "(II)V", {0, 1}));  // same name, other signature
+    EXPECT_FALSE(host.call("StopTune", "()V", {}));
+    EXPECT_FALSE(host.call("PlayTune", "(II)V", {0, 1}));  // same name, other signature
     EXPECT_EQ(calls, 0);
     EXPECT_EQ(capture->count("call skipped"), 2);
-    EXPECT_TRUE(capture->contains("JniStopSound ()V"));
-    EXPECT_TRUE(host.call("JniOpeningSound", "(I)V", {1}));  // and the app goes on
+    EXPECT_TRUE(capture->contains("StopTune ()V"));
+    EXPECT_TRUE(host.call("PlayTune", "(I)V", {1}));  // and the app goes on
     EXPECT_EQ(calls, 1);
 }
 

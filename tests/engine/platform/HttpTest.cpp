@@ -83,13 +83,12 @@ class Http : public ::testing::Test {
   protected:
     void SetUp() override {
         log_.addSink(capture_);
-        server_.Post("/event/event.php",
-                     [this](const httplib::Request& req, httplib::Response& res) {
-                         lastBody_ = req.body;
-                         lastQuery_ = req.get_param_value("app");
-                         lastHeader_ = req.get_header_value("X-Dabble");
-                         res.set_content("1", "text/plain");
-                     });
+        server_.Post("/answer", [this](const httplib::Request& req, httplib::Response& res) {
+            lastBody_ = req.body;
+            lastQuery_ = req.get_param_value("who");
+            lastHeader_ = req.get_header_value("X-Easel");
+            res.set_content("1", "text/plain");
+        });
         server_.Post("/broken", [](const httplib::Request&, httplib::Response& res) {
             res.status = 500;
             res.set_content("1 went wrong", "text/plain");
@@ -160,8 +159,8 @@ class Http : public ::testing::Test {
 };
 
 TEST_F(Http, EmptyPostIsAnsweredOnTheMainThreadQueue) {
-    auto r = request(url("/event/event.php?app=ruvi"));
-    r->headers = {"X-Dabble: yes"};
+    auto r = request(url("/answer?who=test"));
+    r->headers = {"X-Easel: yes"};
     client_->send(r);
     r.reset();
     EXPECT_TRUE(responses_.empty());  // nothing runs until the queue is drained
@@ -172,7 +171,7 @@ TEST_F(Http, EmptyPostIsAnsweredOnTheMainThreadQueue) {
     EXPECT_EQ(std::string(response.body.begin(), response.body.end()), "1");
     EXPECT_EQ(response.error, "");
     EXPECT_EQ(lastBody_, "");
-    EXPECT_EQ(lastQuery_, "ruvi");
+    EXPECT_EQ(lastQuery_, "test");
     EXPECT_EQ(lastHeader_, "yes");
 }
 
@@ -202,8 +201,8 @@ TEST_F(Http, FailuresAreAnsweredWithTheirReason) {
     };
     const Case cases[] = {
         {"error status", url("/broken"), 500, true},
-        {"refused connection", url("/event/event.php", refusing.port()), 0, false},
-        {"server that never answers", url("/event/event.php", mute.port()), 0, false},
+        {"refused connection", url("/answer", refusing.port()), 0, false},
+        {"server that never answers", url("/answer", mute.port()), 0, false},
         {"scheme other than http(s)", "file:///etc/passwd", 0, false},
     };
     for (const Case& c : cases) {
@@ -242,7 +241,7 @@ TEST_F(Http, AnAnswerPastItsCapStopsTheTransferAndFails) {
 TEST_F(Http, ARequestCanBringTighterTimeOuts) {
     const SilentSocket mute(true);
     auto patient = makeCurlHttpClient(queue_, log_, {60'000, 60'000});
-    auto r = request(url("/event/event.php", mute.port()));
+    auto r = request(url("/answer", mute.port()));
     r->timeouts = HttpTimeouts{200, 300};
     const auto start = std::chrono::steady_clock::now();
     patient->send(r);
@@ -256,7 +255,7 @@ TEST_F(Http, TlsPeerWithoutATrustedCertificateIsRefused) {
     const SelfSignedCertificate certificate;
     httplib::SSLServer tls(certificate.cert, certificate.key);
     bool reached = false;
-    tls.Post("/event/event.php", [&](const httplib::Request&, httplib::Response& res) {
+    tls.Post("/answer", [&](const httplib::Request&, httplib::Response& res) {
         reached = true;
         res.set_content("1", "text/plain");
     });
@@ -268,7 +267,7 @@ TEST_F(Http, TlsPeerWithoutATrustedCertificateIsRefused) {
         FAIL() << "the TLS test server did not start";
     }
 
-    client_->send(request("https://127.0.0.1:" + std::to_string(port) + "/event/event.php"));
+    client_->send(request("https://127.0.0.1:" + std::to_string(port) + "/answer"));
     const bool answered = awaitResponses(1);
     tls.stop();
     serving.join();
@@ -281,7 +280,7 @@ TEST_F(Http, TlsPeerWithoutATrustedCertificateIsRefused) {
 
 TEST_F(Http, RequestKeepsItsSenderAliveUntilTheAnswerIsDelivered) {
     bool destroyed = false;
-    auto r = request(url("/event/event.php?app=ruvi"));
+    auto r = request(url("/answer?who=test"));
     r->target = make<Sender>(destroyed);
     client_->send(r);
     r.reset();
@@ -294,10 +293,10 @@ TEST_F(Http, ShutdownCancelsWhatIsInFlightAndNoCallbackRunsAfterwards) {
     const SilentSocket mute(true);
     auto slow = makeCurlHttpClient(queue_, log_, {60'000, 60'000});
     bool destroyed = false;
-    auto r = request(url("/event/event.php", mute.port()));
+    auto r = request(url("/answer", mute.port()));
     r->target = make<Sender>(destroyed);
     slow->send(r);
-    auto answered = request(url("/event/event.php?app=ruvi"));
+    auto answered = request(url("/answer?who=test"));
     slow->send(answered);
     // Wait until the fast request's answer sits in the queue, undelivered.
     ASSERT_TRUE(dabble::test::waitFor([this] { return queue_.pending() > 0; }, 60s))
@@ -310,7 +309,7 @@ TEST_F(Http, ShutdownCancelsWhatIsInFlightAndNoCallbackRunsAfterwards) {
     queue_.drain();
     EXPECT_TRUE(responses_.empty());
 
-    slow->send(request(url("/event/event.php?app=ruvi")));
+    slow->send(request(url("/answer?who=test")));
     queue_.drain();
     EXPECT_TRUE(responses_.empty());
     EXPECT_TRUE(capture_->contains("not sent: the client has shut down"));

@@ -65,19 +65,19 @@ TEST_P(StoreSemantics, MissingKeysYieldTheDefaultGiven) {
 }
 
 TEST_P(StoreSemantics, ValuesAreTextReadBackThroughAnyGetter) {
-    store().setInteger("picNumArray_key0", -42);
-    EXPECT_EQ(store().string("picNumArray_key0"), "-42");
-    EXPECT_EQ(store().integer("picNumArray_key0", 5), -42);
+    store().setInteger("number_key0", -42);
+    EXPECT_EQ(store().string("number_key0"), "-42");
+    EXPECT_EQ(store().integer("number_key0", 5), -42);
 
-    store().setString("imgNameArray_key0", "12abc");
-    EXPECT_EQ(store().integer("imgNameArray_key0", 5), 12);  // leading digits, as atoi reads
+    store().setString("name_key0", "12abc");
+    EXPECT_EQ(store().integer("name_key0", 5), 12);  // leading digits, as atoi reads
     store().setString("word", "abc");
     EXPECT_EQ(store().integer("word", 5), 0);  // present but not a number: 0, not the default
     store().setString("huge", "99999999999");
     EXPECT_EQ(store().integer("huge"), INT_MAX);
 
-    store().setFloat("accPosArrayX0_0", 100.0f);
-    EXPECT_EQ(store().string("accPosArrayX0_0"), "100");
+    store().setFloat("posX0_0", 100.0f);
+    EXPECT_EQ(store().string("posX0_0"), "100");
     store().setString("empty", "");
     EXPECT_EQ(store().string("empty", "fallback"), "");  // an empty value is still a value
 }
@@ -154,16 +154,16 @@ class SqliteStoreFile : public ::testing::Test {
 TEST_F(SqliteStoreFile, KeepsTheKvTableLayoutThatOutsideToolsRead) {
     {
         auto store = openSqliteStore(path(), log_);
-        store->setInteger("localNum", 1);
-        store->setFloat("accPosArrayY0_0", 200.5f);
+        store->setInteger("soundLevel", 1);
+        store->setFloat("posY0_0", 200.5f);
         store->flush();
         store->setString("unflushed", "held until the store closes");
     }
-    EXPECT_EQ(rowsOf(path()), (Rows{{"localNum", "1"},
-                                    {"accPosArrayY0_0", "200.5"},
+    EXPECT_EQ(rowsOf(path()), (Rows{{"soundLevel", "1"},
+                                    {"posY0_0", "200.5"},
                                     {"unflushed", "held until the store closes"}}));
     auto reopened = openSqliteStore(path(), log_);
-    EXPECT_EQ(reopened->integer("localNum"), 1);
+    EXPECT_EQ(reopened->integer("soundLevel"), 1);
     EXPECT_TRUE(capture_->lines().empty());
 }
 
@@ -171,16 +171,16 @@ TEST_F(SqliteStoreFile, KilledProcessLeavesExactlyTheFlushedValues) {
     ForkedChild child([&](const auto& ready) {
         Log quiet;
         auto store = openSqliteStore(path(), quiet);
-        store->setInteger("galleryPlusNum", 1);
-        store->setString("imgNameArray_key0", "0");
+        store->setInteger("savedCount", 1);
+        store->setString("name_key0", "0");
         store->flush();
-        store->setInteger("galleryPlusNum", 2);
-        store->setString("imgNameArray_key1", "1");
+        store->setInteger("savedCount", 2);
+        store->setString("name_key1", "1");
         ready();
     });
     ASSERT_TRUE(child.waitReady());
     ASSERT_TRUE(child.kill());
-    EXPECT_EQ(rowsOf(path()), (Rows{{"galleryPlusNum", "1"}, {"imgNameArray_key0", "0"}}));
+    EXPECT_EQ(rowsOf(path()), (Rows{{"savedCount", "1"}, {"name_key0", "0"}}));
 }
 
 TEST_F(SqliteStoreFile, KilledProcessLeavesAGroupWholeOrNotAtAll) {
@@ -191,22 +191,21 @@ TEST_F(SqliteStoreFile, KilledProcessLeavesAGroupWholeOrNotAtAll) {
         ForkedChild child([&](const auto& ready) {
             Log quiet;
             auto store = openSqliteStore(path(), quiet);
-            store->setInteger("localNum", 1);  // not flushed: the group commits it first
+            store->setInteger("soundLevel", 1);  // not flushed: the group commits it first
             KeyValueStore::Transaction save(*store);
-            store->setInteger("imgNameArray_num", 1);
+            store->setInteger("name_num", 1);
             store->flush();  // no effect inside a group
-            store->setString("imgNameArray_key0", "0");
+            store->setString("name_key0", "0");
             if (commitGroup) save.commit();
             ready();
         });
         ASSERT_TRUE(child.waitReady());
         ASSERT_TRUE(child.kill());
         if (commitGroup)
-            EXPECT_EQ(
-                rowsOf(path()),
-                (Rows{{"localNum", "1"}, {"imgNameArray_num", "1"}, {"imgNameArray_key0", "0"}}));
+            EXPECT_EQ(rowsOf(path()),
+                      (Rows{{"soundLevel", "1"}, {"name_num", "1"}, {"name_key0", "0"}}));
         else
-            EXPECT_EQ(rowsOf(path()), (Rows{{"localNum", "1"}}));
+            EXPECT_EQ(rowsOf(path()), (Rows{{"soundLevel", "1"}}));
     }
 }
 
@@ -239,9 +238,9 @@ TEST_F(SqliteStoreFile, UnusableFileIsMovedAsideAndAFreshStoreStarts) {
         capture_->clear();
 
         auto store = openSqliteStore(file, log_);
-        store->setInteger("localNum", 1);
+        store->setInteger("soundLevel", 1);
         store->flush();
-        EXPECT_EQ(rowsOf(file), (Rows{{"localNum", "1"}}));
+        EXPECT_EQ(rowsOf(file), (Rows{{"soundLevel", "1"}}));
 
         const auto names = test::listDir(dir.path());
         const auto aside = std::find_if(names.begin(), names.end(), [](const std::string& n) {
@@ -256,7 +255,7 @@ TEST_F(SqliteStoreFile, UnusableFileIsMovedAsideAndAFreshStoreStarts) {
 TEST_F(SqliteStoreFile, DatabaseHeldByAnotherProcessIsLeftInPlace) {
     {
         auto store = openSqliteStore(path(), log_);
-        store->setInteger("galleryPlusNum", 4);
+        store->setInteger("savedCount", 4);
     }
     ForkedChild holder([&](const auto& ready) {
         sqlite3* db = nullptr;
@@ -267,19 +266,19 @@ TEST_F(SqliteStoreFile, DatabaseHeldByAnotherProcessIsLeftInPlace) {
     });
     ASSERT_TRUE(holder.waitReady());
     auto store = openSqliteStore(path(), log_);
-    store->setInteger("galleryPlusNum", 5);  // kept in memory for this run
-    EXPECT_EQ(store->integer("galleryPlusNum"), 5);
+    store->setInteger("savedCount", 5);  // kept in memory for this run
+    EXPECT_EQ(store->integer("savedCount"), 5);
     EXPECT_TRUE(capture_->contains("keeping values in memory"));
     EXPECT_FALSE(capture_->contains("moved it aside"));
     ASSERT_TRUE(holder.kill());
     EXPECT_EQ(test::listDir(dir_.path()).front(), "store.sqlite");
-    EXPECT_EQ(openSqliteStore(path(), log_)->integer("galleryPlusNum"), 4);
+    EXPECT_EQ(openSqliteStore(path(), log_)->integer("savedCount"), 4);
 }
 
 TEST_F(SqliteStoreFile, UnopenableLocationFallsBackToMemoryAndSaysSo) {
     auto store = openSqliteStore(dir_.file("missing-dir/store.sqlite"), log_);
-    store->setInteger("localNum", 1);
-    EXPECT_EQ(store->integer("localNum"), 1);
+    store->setInteger("soundLevel", 1);
+    EXPECT_EQ(store->integer("soundLevel"), 1);
     EXPECT_TRUE(capture_->contains("keeping values in memory"));
 }
 
@@ -288,17 +287,17 @@ TEST_F(SqliteStoreFile, UnopenableLocationFallsBackToMemoryAndSaysSo) {
 TEST_F(SqliteStoreFile, ACompanionThatIsNotAFileIsMovedAsideAndTheStoreKept) {
     {
         auto store = openSqliteStore(path(), log_);
-        store->setInteger("localNum", 1);
+        store->setInteger("soundLevel", 1);
     }
     std::filesystem::create_directory(path() + "-wal");
     auto store = openSqliteStore(path(), log_);
-    EXPECT_EQ(store->integer("localNum"), 1);
+    EXPECT_EQ(store->integer("soundLevel"), 1);
     EXPECT_TRUE(store->isPersistent());
     EXPECT_TRUE(capture_->contains("store.sqlite-wal is not a file"));
     EXPECT_FALSE(capture_->contains("is unusable"));
-    store->setInteger("localNum", 0);
+    store->setInteger("soundLevel", 0);
     store.reset();
-    EXPECT_EQ(rowsOf(path()), (Rows{{"localNum", "0"}}));
+    EXPECT_EQ(rowsOf(path()), (Rows{{"soundLevel", "0"}}));
 }
 
 // In a directory the run may read but not write, the stored values are still there for the
@@ -306,7 +305,7 @@ TEST_F(SqliteStoreFile, ACompanionThatIsNotAFileIsMovedAsideAndTheStoreKept) {
 TEST_F(SqliteStoreFile, AReadOnlyDirectoryKeepsTheStoredValuesForTheRun) {
     {
         auto store = openSqliteStore(path(), log_);
-        store->setInteger("localNum", 1);
+        store->setInteger("soundLevel", 1);
     }
     ::chmod(dir_.path().c_str(), 0555);
     // Root writes anywhere, so the store is opened by a child that gave up root.
@@ -315,9 +314,9 @@ TEST_F(SqliteStoreFile, AReadOnlyDirectoryKeepsTheStoredValuesForTheRun) {
         if (::getuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(9);
         Log log;
         auto store = openSqliteStore(path(), log);
-        bool ok = store->integer("localNum") == 1 && !store->isPersistent();
-        store->setInteger("localNum", 0);
-        ok = ok && store->integer("localNum") == 0;
+        bool ok = store->integer("soundLevel") == 1 && !store->isPersistent();
+        store->setInteger("soundLevel", 0);
+        ok = ok && store->integer("soundLevel") == 0;
         ::_exit(ok ? 0 : 1);
     }
     int status = 0;
@@ -326,7 +325,7 @@ TEST_F(SqliteStoreFile, AReadOnlyDirectoryKeepsTheStoredValuesForTheRun) {
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
     EXPECT_EQ(test::listDir(dir_.path()), std::vector<std::string>{"store.sqlite"});
-    EXPECT_EQ(rowsOf(path()), (Rows{{"localNum", "1"}}));
+    EXPECT_EQ(rowsOf(path()), (Rows{{"soundLevel", "1"}}));
 }
 
 }  // namespace

@@ -13,20 +13,20 @@ public final class RecordingHost {
 
     private RecordingHost() {}
 
-    public static void JniOpeningSound(int language) { calls.add("JniOpeningSound " + language); }
+    public static void PlayTune(int number) { calls.add("PlayTune " + number); }
 
-    public static void JniStopSound() { calls.add("JniStopSound"); }
+    public static void StopTune() { calls.add("StopTune"); }
 
-    public static void JniReadingSound(int theme, int pic) {
-        calls.add("JniReadingSound " + theme + " " + pic);
+    public static void ShowPair(int first, int second) {
+        calls.add("ShowPair " + first + " " + second);
     }
 
-    public static void JniReadingSoundEn(int theme, int pic) {
-        calls.add("JniReadingSoundEn " + theme + " " + pic);
+    public static void ShowPairAgain(int first, int second) {
+        calls.add("ShowPairAgain " + first + " " + second);
     }
 
-    public static void EventView(String address) {
-        calls.add("EventView " + address + " (" + address.length() + " chars)");
+    public static void OpenPage(String address) {
+        calls.add("OpenPage " + address + " (" + address.length() + " chars)");
         lastString = new WeakReference<>(address);
     }
 
@@ -45,7 +45,7 @@ public final class RecordingHost {
         return joined;
     }
 
-    // True once the last string given to EventView has been collected, i.e. nothing holds it.
+    // True once the last string given to OpenPage has been collected, i.e. nothing holds it.
     public static boolean lastStringCollected() {
         for (int i = 0; i < 10 && lastString.get() != null; ++i) {
             System.gc();
