@@ -154,12 +154,16 @@ TEST_F(DecorationTest, TappingTheOnlyBubblePopsItAndTheNextOneTakesTagZero) {
     h().advance(1.5);
     ASSERT_EQ(scene().bubbleDecorations.count(), 1);
     EXPECT_EQ(scene().bubbleDecorations.name(0), "bubble2.png");
+    const easel::Ptr<easel::Sprite> placedBubble = scene().bubbleDecorations.at(0);
+    const size_t sceneChildren = scene().childCount();
 
     tap({400, 730});
     EXPECT_EQ(scene().bubbleDecorations.count(), 0);
     EXPECT_EQ(scene().bubbleLayer->childCount(), 0u);
     EXPECT_EQ(countEffect(h().audio(), "btn_remove_bubble.mp3"), 1);
     EXPECT_EQ(countEffect(h().audio(), "btn_create_acc.mp3"), 1) << "the tap placed nothing";
+    EXPECT_EQ(placedBubble->referenceCount(), 1) << "only this test still holds the bubble";
+    EXPECT_EQ(scene().childCount(), sceneChildren) << "the pop reuses its one sprite";
     // The pop plays where the bubble stood: frames 0, 1, 2, 2, 3 at 0.05 s, the last one kept.
     const easel::Sprite& pop = *scene().popSprite;
     EXPECT_EQ(pop.position(), Vec2(360, 700));
@@ -212,6 +216,24 @@ TEST_F(DecorationTest, TheSideEraserBandTakesWhatLiesWithin30OfIt) {
     ASSERT_EQ(scene().accDecorations.count(), 1);
     EXPECT_EQ(scene().accDecorations.at(0)->position(), Vec2(600, 631));
     EXPECT_TRUE(holdsInvariants(scene().accLayer, scene().accDecorations));
+}
+
+TEST_F(DecorationTest, DecorationsStandOverThePictureAndUnderTheMenus) {
+    startInStep(kAccStep);
+    tap({360, 350});  // a blue sticker just above the raised panel's top edge (335)
+    chooseStep(kBubbleStep);
+    tap({420, 700});  // the panel goes down; a white bubble half over a second sticker
+    chooseStep(kAccStep);
+    tap({360, 700});
+    chooseStep(kAccStep);  // the panel back up
+    h().advance(1.5);
+    ASSERT_EQ(scene().depth2Panel->y(), float(scene().panelUpY));
+    auto pixel = [&](float x, float y) { return h().screenPixel(int(x), int(1280 - y)); };
+    const easel::Color4B sticker{40, 160, 220, 255}, white{255, 255, 255, 255};
+    EXPECT_EQ(pixel(360, 365), sticker) << "above the outline and the picture";
+    EXPECT_EQ(pixel(360, 325), white) << "under the raised panel";
+    EXPECT_EQ(pixel(340, 700), sticker);
+    EXPECT_EQ(pixel(380, 700), white) << "bubbles over accessories";
 }
 
 TEST_F(DecorationTest, TutorialSwapsTakeRandomImagesAndPopsPlayOnThePage) {
