@@ -20,29 +20,31 @@ void GalleryTest::SetUp() {
     ASSERT_NE(app_.advanceToMenu(), nullptr);
 }
 
-std::vector<int> GalleryTest::savePictures(int theme, int count) {
+ImageWriter GalleryTest::solidImageWriter(easel::Color4B colour) {
     const int w = int(deviceSize.width), h = int(deviceSize.height);
     easel::FileSystem& files = app_.engine().context().files();
+    return [&files, colour, w, h](const std::string& fileName) {
+        std::vector<uint8_t> rgba(size_t(w) * h * 4);
+        for (size_t p = 0; p < rgba.size(); p += 4) {
+            rgba[p] = colour.r;
+            rgba[p + 1] = colour.g;
+            rgba[p + 2] = colour.b;
+            rgba[p + 3] = 255;
+        }
+        return files.writeFileAtomically(
+            fileName, easel::encodePng(rgba.data(), w, h, easel::PngChannels::Rgb));
+    };
+}
+
+std::vector<int> GalleryTest::savePictures(int theme, int count) {
     std::vector<int> numbers;
     for (int i = 0; i < count; ++i) {
         const int n = easel::ctx().store().integer(keys::galleryPlus(theme), 0);
-        const easel::Color4B colour = pictureColour(n);
-        const ImageWriter writer = [&](const std::string& fileName) {
-            std::vector<uint8_t> rgba(size_t(w) * h * 4);
-            for (size_t p = 0; p < rgba.size(); p += 4) {
-                rgba[p] = colour.r;
-                rgba[p + 1] = colour.g;
-                rgba[p + 2] = colour.b;
-                rgba[p + 3] = 255;
-            }
-            return files.writeFileAtomically(
-                fileName, easel::encodePng(rgba.data(), w, h, easel::PngChannels::Rgb));
-        };
         SaveRequest request;
         request.theme = theme;
         request.pictureNumber = i % 10;
-        request.writeCanvasImage = writer;
-        request.writeScreenImage = writer;
+        request.writeCanvasImage = solidImageWriter(pictureColour(n));
+        request.writeScreenImage = request.writeCanvasImage;
         const std::optional<int> saved = artwork().save(request);
         EXPECT_TRUE(saved.has_value());
         numbers.push_back(saved.value_or(-1));

@@ -28,6 +28,8 @@ class GalleryTest : public ::testing::Test {
     // Saves pictures 0, 1, … of a theme as full-screen images of one colour each; returns their
     // gallery numbers.
     std::vector<int> savePictures(int theme, int count);
+    // Writes a full-screen image of one colour, as a save's image writer.
+    ImageWriter solidImageWriter(easel::Color4B colour);
     // Runs a new gallery list of the theme (the page key as stored) and lets it settle.
     GalleryListScene* openList(int theme);
     // The running gallery list, or null.

@@ -207,9 +207,17 @@ TEST_F(GalleryList, AMissingScreenImageShowsAnEmptyFrameThatStillOpens) {
 }
 
 // A thumbnail names its record index, which differs from its gallery number once an earlier
-// picture is deleted; it grows out of the top-right corner on its way to the colouring scene.
-TEST_F(GalleryList, AThumbnailOpensItsPictureByRecordIndex) {
-    savePictures(0, 6);
+// picture is deleted; it grows out of the top-right corner, and the colouring scene continues the
+// picture as it was saved: its picture number, canvas image and decorations.
+TEST_F(GalleryList, AThumbnailReopensItsPictureByRecordIndex) {
+    savePictures(0, 5);
+    SaveRequest decorated;
+    decorated.pictureNumber = 7;
+    decorated.accessories = {{"acc3_1.png", {200, 500}}};
+    decorated.bubbles = {{"bubble1.png", {400, 900}}};
+    decorated.writeCanvasImage = solidImageWriter({30, 160, 90, 255});
+    decorated.writeScreenImage = decorated.writeCanvasImage;
+    ASSERT_EQ(artwork().save(decorated), 5);
     ASSERT_TRUE(artwork().remove(0, 0));
     easel::ctx().store().setInteger(keys::galleryPage(0), 1);
     GalleryListScene* scene = openList(0);
@@ -224,7 +232,17 @@ TEST_F(GalleryList, AThumbnailOpensItsPictureByRecordIndex) {
     app_.advance(0.52);
     EXPECT_FLOAT_EQ(card->scale(), 3);
     EXPECT_EQ(card->position(), easel::Vec2(720, 1280));
-    ASSERT_NE(app_.advanceUntilScreen<DrawingScene>(1.0), nullptr);
+
+    DrawingScene* reopened = app_.advanceUntilScreen<DrawingScene>(1.0);
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_EQ(g_selectedPicNum, 7);
+    EXPECT_EQ(reopened->reopenedGalleryNum, 5);
+    EXPECT_EQ(reopened->accDecorations.names(), std::vector<std::string>{"acc3_1.png"});
+    EXPECT_EQ(reopened->bubbleDecorations.names(), std::vector<std::string>{"bubble1.png"});
+    std::vector<uint8_t> px(4);
+    reopened->canvas()->readPixels(360, 640, 1, 1, px.data());
+    EXPECT_EQ((std::vector<uint8_t>{px[0], px[1], px[2], px[3]}),
+              (std::vector<uint8_t>{30, 160, 90, 255}));
 
     // Its back button returns to the gallery, on the page it came from.
     app_.advance(1.0);
