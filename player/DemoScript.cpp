@@ -258,6 +258,45 @@ void saving(DemoText& d, const DemoLayout& l) {
     d.line("wait 0.1\nshot 40-save-flash.png\nwait 0.6\nshot 41-saved.png");
 }
 
+// Three copies of the picture's own accessory, then play mode: shots at 1, 3 and 6 s of the show;
+// then the how-to overlay with the two pages that play their demonstrations.
+void playModeAndHowTo(DemoText& d, const DemoLayout& l) {
+    const ColouringControls c(l);
+    const float s = l.s(), W = l.W(), H = l.H();
+    d.line("# The picture's own accessory, last in the accessory strip, placed three times.");
+    d.tap(l, c.step(3));
+    d.line("wait 0.4");
+    constexpr int kScrolls = 5;  // past the strip's end: it springs back to its last item
+    for (int i = 0; i < kScrolls; ++i)
+        d.drag(l, {650 * s, c.swatch(0).y - 10 * s}, {79 * s, c.swatch(0).y - 10 * s}, 0.6);
+    d.line("wait 0.4");
+    d.tap(l, {W - 60 * s, c.swatch(0).y - 5 * s});
+    d.line("wait 0.3");
+    for (easel::Vec2 at : {easel::Vec2{230, 930}, easel::Vec2{500, 780}, easel::Vec2{300, 470}}) {
+        d.tap(l, l.picture(at));
+        d.line("wait 0.4");
+    }
+    d.line("wait 0.5\nshot 42-own-accessory.png");
+
+    d.line("# Play mode: music, backdrop, effects, the accessories alive, the captions rising.");
+    d.tap(l, {W - 63 * s, H - 70 * s});
+    d.line("wait 1.0\nshot 43-play-1s.png\nwait 2.0\nshot 44-play-3s.png");
+    d.line("wait 3.0\nshot 45-play-6s.png");
+    d.line("# Its back button, where the play button was, returns to colouring.");
+    d.tap(l, {W - 63 * s, H - 70 * s});
+    d.line("wait 0.6\nshot 46-play-left.png");
+
+    d.line("# The how-to overlay: page 5 shows placing a sticker, page 6 popping bubbles.");
+    d.tap(l, {198 * s, H - 70 * s});
+    d.line("wait 0.8");
+    d.tap(l, {408 * s, 150 * s});
+    d.line("wait 3.3\nshot 47-howto-page5.png");
+    d.tap(l, {541 * s, 150 * s});
+    d.line("wait 3.5\nshot 48-howto-page6.png");
+    d.tap(l, {198 * s, H - 70 * s});
+    d.line("wait 0.6\nshot 49-howto-closed.png");
+}
+
 // The gallery list's controls on either profile.
 struct GalleryControls {
     explicit GalleryControls(const DemoLayout& l) : l_(l) {}
@@ -331,6 +370,7 @@ std::string demoScript(easel::Size frame) {
     colouring(demo, layout);
     decorating(demo, layout);
     saving(demo, layout);
+    playModeAndHowTo(demo, layout);
     gallery(demo, layout);
     return demo.text;
 }

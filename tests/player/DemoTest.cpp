@@ -58,7 +58,11 @@ TEST(Demo, WalksEveryScreenWithScreenshotsAndNoMissingAsset) {
                                  "audio: effect motion_move_page.mp3",
                                  "selectedPic : 1",
                                  "audio: effect btn_create_acc.mp3",
-                                 "audio: effect btn_remove_bubble.mp3"})
+                                 "audio: effect btn_remove_bubble.mp3",
+                                 "audio: music scene_bgm3.mp3 loop",
+                                 "host: JniReadingSound (II)V 0 1",
+                                 "audio: effect read_color_howto5.mp3",
+                                 "audio: effect read_color_howto6.mp3"})
             EXPECT_NE(result.out.find(step), std::string::npos) << step;
         // The camera saved the picture into the run's own data directory.
         EXPECT_TRUE(std::filesystem::exists(dir / "data/img4.png"));
@@ -74,13 +78,17 @@ TEST(Demo, WalksEveryScreenWithScreenshotsAndNoMissingAsset) {
             EXPECT_EQ(picture.image.width, frame.width) << shot;
             EXPECT_EQ(picture.image.height, frame.height) << shot;
         }
-        // Each painting and decorating step changed the picture.
+        // Each painting and decorating step changed the picture, the show moves, the pages differ.
         for (const auto& [before, after] : {std::pair{"15-colouring.png", "16-revealed.png"},
                                             {"16-revealed.png", "17-crayon.png"},
                                             {"17-crayon.png", "19-twinkle-baked.png"},
                                             {"19-twinkle-baked.png", "20-side-eraser.png"},
                                             {"20-side-eraser.png", "32-decorated.png"},
-                                            {"32-decorated.png", "34-bubble-popped.png"}})
+                                            {"32-decorated.png", "34-bubble-popped.png"},
+                                            {"41-saved.png", "42-own-accessory.png"},
+                                            {"43-play-1s.png", "44-play-3s.png"},
+                                            {"44-play-3s.png", "45-play-6s.png"},
+                                            {"47-howto-page5.png", "48-howto-page6.png"}})
             EXPECT_NE(readPicture(dir / ("shots/" + std::string(before))).image.rgba,
                       readPicture(dir / ("shots/" + std::string(after))).image.rgba)
                 << before << " → " << after;
