@@ -164,7 +164,7 @@ void everyPicture(benchmark::internal::Benchmark* b) {
 
 // The pictures with three flower effects and the busiest accessories.
 void heavyPictures(benchmark::internal::Benchmark* b) {
-    for (auto [theme, picture] : {std::pair{0, 7}, {1, 1}, {1, 7}, {0, 1}})
+    for (auto [theme, picture] : {std::pair{1, 8}, {0, 6}, {0, 0}, {0, 7}})
         b->Args({theme, picture});
 }
 
