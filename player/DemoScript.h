@@ -2,8 +2,8 @@
 // information screen, the way into the gallery and back, the picture list with its drawer, the
 // line tracing rubbed until the reward box opens and is touched, the colouring scene with its
 // save, play mode and how-to overlay, and the gallery with a page turn, a reopened picture and a
-// deletion. It writes a numbered screenshot
-// of every step, so a person on a machine without a display can see the app work.
+// deletion. It writes a numbered screenshot of every step, so a person on a machine without a
+// display can see the app work.
 //
 // The script is written for the frame it runs in: each control's place comes from the screen
 // layouts in design points (the small profile's for a 480 × 800 frame, the large one's for any
