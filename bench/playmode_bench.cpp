@@ -14,12 +14,11 @@
 #include <string>
 #include <vector>
 
+#include "bench_context.h"
 #include "colouring/DrawingScene.h"
 #include "easel/context.h"
 #include "easel/log.h"
 #include "easel/particles.h"
-#include "easel/renderer.h"
-#include "shell/DeviceProfile.h"
 #include "shell/Globals.h"
 #include "shell/SceneKit.h"
 
@@ -44,17 +43,8 @@ class PlayModeBench {
     PlayModeBench(int theme, int picture, Show show) {
         dir_ = std::filesystem::temp_directory_path() / "dabble-playmode-bench";
         std::filesystem::create_directories(dir_);
-        easel::ContextParts parts;
-        parts.log = std::make_shared<easel::Log>();
-        parts.files = std::make_unique<easel::FileSystem>(
-            *parts.log, std::vector<std::string>{DABBLE_BENCH_ASSETS}, dir_.string());
-        parts.renderer = easel::makeSoftwareRenderer();
-        context_ = std::make_unique<easel::Context>(std::move(parts));
-        context_->makeCurrent();
+        context_ = dabble::bench::makeLargeProfileContext(DABBLE_BENCH_ASSETS, dir_.string());
         easel::Director& director = context_->director();
-        director.setFrameSize({720, 1280});
-        director.setDesignResolution(dabble::kLargeDesignSize);
-        dabble::applyProfileRule();
         g_selectedThemeNum = theme;
         g_selectedPicNum = picture;
 
