@@ -48,7 +48,7 @@ class Context {
     Context(const Context&) = delete;
     Context& operator=(const Context&) = delete;
 
-    // The installed context; asserts that one is.
+    // The installed context. Without one the process stops with its reason, in every build.
     static Context& current();
     static bool hasCurrent();
     void makeCurrent();

@@ -2,7 +2,8 @@
 // every part left unset with a harmless default.
 #include "easel/context.h"
 
-#include <cassert>
+#include <cstdio>
+#include <cstdlib>
 
 namespace easel {
 
@@ -87,7 +88,12 @@ Context::~Context() {
 }
 
 Context& Context::current() {
-    assert(currentContext && "no easel context installed: build one and call makeCurrent()");
+    // Reaching for the services without a context is a fault of the caller's set-up; in every
+    // build it stops here with its reason rather than answering with made-up values.
+    if (!currentContext) {
+        std::fputs("easel: no context installed: build one and call makeCurrent()\n", stderr);
+        std::abort();
+    }
     return *currentContext;
 }
 

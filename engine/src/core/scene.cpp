@@ -7,12 +7,14 @@ namespace easel {
 
 namespace {
 
+// Scenes, layers and touches need the running director; without a context ctx() stops with
+// its reason instead of a scene of size 0 or a touch left in view coordinates.
 Size designAreaSize() {
-    return Context::hasCurrent() ? ctx().director().windowSize() : Size();
+    return ctx().director().windowSize();
 }
 
 Vec2 toScene(Vec2 view) {
-    return Context::hasCurrent() ? ctx().director().convertToScene(view) : view;
+    return ctx().director().convertToScene(view);
 }
 
 }  // namespace

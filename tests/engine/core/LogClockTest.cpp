@@ -7,6 +7,7 @@
 
 #include "easel/context.h"
 #include "easel/log.h"
+#include "easel/scene.h"
 #include "harness.h"
 
 namespace {
@@ -105,6 +106,14 @@ TEST(Context, CurrentIsClearedWhenTheContextGoes) {
         EXPECT_TRUE(Context::hasCurrent());
     }
     EXPECT_FALSE(Context::hasCurrent());
+}
+
+TEST(Context, NodesThatNeedTheServicesStopWithTheReasonWhenNoneIsInstalled) {
+    ASSERT_FALSE(Context::hasCurrent());
+    // Not a scene of size 0 or a touch left in view coordinates: the set-up fault is named.
+    EXPECT_DEATH(Scene::create(), "no context installed");
+    EXPECT_DEATH(static_cast<void>(Touch(0, {1, 2}, {1, 2}, {1, 2}).location()),
+                 "no context installed");
 }
 
 }  // namespace
