@@ -269,7 +269,10 @@ void Director::stepNodes(Node& root, double dt) {
         if (n->running_ && n->updateScheduled_) n->update(float(dt));
     for (NodeWork& w : work) {
         Node& n = *w.node;
-        for (auto& [action, serial] : w.actions) {
+        for (auto& entry : w.actions) {
+            // Named copies rather than a structured binding: clang 14 cannot capture those.
+            const Ptr<Action>& action = entry.first;
+            const auto serial = entry.second;
             const auto stillThisRun = [&] {
                 return action->runner_ == &n && action->runSerial_ == serial;
             };
