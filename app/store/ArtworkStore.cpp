@@ -121,6 +121,7 @@ std::optional<int> ArtworkStore::save(const SaveRequest& request) {
         return std::nullopt;
     }
     transaction.commit();
+    log_.print("save done: gallery number %d", n);
     return n;
 }
 
@@ -167,6 +168,8 @@ bool ArtworkStore::removeChecked(int theme, int d, const std::string* expectedNa
         return false;
     }
 
+    log_.print("delete: gallery number %s",
+               store_.string(keys::entryName(theme, d), "").c_str());
     std::string doomed;
     {
         easel::KeyValueStore::Transaction transaction(store_);
@@ -195,6 +198,7 @@ bool ArtworkStore::removeChecked(int theme, int d, const std::string* expectedNa
     // After the commit: a crash here leaves at worst two orphan files, never an entry without
     // its images.
     removeImageFiles(theme, doomed);
+    log_.print("delete done: gallery number %s", doomed.c_str());
     return true;
 }
 

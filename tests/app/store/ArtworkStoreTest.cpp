@@ -117,7 +117,8 @@ TEST_F(ArtworkStoreTest, SaveLogsItsStepsInOrder) {
     ASSERT_EQ(artwork_->save(request(1, 4)), 0);
     const std::vector<std::string> expected = {
         "takeScreenShot1() [num] : 0", "SaveACC!~~~~~",       "save g_selectedPicNum  :  4",
-        "saveBubble() [num] : 0",      "savePic() [num] : 0", "takeScreenShot() [num] : 0"};
+        "saveBubble() [num] : 0",      "savePic() [num] : 0", "takeScreenShot() [num] : 0",
+        "save done: gallery number 0"};
     EXPECT_EQ(capture_->lines(), expected);
 }
 
