@@ -41,13 +41,15 @@ void seedGalleries(AppHarness& app, int perTheme) {
         return context.files().writeFileAtomically(name, png);
     };
     for (int theme : {0, 1})
-        for (int i = 0; i < perTheme; ++i)
-            artwork.save({.theme = theme,
-                          .pictureNumber = i % 10,
-                          .accessories = {{"acc3_1.png", {200, 300}}},
-                          .bubbles = {},
-                          .writeCanvasImage = write,
-                          .writeScreenImage = write});
+        for (int i = 0; i < perTheme; ++i) {
+            SaveRequest request;
+            request.theme = theme;
+            request.pictureNumber = i % 10;
+            request.accessories = {{"acc3_1.png", {200, 300}}};
+            request.writeCanvasImage = write;
+            request.writeScreenImage = write;
+            artwork.save(request);
+        }
 }
 
 Monkey::Monkey(AppHarness& app, uint64_t seed)
