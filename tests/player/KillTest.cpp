@@ -1,6 +1,6 @@
 // Kills through the app: the built-in demo (which saves pictures to an empty gallery through the
 // artwork store, then turns gallery pages, reopens a picture and deletes one) is run headless
-// on one data directory again and again and killed with SIGKILL at a seeded random moment of
+// on one data directory again and again and killed with SIGKILL at a seeded random point of
 // each run. After every kill the store must be whole: SQLite's integrity check passes, no listed
 // entry is half written or lacks an image file, the counters agree, every save the log reported
 // done is still listed unless a delete was under way, and the gallery opens. DABBLE_KILLS sets
@@ -111,7 +111,7 @@ void expectGalleryOpens(const std::string& dataDir, const std::string& when) {
     app.advance(0.5);
     EXPECT_NE(app.screen<GalleryListScene>(), nullptr) << when;
     for (const std::string& line : app.engine().log().lines())
-        for (const char* fault : {"missing asset", "failed", "cannot", "unusable", "store: "})
+        for (const char* fault : {"missing asset", "failed", "cannot", "unusable", "corrupt"})
             EXPECT_EQ(line.find(fault), std::string::npos) << when << ": " << line;
 }
 
@@ -169,16 +169,15 @@ TEST(KillThroughTheApp, EveryKillLeavesAWholeStoreAndEveryReportedSave) {
         if (!demo) a.insert(a.end(), {"--script", dir / "delete.txt"});
         return a;
     };
-    // Whole runs of both kinds first: how long they take on this machine bounds the moments.
-    const auto timed = [&](bool demo) {
-        const auto start = Clock::now();
-        EXPECT_EQ(
-            waitForExit(startDabble(args(demo, dir / "whole.log"), env, dir / "out", dir / "err")),
-            0)
+    // Whole runs of both kinds first: their log lengths bound the kill moments, which are
+    // counted in log lines so that they fall at the same points of the run on any machine.
+    const auto wholeRun = [&](bool demo) {
+        const std::string log = dir / (demo ? "demo.log" : "delete.log");
+        EXPECT_EQ(waitForExit(startDabble(args(demo, log), env, dir / "out", dir / "err")), 0)
             << readFile(dir / "err");
-        return std::chrono::duration<double>(Clock::now() - start).count();
+        return int(linesOf(readFile(log)).size());
     };
-    const double demoSeconds = timed(true), deleteSeconds = timed(false);
+    const int demoLines = wholeRun(true), deleteLines = wholeRun(false);
     ASSERT_FALSE(HasFailure());
 
     std::mt19937 random(20261224);
@@ -191,18 +190,29 @@ TEST(KillThroughTheApp, EveryKillLeavesAWholeStoreAndEveryReportedSave) {
             emptyGallery(data);
             reportedSaved.clear();
         }
-        // The demo saves in its first moments and then plays on for a while, so most of its kills
-        // fall into the saving; the delete script deletes in the last third of its run.
-        const double from = demo ? 0 : 0.55 * deleteSeconds;
-        const double to = demo ? (k % 4 == 0 ? 0.4 : 1.0) * demoSeconds : 1.05 * deleteSeconds;
-        const double moment = std::uniform_real_distribution<double>(from, to)(random);
+        // The demo saves in its first fifty lines and then plays on, so every other demo kill
+        // falls into the saving; the delete script deletes in the second half of its log. The
+        // kill comes up to 3 ms after the chosen line, inside whatever follows it.
+        const int from = demo ? 1 : deleteLines / 2;
+        const int to =
+            demo ? (k % 4 == 0 ? std::min(50, demoLines - 1) : demoLines - 1) : deleteLines - 1;
+        const int line = std::uniform_int_distribution<int>(from, to)(random);
+        const double after = std::uniform_real_distribution<double>(0, 0.003)(random);
         const std::string log = dir / ("run" + std::to_string(k) + ".log");
         const int pid = startDabble(args(demo, log), env, dir / "out", dir / "err");
         ASSERT_GT(pid, 0);
-        std::this_thread::sleep_for(std::chrono::duration<double>(moment));
-        ::kill(pid, SIGKILL);
+        const auto giveUp = Clock::now() + std::chrono::seconds(60);
         int status = 0;
-        ::waitpid(pid, &status, 0);
+        bool ended = false;  // the run ended by itself before its line: no kill
+        while (!ended && int(linesOf(readFile(log)).size()) < line && Clock::now() < giveUp) {
+            ended = ::waitpid(pid, &status, WNOHANG) == pid;
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+        if (!ended) {
+            std::this_thread::sleep_for(std::chrono::duration<double>(after));
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, &status, 0);
+        }
         killed += WIFSIGNALED(status) ? 1 : 0;
 
         const Reported reported = reportedIn(log);
@@ -230,10 +240,10 @@ TEST(KillThroughTheApp, EveryKillLeavesAWholeStoreAndEveryReportedSave) {
         if (HasFailure()) break;
     }
     std::printf(
-        "kills: %d kills in %d runs (whole runs take %.2f s and %.2f s), %d saves and %d "
+        "kills: %d kills in %d runs (whole runs log %d and %d lines), %d saves and %d "
         "deletes reported done, %d deletes landed without their report; the store was "
         "whole after every kill\n",
-        killed, runs, demoSeconds, deleteSeconds, saves, deletes, unreportedDeletes);
+        killed, runs, demoLines, deleteLines, saves, deletes, unreportedDeletes);
     EXPECT_EQ(killed, killCount());
     EXPECT_GT(saves, 0);
     EXPECT_GT(deletes, 0);
