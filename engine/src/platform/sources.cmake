@@ -8,7 +8,6 @@ target_sources(easel PRIVATE
   src/platform/host_native.cpp
   src/platform/http_curl.cpp
   src/platform/store_memory.cpp
-  src/platform/store_snapshot.cpp
   src/platform/store_sqlite.cpp
 )
 target_link_libraries(easel PRIVATE SQLite::SQLite3 CURL::libcurl)

@@ -399,4 +399,29 @@ std::unique_ptr<KeyValueStore> openSqliteStore(const std::string& path, Log& log
     return makeMemoryStore();
 }
 
+// A copy for tools that only look: as immutable when no write-ahead log is pending, so that no
+// -wal or -shm file appears beside the file; through the log, read-only, when one is.
+std::unique_ptr<KeyValueStore> readSqliteSnapshot(const std::string& path, Log& log) {
+    struct stat wal {};
+    const bool walPending = ::stat((path + "-wal").c_str(), &wal) == 0 && wal.st_size > 0;
+    sqlite3* db = fileExists(path) ? openForReading(path, !walPending) : nullptr;
+    if (!db) {
+        log.print("store: cannot read %s", path.c_str());
+        return nullptr;
+    }
+    auto copy = makeMemoryStore();
+    StatementPtr rows = prepare(db, "SELECT key, value FROM kv");
+    int step = rows ? SQLITE_ROW : SQLITE_ERROR;
+    while (rows && (step = sqlite3_step(rows.get())) == SQLITE_ROW) {
+        const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(rows.get(), 0));
+        const auto* value = reinterpret_cast<const char*>(sqlite3_column_text(rows.get(), 1));
+        if (key && value) copy->setString(key, value);
+    }
+    if (step != SQLITE_DONE)
+        log.print("store: reading %s failed: %s", path.c_str(), sqlite3_errmsg(db));
+    rows.reset();
+    sqlite3_close(db);
+    return step == SQLITE_DONE ? std::move(copy) : nullptr;
+}
+
 }  // namespace easel
