@@ -302,6 +302,31 @@ TEST_F(PlayMode, EachCopyOfTheOwnAccessoryComesAliveTheLowerInFront) {
     EXPECT_EQ(other->opacity(), 255);
 }
 
+TEST_F(PlayMode, TheOwnAccessoryPlacedByTouchComesAlive) {
+    start(0, 1);
+    tap({424, 60});  // the accessory step
+    h().advance(0.4);
+    for (int i = 0; i < 5; ++i) h().dragScene({{650, 218}, {79, 218}}, 0.6);  // to the strip's end
+    h().advance(0.4);
+    tap({660, 223});  // its last item: the picture's own accessory
+    tap({360, 800});
+    DrawingScene& s = scene();
+    ASSERT_EQ(s.accDecorations.count(), 1);
+    ASSERT_EQ(s.accDecorations.name(0), "accSS0_1.png");
+    h().advance(0.5);
+    tap(kPlayButton);
+    ASSERT_TRUE(s.isPlayMode);
+    EXPECT_EQ(s.accDecorations.at(0)->opacity(), 0);
+    const Node* alive = nullptr;
+    for (const easel::Ptr<Node>& child : playLayer()->children())
+        if (child->zOrder() == 100000 - 800) alive = child.get();
+    ASSERT_NE(alive, nullptr);
+    EXPECT_EQ(alive->position(), (Vec2{360, 800}));
+    EXPECT_EQ(textureName(alive->children().at(0).get()), "aniFireWork.png");
+    tap(kPlayButton);
+    EXPECT_EQ(s.accDecorations.at(0)->opacity(), 255);
+}
+
 TEST_F(PlayMode, WithoutTheOwnAccessoryNothingIsAnimated) {
     start(0, 5);
     placeAccessory("acc0.png", {300, 900});
