@@ -78,8 +78,10 @@ void GalleryListScene::alertDelete() {
 }
 
 void GalleryListScene::touchAlert(const easel::TouchSet& touches) {
-    const bool yes = isTouchInside(yesArea_, touches);
-    if (!yes && !isTouchInside(noArea_, touches)) return;
+    // The answers take their boxes at their own scale: unscaled, the 247-point boxes overlap on
+    // the small profile, and yes, tested first, would take the left part of the "no" button.
+    const bool yes = isTouchInside2(yesArea_, touches);
+    if (!yes && !isTouchInside2(noArea_, touches)) return;
     isAlertShown_ = false;
     yesArea_ = noArea_ = nullptr;
     removeChildByTag(kAlertTag);

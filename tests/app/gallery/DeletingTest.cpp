@@ -148,6 +148,34 @@ TEST_F(Deleting, AnsweringNoChangesNothing) {
     EXPECT_EQ(savedFiles(), filesWithout(5, {}));
 }
 
+class SmallDeleting : public GalleryTest {
+  protected:
+    SmallDeleting() : GalleryTest(framedAt({480, 800})) {}
+};
+
+// On the small profile the answers' unscaled boxes would overlap; each answers in its own
+// scaled box, so the left part of "no" never deletes.
+TEST_F(SmallDeleting, TheLeftOfTheNoButtonAnswersNo) {
+    const float s = 0.667f, sw = 0.625f;
+    savePictures(0, 2);
+    GalleryListScene* scene = openList(0);
+    ASSERT_NE(scene, nullptr);
+    enterDeleteMode();
+    for (const float x : {250.0f, 300.0f}) {  // in "no" (from 365·s), left of 115·s + 247
+        SCOPED_TRACE(x);
+        tap(slotCentre(0));
+        ASSERT_TRUE(scene->isAlertShown());
+        tap({x, 522 * sw + 40});
+        EXPECT_FALSE(scene->isAlertShown());
+        app_.advance(0.6);
+        EXPECT_EQ(entryNames(0).size(), 2u);
+    }
+    tap(slotCentre(0));
+    tap({115 * s + 100, 522 * sw + 40});  // yes
+    app_.advance(0.6);
+    EXPECT_EQ(entryNames(0), std::vector<std::string>{"1"});
+}
+
 TEST_F(Deleting, ADeletedGalleryNumberIsNeverHandedOutAgain) {
     savePictures(0, 3);
     ASSERT_NE(openList(0), nullptr);
