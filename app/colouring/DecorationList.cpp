@@ -1,7 +1,5 @@
 #include "colouring/DecorationList.h"
 
-#include "shell/SceneKit.h"
-
 namespace dabble {
 
 // Every decoration stands at this z within its layer.
@@ -32,14 +30,9 @@ easel::Sprite* DecorationList::at(int tag) const {
     return sprites_[tag].get();
 }
 
-std::optional<int> DecorationList::findAt(easel::Vec2 p, float sizeFactor) const {
-    for (int tag = 0; tag < count(); ++tag) {
-        const easel::Sprite& sprite = *sprites_[tag];
-        const easel::Size size = sprite.contentSize();
-        if (boxContains(sprite.position(), {size.width * sizeFactor, size.height * sizeFactor},
-                        sprite.anchorPoint(), p))
-            return tag;
-    }
+std::optional<int> DecorationList::findAt(easel::Vec2 p, HitRule rule) const {
+    for (int tag = 0; tag < count(); ++tag)
+        if (isHit(sprites_[tag].get(), rule, p)) return tag;
     return std::nullopt;
 }
 

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "easel/sprite.h"
+#include "shell/HitTest.h"
 
 namespace dabble {
 
@@ -45,9 +46,9 @@ class DecorationList {
     // nothing for a tag outside 0 … count − 1.
     std::optional<easel::Vec2> removeAt(int tag);
 
-    // The lowest tag whose box holds p, the box being the decoration's content size times
-    // sizeFactor around its position and anchor, edges inside; nothing when none does.
-    [[nodiscard]] std::optional<int> findAt(easel::Vec2 p, float sizeFactor) const;
+    // The lowest tag whose box by the hit rule holds p, edges inside; nothing when none does.
+    // Accessories are hit by kHitCircleScaled, bubbles by kHitPhoneScaled.
+    [[nodiscard]] std::optional<int> findAt(easel::Vec2 p, HitRule rule) const;
 
     // The side eraser's sweep at height y. Looking at tags in increasing order, a decoration is
     // swept when its y lies strictly within 30 of y, or when y and its y are both above maxY,

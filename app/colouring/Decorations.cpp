@@ -175,7 +175,7 @@ void DrawingScene::bubbleAni(easel::Sprite* bubble) {
 // --- dragging and removing
 
 bool DrawingScene::selectAccForDrag(Vec2 p) {
-    const std::optional<int> tag = accDecorations.findAt(p, g_phoneCircleBtnScale);
+    const std::optional<int> tag = accDecorations.findAt(p, dabble::kHitCircleScaled);
     if (!tag) return false;
     draggedAcc = *tag;
     return true;
@@ -198,7 +198,7 @@ void DrawingScene::moveDraggedAcc(Vec2 p) {
 }
 
 bool DrawingScene::popBubbleAt(Vec2 p) {
-    const std::optional<int> tag = bubbleDecorations.findAt(p, g_phoneScale);
+    const std::optional<int> tag = bubbleDecorations.findAt(p, dabble::kHitPhoneScaled);
     if (!tag) return false;
     playEffect("btn_remove_bubble.mp3");
     removeBubble(*tag);

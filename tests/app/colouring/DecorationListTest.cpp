@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "shell/Globals.h"
+
 namespace dabble {
 namespace {
 
@@ -98,17 +100,24 @@ TEST(DecorationList, FindsTheLowestTagWhoseScaledBoxHoldsThePoint) {
     DecorationList list;
     list.place(decoration({100, 100}), "a");  // 80 × 60 box: x 60 … 140, y 70 … 130
     list.place(decoration({130, 100}), "b");  // overlaps a on x 90 … 140
-    EXPECT_EQ(list.findAt({95, 100}, 1), 0);
-    EXPECT_EQ(list.findAt({160, 100}, 1), 1);
-    EXPECT_EQ(list.findAt({60, 70}, 1), 0) << "edges are inside";
-    EXPECT_FALSE(list.findAt({59.9f, 100}, 1));
-    // The size factor shrinks the box around the anchor: with 0.5 it is x 80 … 120.
-    EXPECT_FALSE(list.findAt({70, 100}, 0.5f));
-    EXPECT_EQ(list.findAt({80, 100}, 0.5f), 0);
+    EXPECT_EQ(list.findAt({95, 100}, kHitContent), 0);
+    EXPECT_EQ(list.findAt({160, 100}, kHitContent), 1);
+    EXPECT_EQ(list.findAt({60, 70}, kHitContent), 0) << "edges are inside";
+    EXPECT_FALSE(list.findAt({59.9f, 100}, kHitContent));
+    // A scaled rule shrinks the box around the anchor: with c = 0.6 it is x 76 … 124, with
+    // s = 0.667 x 73.3 … 126.7.
+    const float c = g_phoneCircleBtnScale, s = g_phoneScale;
+    g_phoneCircleBtnScale = 0.6f;
+    g_phoneScale = 0.667f;
+    EXPECT_FALSE(list.findAt({75, 100}, kHitCircleScaled));
+    EXPECT_EQ(list.findAt({76, 100}, kHitCircleScaled), 0);
+    EXPECT_EQ(list.findAt({75, 100}, kHitPhoneScaled), 0);
+    g_phoneCircleBtnScale = c;
+    g_phoneScale = s;
     // The sprite's own scale is not part of the box.
     list.at(0)->setScale(3);
-    EXPECT_FALSE(list.findAt({50, 100}, 1));
-    EXPECT_FALSE(DecorationList().findAt({100, 100}, 1));
+    EXPECT_FALSE(list.findAt({50, 100}, kHitContent));
+    EXPECT_FALSE(DecorationList().findAt({100, 100}, kHitContent));
 }
 
 TEST(DecorationList, SweepTakesTheBandAndTheFarSidesOfTheTrack) {
@@ -189,7 +198,7 @@ TEST(DecorationList, InvariantsHoldThroughARandomRun) {
             }
         } else if (choice == 3) {
             const Vec2 p{uniform(0, 720), uniform(0, 1280)};
-            if (std::optional<int> tag = list.findAt(p, 1)) {
+            if (std::optional<int> tag = list.findAt(p, kHitContent)) {
                 ASSERT_TRUE(list.removeAt(*tag));
                 expected.erase(expected.begin() + *tag);
             }
