@@ -48,9 +48,24 @@ class DemoLayout {
     float s_ = 1, k_ = 1;
 };
 
+// The script being written. Screenshots are named in the code by what they show ("shot
+// menu.png"); each is numbered here in the order the demo takes them ("03-menu.png"), so a new
+// step can go anywhere without renaming the rest.
 struct DemoText {
     std::string text;
-    void line(const std::string& l) { text += l + "\n"; }
+    int shots = 0;
+    void line(const std::string& l) {
+        size_t start = 0;
+        while (start <= l.size()) {
+            size_t end = l.find('\n', start);
+            if (end == std::string::npos) end = l.size();
+            std::string one = l.substr(start, end - start);
+            if (one.rfind("shot ", 0) == 0)
+                one = easel::format("shot %02d-", ++shots) + one.substr(5);
+            text += one + "\n";
+            start = end + 1;
+        }
+    }
     void tap(const DemoLayout& layout, easel::Vec2 design) { line("tap " + layout.at(design)); }
     void drag(const DemoLayout& layout, easel::Vec2 from, easel::Vec2 to, double seconds) {
         line("drag " + layout.at(from) + " " + layout.at(to) + easel::format(" %.1f", seconds));
@@ -75,21 +90,21 @@ void splashAndMenu(DemoText& d, const DemoLayout& l) {
     const float s = l.s(), H = l.H();
     d.line(
         "# The splash: launch picture, then the logo; the menu follows at 2.4 s through a fade.");
-    d.line("wait 0.5\nshot 01-splash.png\nwait 1.2\nshot 02-splash-logo.png");
-    d.line("wait 1.8\nshot 03-menu.png");
+    d.line("wait 0.5\nshot splash.png\nwait 1.2\nshot splash-logo.png");
+    d.line("wait 1.8\nshot menu.png");
     d.line("# The language button switches the menu to the other language and back.");
     d.tap(l, {602 * s, 120 * s});
-    d.line("wait 1.2\nshot 04-menu-other-language.png");
+    d.line("wait 1.2\nshot menu-other-language.png");
     d.line("# The information screen opens with its narration and closes by its corner.");
     d.tap(l, {70 * s, H - 70 * s});
-    d.line("wait 0.8\nshot 05-information.png");
+    d.line("wait 0.8\nshot information.png");
     d.tap(l, {632 * s, 936 * s});
     d.line("wait 0.5");
     d.tap(l, {602 * s, 120 * s});
-    d.line("wait 1.2\nshot 06-menu.png");
+    d.line("wait 1.2\nshot menu.png");
     d.line("# The gallery button leads to the gallery's first screen; its home button comes back.");
     d.tap(l, {l.W() / 2, 132 * s});
-    d.line("wait 1.6\nshot 07-gallery.png");
+    d.line("wait 1.6\nshot gallery.png");
     d.tap(l, {70 * s, H - 70 * s});
     d.line("wait 1.2");
 }
@@ -99,18 +114,18 @@ void pictureList(DemoText& d, const DemoLayout& l) {
     const float stripY = H / 2 - 30 * s;
     d.line("# The dancing theme opens the picture list.");
     d.tap(l, {W / 3.5f, 396 * s});
-    d.line("wait 1.6\nshot 08-picture-list.png");
+    d.line("wait 1.6\nshot picture-list.png");
     d.line("# A swipe to the left shows the next picture.");
     d.drag(l, {W / 2 + 200 * s, stripY}, {W / 2 - 160 * s, stripY}, 0.3);
-    d.line("wait 0.6\nshot 09-next-picture.png");
+    d.line("wait 0.6\nshot next-picture.png");
     d.line("# The drawer slides up with the thumbnails and closes by its handle.");
     d.tap(l, {W / 2, 80 * s});
-    d.line("wait 0.6\nshot 10-drawer.png");
+    d.line("wait 0.6\nshot drawer.png");
     d.tap(l, {W / 2, H - 99 * s});
     d.line("wait 0.6");
     d.line("# Touching the large picture chooses it: the line tracing starts.");
     d.tap(l, {W / 2, stripY});
-    d.line("wait 1.6\nshot 11-tracing.png\nwait 3.0\nshot 12-tracing-guide.png");
+    d.line("wait 1.6\nshot tracing.png\nwait 3.0\nshot tracing-guide.png");
 }
 
 void tracing(DemoText& d, const DemoLayout& l) {
@@ -121,10 +136,10 @@ void tracing(DemoText& d, const DemoLayout& l) {
         const easel::Vec2 left{24 * s, y}, right{W - 24 * s, y};
         d.drag(l, row % 2 ? right : left, row % 2 ? left : right, 0.4);
     }
-    d.line("wait 1.5\nshot 13-box-open.png");
+    d.line("wait 1.5\nshot box-open.png");
     d.line("# Touching the open box goes on to colouring.");
     d.tap(l, {W / 2, 167 * s});
-    d.line("wait 1.6\nshot 14-after-the-box.png");
+    d.line("wait 1.6\nshot after-the-box.png");
 }
 
 // The colouring scene's controls on either profile.
@@ -194,11 +209,11 @@ void colouring(DemoText& d, const DemoLayout& l) {
     const float s = l.s();
     constexpr float kSpeed = 1200;
     d.line("# The colouring scene opens on the reveal brushes; the colour hint comes and goes.");
-    d.line("wait 2.6\nshot 15-colouring.png");
+    d.line("wait 2.6\nshot colouring.png");
 
     d.line("# Reveal brush 0 rubs the white away over the face and the bodice.");
     d.stroke(l, rub(l, {250, 730}, {470, 1060}, 12), kSpeed);
-    d.line("wait 0.5\nshot 16-revealed.png");
+    d.line("wait 0.5\nshot revealed.png");
 
     d.line("# A pink crayon, then a blue one further along the strip, over the skirt.");
     c.choose(d, 1, 1);
@@ -215,17 +230,17 @@ void colouring(DemoText& d, const DemoLayout& l) {
     d.line("wait 0.3");
     d.stroke(l, wave(l, 170, 550, 560, 14), kSpeed / 2);
     d.stroke(l, wave(l, 160, 560, 520, 14), kSpeed / 2);
-    d.line("wait 0.5\nshot 17-crayon.png");
+    d.line("wait 0.5\nshot crayon.png");
 
     d.line("# Gold glitter over the hem; its sparkles settle into the picture a second later.");
     c.choose(d, 2, 3);
     d.stroke(l, wave(l, 160, 560, 430, 20), kSpeed / 2);
-    d.line("wait 0.3\nshot 18-twinkle-sparkles.png\nwait 1.2\nshot 19-twinkle-baked.png");
+    d.line("wait 0.3\nshot twinkle-sparkles.png\nwait 1.2\nshot twinkle-baked.png");
 
     d.line("# The side eraser wipes a band across the top of the picture.");
     const easel::Vec2 handle = c.eraserHandle();
     d.drag(l, handle, {handle.x, handle.y - 70 * s}, 0.5);
-    d.line("wait 0.5\nshot 20-side-eraser.png");
+    d.line("wait 0.5\nshot side-eraser.png");
 }
 
 void decorating(DemoText& d, const DemoLayout& l) {
@@ -245,17 +260,17 @@ void decorating(DemoText& d, const DemoLayout& l) {
     d.line("# Two speech bubbles beside the head; each pops in with a squash and settles.");
     stamp(4, c.bubble(1), {590, 1000}, 1.4);
     stamp(4, c.bubble(2), {150, 880}, 1.4);
-    d.line("shot 32-decorated.png");
+    d.line("shot decorated.png");
     d.line("# Tapping the left bubble pops it.");
     d.tap(l, l.picture({150, 880}));
-    d.line("wait 0.1\nshot 33-bubble-pop.png\nwait 0.5\nshot 34-bubble-popped.png");
+    d.line("wait 0.1\nshot bubble-pop.png\nwait 0.5\nshot bubble-popped.png");
 }
 
 void saving(DemoText& d, const DemoLayout& l) {
     const float s = l.s(), W = l.W(), H = l.H();
     d.line("# The camera saves the picture to the gallery; the screen flashes white.");
     d.tap(l, {W - 198 * s, H - 70 * s});
-    d.line("wait 0.1\nshot 40-save-flash.png\nwait 0.6\nshot 41-saved.png");
+    d.line("wait 0.1\nshot save-flash.png\nwait 0.6\nshot saved.png");
 }
 
 // Three copies of the picture's own accessory, then play mode: shots at 1, 3 and 6 s of the show;
@@ -276,25 +291,25 @@ void playModeAndHowTo(DemoText& d, const DemoLayout& l) {
         d.tap(l, l.picture(at));
         d.line("wait 0.4");
     }
-    d.line("wait 0.5\nshot 42-own-accessory.png");
+    d.line("wait 0.5\nshot own-accessory.png");
 
     d.line("# Play mode: music, backdrop, effects, the accessories alive, the captions rising.");
     d.tap(l, {W - 63 * s, H - 70 * s});
-    d.line("wait 1.0\nshot 43-play-1s.png\nwait 2.0\nshot 44-play-3s.png");
-    d.line("wait 3.0\nshot 45-play-6s.png");
+    d.line("wait 1.0\nshot play-1s.png\nwait 2.0\nshot play-3s.png");
+    d.line("wait 3.0\nshot play-6s.png");
     d.line("# Its back button, where the play button was, returns to colouring.");
     d.tap(l, {W - 63 * s, H - 70 * s});
-    d.line("wait 0.6\nshot 46-play-left.png");
+    d.line("wait 0.6\nshot play-left.png");
 
     d.line("# The how-to overlay: page 5 shows placing a sticker, page 6 popping bubbles.");
     d.tap(l, {198 * s, H - 70 * s});
     d.line("wait 0.8");
     d.tap(l, {408 * s, 150 * s});
-    d.line("wait 3.3\nshot 47-howto-page5.png");
+    d.line("wait 3.3\nshot howto-page5.png");
     d.tap(l, {541 * s, 150 * s});
-    d.line("wait 3.5\nshot 48-howto-page6.png");
+    d.line("wait 3.5\nshot howto-page6.png");
     d.tap(l, {198 * s, H - 70 * s});
-    d.line("wait 0.6\nshot 49-howto-closed.png");
+    d.line("wait 0.6\nshot howto-closed.png");
 }
 
 // The gallery list's controls on either profile.
@@ -333,28 +348,28 @@ void gallery(DemoText& d, const DemoLayout& l) {
     d.tap(l, {70 * s, H - 70 * s});
     d.line("wait 1.2");
     d.tap(l, {W / 2, 132 * s});
-    d.line("wait 1.6\nshot 21-gallery-themes.png");
+    d.line("wait 1.6\nshot gallery-themes.png");
     d.tap(l, {180 * s, H - 630 * s});
-    d.line("wait 1.2\nshot 22-gallery-page.png");
+    d.line("wait 1.2\nshot gallery-page.png");
     d.line("# The next arrow turns the page; halfway through the turn, then the second page.");
     d.tap(l, g.next());
-    d.line("wait 0.25\nshot 23-page-turning.png\nwait 0.6\nshot 24-gallery-next-page.png");
+    d.line("wait 0.25\nshot page-turning.png\nwait 0.6\nshot gallery-next-page.png");
     d.line("# The picture the demo saved grows out of its corner and opens for more colouring,");
     d.line("# with its paint and decorations as they were saved.");
     d.tap(l, g.slot(0));
-    d.line("wait 0.25\nshot 25-thumbnail-opening.png\nwait 1.6\nshot 26-reopened.png");
+    d.line("wait 0.25\nshot thumbnail-opening.png\nwait 1.6\nshot reopened.png");
     d.line("# Its back button returns to the gallery; the first page again.");
     d.tap(l, g.back());
-    d.line("wait 1.2\nshot 27-back-in-the-gallery.png");
+    d.line("wait 1.2\nshot back-in-the-gallery.png");
     d.tap(l, g.prev());
     d.line("wait 1.0");
     d.line("# Delete mode tilts the pictures; one is chosen, confirmed, and drops away.");
     d.tap(l, g.deleteButton());
-    d.line("wait 1.6\nshot 28-delete-mode.png");
+    d.line("wait 1.6\nshot delete-mode.png");
     d.tap(l, g.slot(1));
-    d.line("wait 0.3\nshot 29-delete-question.png");
+    d.line("wait 0.3\nshot delete-question.png");
     d.tap(l, g.yes());
-    d.line("wait 0.15\nshot 30-deleting.png\nwait 0.8\nshot 31-deleted.png");
+    d.line("wait 0.15\nshot deleting.png\nwait 0.8\nshot deleted.png");
 }
 
 }  // namespace

@@ -22,6 +22,14 @@ std::vector<std::string> demoShots(easel::Size frame) {
     return shots;
 }
 
+// The first of the shots that shows `what` ("menu" for "menu").
+std::string shotOf(const std::vector<std::string>& shots, const std::string& what) {
+    for (const std::string& shot : shots)
+        if (shot.size() > 3 && shot.substr(3) == what + ".png") return shot;
+    ADD_FAILURE() << "the demo takes no shot of " << what;
+    return what + ".png";
+}
+
 TEST(Demo, WalksEveryScreenWithScreenshotsAndNoMissingAsset) {
     const struct {
         std::vector<std::string> frameArgs;
@@ -79,22 +87,22 @@ TEST(Demo, WalksEveryScreenWithScreenshotsAndNoMissingAsset) {
             EXPECT_EQ(picture.image.height, frame.height) << shot;
         }
         // Each painting and decorating step changed the picture, the show moves, the pages differ.
-        for (const auto& [before, after] : {std::pair{"15-colouring.png", "16-revealed.png"},
-                                            {"16-revealed.png", "17-crayon.png"},
-                                            {"17-crayon.png", "19-twinkle-baked.png"},
-                                            {"19-twinkle-baked.png", "20-side-eraser.png"},
-                                            {"20-side-eraser.png", "32-decorated.png"},
-                                            {"32-decorated.png", "34-bubble-popped.png"},
-                                            {"41-saved.png", "42-own-accessory.png"},
-                                            {"43-play-1s.png", "44-play-3s.png"},
-                                            {"44-play-3s.png", "45-play-6s.png"},
-                                            {"47-howto-page5.png", "48-howto-page6.png"}})
-            EXPECT_NE(readPicture(dir / ("shots/" + std::string(before))).image.rgba,
-                      readPicture(dir / ("shots/" + std::string(after))).image.rgba)
+        for (const auto& [before, after] : {std::pair{"colouring", "revealed"},
+                                            {"revealed", "crayon"},
+                                            {"crayon", "twinkle-baked"},
+                                            {"twinkle-baked", "side-eraser"},
+                                            {"side-eraser", "decorated"},
+                                            {"decorated", "bubble-popped"},
+                                            {"saved", "own-accessory"},
+                                            {"play-1s", "play-3s"},
+                                            {"play-3s", "play-6s"},
+                                            {"howto-page5", "howto-page6"}})
+            EXPECT_NE(readPicture(dir / ("shots/" + shotOf(shots, before))).image.rgba,
+                      readPicture(dir / ("shots/" + shotOf(shots, after))).image.rgba)
                 << before << " → " << after;
         // The gallery shows the saved pictures themselves, not empty frames: the middle of the
         // first thumbnail holds many colours. Paging and deleting change what it shows.
-        const Picture page = readPicture(dir / "shots/22-gallery-page.png");
+        const Picture page = readPicture(dir / ("shots/" + shotOf(shots, "gallery-page")));
         const float s = frame.width == 480 ? 0.667f : 1;
         std::set<uint32_t> colours;
         for (int y = int(frame.height - 1110 * s); y < int(frame.height - 700 * s); ++y)
@@ -104,14 +112,13 @@ TEST(Demo, WalksEveryScreenWithScreenshotsAndNoMissingAsset) {
             }
         EXPECT_GT(colours.size(), 50u);
         for (const auto& [before, after] :
-             {std::pair{"22-gallery-page.png", "24-gallery-next-page.png"},
-              {"29-delete-question.png", "31-deleted.png"}})
-            EXPECT_NE(readPicture(dir / ("shots/" + std::string(before))).image.rgba,
-                      readPicture(dir / ("shots/" + std::string(after))).image.rgba)
+             {std::pair{"gallery-page", "gallery-next-page"}, {"delete-question", "deleted"}})
+            EXPECT_NE(readPicture(dir / ("shots/" + shotOf(shots, before))).image.rgba,
+                      readPicture(dir / ("shots/" + shotOf(shots, after))).image.rgba)
                 << before << " → " << after;
         // The language button rebuilt the menu from other images.
-        EXPECT_NE(readPicture(dir / "shots/03-menu.png").image.rgba,
-                  readPicture(dir / "shots/04-menu-other-language.png").image.rgba);
+        EXPECT_NE(readPicture(dir / ("shots/" + shotOf(shots, "menu"))).image.rgba,
+                  readPicture(dir / ("shots/" + shotOf(shots, "menu-other-language"))).image.rgba);
     }
 }
 
