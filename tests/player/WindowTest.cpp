@@ -172,6 +172,16 @@ TEST(WindowPlayer, WithoutAnyDisplayItExitsWithAMessage) {
         << readFile(dir / "err");
 }
 
+// Starts the window player at 480 x 800 on the display, its log in dir/run.log and its output in
+// dir/out and dir/err; the pid.
+int startWindowPlayer(const VirtualDisplay& xvfb, const ScratchDir& dir, const char* audioDriver) {
+    return startDabble(
+        {"--frame", "480x800", "--data-dir", dir / "data", "--assets", DABBLE_TEST_ASSETS, "--log",
+         dir / "run.log"},
+        {"DISPLAY=" + xvfb.name(), std::string("SDL_AUDIODRIVER=") + audioDriver, asanOptions()},
+        dir / "out", dir / "err");
+}
+
 TEST(WindowPlayer, PlaysTheMenuThroughClicksFocusResizeAndClose) {
     VirtualDisplay xvfb;
     if (xvfb.name().empty()) GTEST_SKIP() << "Xvfb did not start";
@@ -180,10 +190,7 @@ TEST(WindowPlayer, PlaysTheMenuThroughClicksFocusResizeAndClose) {
 
     ScratchDir dir("window");
     const std::string log = dir / "run.log";
-    const int pid = startDabble({"--frame", "480x800", "--data-dir", dir / "data", "--assets",
-                                 DABBLE_TEST_ASSETS, "--log", log},
-                                {"DISPLAY=" + xvfb.name(), "SDL_AUDIODRIVER=dummy", asanOptions()},
-                                dir / "out", dir / "err");
+    const int pid = startWindowPlayer(xvfb, dir, "dummy");
     ASSERT_GT(pid, 0);
     const bool menuShown = waitFor([&] { return contains(log, "scene: MenuScene"); }, 120s);
     Window window = findWindowNamed(display, DefaultRootWindow(display), "Dabble");
@@ -270,10 +277,7 @@ TEST(WindowPlayer, MessageBoxThatCannotAppearIsLoggedAndShownInTheTitle) {
 
     ScratchDir dir("window-f12");
     const std::string log = dir / "run.log";
-    const int pid = startDabble({"--frame", "480x800", "--data-dir", dir / "data", "--assets",
-                                 DABBLE_TEST_ASSETS, "--log", log},
-                                {"DISPLAY=" + xvfb.name(), "SDL_AUDIODRIVER=alsa", asanOptions()},
-                                dir / "out", dir / "err");
+    const int pid = startWindowPlayer(xvfb, dir, "alsa");
     ASSERT_GT(pid, 0);
     const bool menuShown = waitFor([&] { return contains(log, "scene: MenuScene"); }, 120s);
     Window window = findWindowNamed(display, DefaultRootWindow(display), "Dabble");
