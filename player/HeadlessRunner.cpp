@@ -86,6 +86,7 @@ void HeadlessRunner::tick() {
     session_.setTime(double(ticks_) * kTick);
     clock_.advance(kTick);
     session_.director().tick(kTick);
+    if (afterTick_) afterTick_();
 }
 
 void HeadlessRunner::awaitHttpAnswers() {

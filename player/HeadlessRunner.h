@@ -7,6 +7,7 @@
 // threads while the script goes on.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,8 @@ class HeadlessRunner {
     // written).
     std::string run(const std::vector<ScriptCommand>& script);
     [[nodiscard]] int screenshotCount() const { return shotCount_; }
+    // Called after every tick (checks that look at each frame).
+    void setAfterTick(std::function<void()> afterTick) { afterTick_ = std::move(afterTick); }
 
   private:
     std::string play(const std::vector<ScriptCommand>& script);
@@ -48,6 +51,7 @@ class HeadlessRunner {
     long ticks_ = 0;
     ScreenshotWriter shots_;  // encodes on workers while the script goes on
     int shotCount_ = 0;
+    std::function<void()> afterTick_;
     bool waitsForHttp_ = true;  // false after giving up on an answer, until none is pending
     easel::TouchRouter touches_;
 };

@@ -22,6 +22,7 @@
 
 namespace easel {
 
+class FrameDamage;
 class Log;
 class TextureCache;
 
@@ -97,6 +98,18 @@ class Director {
     void setDrawingEnabled(bool on) { drawing_ = on; }
     [[nodiscard]] bool isDrawingEnabled() const { return drawing_; }
     [[nodiscard]] Affine projection() const;  // design points → frame pixels (y up)
+    // On (the default): a frame redraws only the pixels whose quads changed since the last one
+    // (see core/frame_damage.h), with the same bytes as a full redraw; off: every frame clears
+    // and redraws the whole screen. Draw into screen() only through drawScene().
+    void setDamageTracking(bool on);
+    [[nodiscard]] bool isDamageTracking() const { return damageTracking_; }
+    // How many screen pixels the last drawScene() cleared and drew again (all of them for a full
+    // redraw, none when nothing changed).
+    [[nodiscard]] int64_t lastRedrawnPixels() const { return redrawn_; }
+    // A full redraw of the running scene into another target of the frame's size, leaving the
+    // screen and what damage tracking remembers as they are: the reference damage tracking is
+    // checked against.
+    void drawWholeFrame(RenderTarget& target);
 
     [[nodiscard]] MainThreadQueue& mainThreadQueue() { return queue_; }
 
@@ -107,6 +120,7 @@ class Director {
 
   private:
     void applyDesignPolicy();
+    bool drawDamage();
     void setNextScene();
     void finishTransition();
     void stepNodes(Node& root, double dt);
@@ -125,6 +139,9 @@ class Director {
     double interval_ = 1.0 / 60;
     bool stats_ = false;
     bool drawing_ = true;
+    bool damageTracking_ = true;
+    int64_t redrawn_ = 0;
+    std::unique_ptr<FrameDamage> damage_;
 
     Ptr<Scene> running_, next_;
     bool paused_ = false;

@@ -21,6 +21,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -53,6 +54,14 @@ class RenderTarget {
     std::vector<uint8_t> pixels_;
 };
 
+// A half-open box of target pixels, x0 ≤ x < x1, y0 ≤ y < y1 (rows from the bottom).
+struct PixelBox {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    [[nodiscard]] bool isEmpty() const { return x0 >= x1 || y0 >= y1; }
+    [[nodiscard]] int64_t area() const { return isEmpty() ? 0 : int64_t(x1 - x0) * (y1 - y0); }
+    bool operator==(const PixelBox&) const = default;
+};
+
 // One textured (or solid, when texture is null) quad of the draw list.
 struct QuadDraw {
     const Texture* texture = nullptr;
@@ -83,6 +92,11 @@ class Renderer {
     // its size in bytes, and a way to drop it (the director does when the frame size changes).
     [[nodiscard]] virtual size_t cachedBytes() const { return 0; }
     virtual void dropCaches() {}
+
+    // Limits every draw to a box of target pixels until it is reset with nullopt; each pixel
+    // inside gets exactly the bytes an unclipped draw gives it. False when the renderer cannot
+    // clip (the director then redraws whole frames).
+    virtual bool setClip(std::optional<PixelBox> box) { return !box; }
 };
 
 struct SoftwareRendererOptions {

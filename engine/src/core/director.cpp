@@ -3,7 +3,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
+#include "core/frame_damage.h"
 #include "easel/action.h"
 #include "easel/log.h"
 #include "easel/texture.h"
@@ -62,6 +64,14 @@ void blackenBars(RenderTarget& target, const Rect& viewport) {
     }
 }
 
+void fillBox(RenderTarget& target, const PixelBox& box, Color4B color) {
+    const uint8_t bytes[4] = {color.r, color.g, color.b, color.a};
+    for (int y = box.y0; y < box.y1; ++y) {
+        uint8_t* p = target.row(y) + size_t(box.x0) * 4;
+        for (int x = box.x0; x < box.x1; ++x, p += 4) std::memcpy(p, bytes, 4);
+    }
+}
+
 // One node's share of a tick: the actions it had when the tick began.
 struct NodeWork {
     Ptr<Node> node;
@@ -98,7 +108,8 @@ Director::Director(Log& log, TextureCache& textures, std::unique_ptr<Renderer> r
     : log_(log),
       textures_(textures),
       renderer_(renderer ? std::move(renderer) : makeSoftwareRenderer()),
-      screen_(std::make_unique<RenderTarget>(0, 0)) {}
+      screen_(std::make_unique<RenderTarget>(0, 0)),
+      damage_(std::make_unique<FrameDamage>()) {}
 
 Director::~Director() {
     next_.reset();
@@ -123,6 +134,7 @@ void Director::setFrameSize(Size frame) {
     frame_ = frame;
     // Layers kept at the old frame's resolution are of no use at the new one.
     renderer_->dropCaches();
+    damage_->forget();
     screen_ = std::make_unique<RenderTarget>(std::max(0, int(frame.width)),
                                              std::max(0, int(frame.height)));
     applyDesignPolicy();
@@ -140,6 +152,7 @@ void Director::setDesignResolution(Size design) {
 }
 
 void Director::applyDesignPolicy() {
+    damage_->forget();  // a new projection or viewport: the last frame tells nothing
     if (!hasDesign_ || frame_.isEmpty()) {
         scale_ = 1;
         viewport_ = Rect({0, 0}, frame_);
@@ -356,14 +369,54 @@ void Director::handleTouchesCancelled(const TouchSet& t) {
 
 // --- drawing
 
+void Director::setDamageTracking(bool on) {
+    damageTracking_ = on;
+    damage_->forget();
+}
+
 void Director::drawScene() {
     if (screen_->width() == 0 || screen_->height() == 0) return;
-    screen_->clear(kBlack);
+    if (damageTracking_ && running_ && drawDamage()) return;
+    damage_->forget();
+    drawWholeFrame(*screen_);
+    redrawn_ = int64_t(screen_->width()) * screen_->height();
+}
+
+void Director::drawWholeFrame(RenderTarget& target) {
+    target.clear(kBlack);
     if (!running_) return;
-    renderer_->pushTarget(*screen_, projection());
+    renderer_->pushTarget(target, projection());
     running_->visit(*renderer_);
     renderer_->popTarget();
+    if (hasDesign_) blackenBars(target, viewport_);
+}
+
+// Records the frame, then clears and redraws only its damage, clipped; false when it cannot (the
+// renderer does not clip, or an image changed after the frame drew it) and the frame must be
+// drawn whole.
+bool Director::drawDamage() {
+    ScreenRecorder recorder(*renderer_, *screen_);
+    recorder.pushTarget(*screen_, projection());
+    running_->visit(recorder);
+    recorder.popTarget();
+    if (!recorder.texturesUnchanged()) return false;
+    const std::vector<PixelBox> boxes =
+        damage_->compare(recorder.quads(), {0, 0, screen_->width(), screen_->height()});
+    redrawn_ = 0;
+    if (boxes.empty()) return true;
+    if (!renderer_->setClip(boxes.front())) return false;
+    renderer_->pushTarget(*screen_, projection());
+    for (const PixelBox& box : boxes) {
+        renderer_->setClip(box);
+        fillBox(*screen_, box, kBlack);
+        redrawn_ += box.area();
+        // Every quad goes to the renderer, so that the layers it keeps stay in use.
+        for (const ScreenRecorder::Quad& q : recorder.quads()) renderer_->drawQuad(q.quad);
+    }
+    renderer_->setClip(std::nullopt);
+    renderer_->popTarget();
     if (hasDesign_) blackenBars(*screen_, viewport_);
+    return true;
 }
 
 }  // namespace easel

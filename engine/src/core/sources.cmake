@@ -7,6 +7,7 @@ target_sources(easel PRIVATE
   src/core/director.cpp
   src/core/ease.cpp
   src/core/finger_tracker.cpp
+  src/core/frame_damage.cpp
   src/core/log.cpp
   src/core/node.cpp
   src/core/scene.cpp

@@ -46,18 +46,22 @@ class SoftwareRenderer final : public Renderer {
         RenderTarget& target = *stack_.back().first;
         const RenderTarget* samples =
             layers_ ? layers_->samplesFor(quad, target, pool_.get()) : nullptr;
-        const raster::PixelBox rows = rowsOf(quad, target);
-        const int bands = bandsFor(quad, rows);
-        if (bands <= 1) return raster::drawQuad(target, quad, {.samples = samples});
+        PixelBox area = rowsOf(quad, target);
+        if (clip_)
+            area = {std::max(area.x0, clip_->x0), std::max(area.y0, clip_->y0),
+                    std::min(area.x1, clip_->x1), std::min(area.y1, clip_->y1)};
+        if (area.isEmpty()) return;
+        const int bands = bandsFor(quad, area);
+        if (bands <= 1) return raster::drawQuad(target, quad, {.clip = area, .samples = samples});
         // Rows are drawn independently of each other, so bands give the bytes of one pass.
-        const int height = rows.y1 - rows.y0;
-        pool_->run(bands, [&](int i) {
-            const int y0 = rows.y0 + int(int64_t(height) * i / bands);
-            const int y1 = rows.y0 + int(int64_t(height) * (i + 1) / bands);
-            raster::drawQuad(
-                target, quad,
-                {.clip = raster::PixelBox{0, y0, target.width(), y1}, .samples = samples});
+        pool_->runRows(bands, area, [&](const PixelBox& band) {
+            raster::drawQuad(target, quad, {.clip = band, .samples = samples});
         });
+    }
+
+    bool setClip(std::optional<PixelBox> box) override {
+        clip_ = box;
+        return true;
     }
 
     [[nodiscard]] size_t cachedBytes() const override { return layers_ ? layers_->bytes() : 0; }
@@ -67,7 +71,7 @@ class SoftwareRenderer final : public Renderer {
 
   private:
     // The target rows the quad's corners span (a little generous; the rasteriser decides).
-    static raster::PixelBox rowsOf(const QuadDraw& quad, const RenderTarget& target) {
+    static PixelBox rowsOf(const QuadDraw& quad, const RenderTarget& target) {
         const Affine& m = quad.transform;
         const float w = quad.size.width, h = quad.size.height;
         const float ys[4] = {m.apply({0, 0}).y, m.apply({w, 0}).y, m.apply({0, h}).y,
@@ -79,12 +83,12 @@ class SoftwareRenderer final : public Renderer {
                 int(std::clamp(std::ceil(high) + 1.0f, 0.0f, float(target.height())))};
     }
 
-    int bandsFor(const QuadDraw& quad, const raster::PixelBox& rows) const {
+    int bandsFor(const QuadDraw& quad, const PixelBox& rows) const {
         if (!pool_ || rows.isEmpty()) return 1;
         const Affine& m = quad.transform;
         const double area = std::abs(double(m.a) * m.d - double(m.b) * m.c) *
                             double(quad.size.width) * quad.size.height;
-        const double covered = std::min(area, double(rows.x1) * (rows.y1 - rows.y0));
+        const double covered = std::min(area, double(rows.area()));
         return std::clamp(
             std::min(int(covered / kPixelsPerBand), (rows.y1 - rows.y0) / kRowsPerBand), 1,
             pool_->threads());
@@ -92,6 +96,7 @@ class SoftwareRenderer final : public Renderer {
 
     std::unique_ptr<raster::BandPool> pool_;
     std::unique_ptr<raster::LayerCache> layers_;
+    std::optional<PixelBox> clip_;
     std::vector<std::pair<RenderTarget*, Affine>> stack_;
 };
 

@@ -52,6 +52,15 @@ void BandPool::run(int count, const std::function<void(int)>& band) {
     job_ = nullptr;
 }
 
+void BandPool::runRows(int bands, const PixelBox& box,
+                       const std::function<void(const PixelBox&)>& band) {
+    const int64_t height = box.y1 - box.y0;
+    run(bands, [&](int i) {
+        band({box.x0, box.y0 + int(height * i / bands), box.x1,
+              box.y0 + int(height * (i + 1) / bands)});
+    });
+}
+
 void BandPool::takeBands(uint64_t generation) {
     std::unique_lock lock(mutex_);
     while (generation_ == generation && next_ < count_) {

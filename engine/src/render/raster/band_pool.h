@@ -10,7 +10,11 @@
 #include <thread>
 #include <vector>
 
+#include "easel/renderer.h"
+
 namespace easel::raster {
+
+using easel::PixelBox;
 
 class BandPool {
   public:
@@ -25,6 +29,10 @@ class BandPool {
     // Calls band(i) for every i in 0 … count − 1, spread over the caller and the workers, and
     // returns when all calls have returned. Bands must touch disjoint pixels.
     void run(int count, const std::function<void(int)>& band);
+
+    // Splits the box into `bands` horizontal bands of nearly equal height and calls band(box of
+    // the band) for each, as run() does.
+    void runRows(int bands, const PixelBox& box, const std::function<void(const PixelBox&)>& band);
 
     // The number of cores this process may run on, at most 8: the default size of a pool.
     static int defaultThreads();

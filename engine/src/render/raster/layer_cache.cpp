@@ -95,12 +95,8 @@ void LayerCache::fill(Entry& entry, const QuadDraw& quad, BandPool* pool) {
     plain.color = {255, 255, 255, 255};
     plain.blend = {BlendFactor::ONE, BlendFactor::ZERO};
     if (!pool) return drawQuad(samples, plain);
-    const int bands = pool->threads(), height = samples.height();
-    pool->run(bands, [&](int i) {
-        const int y0 = int(int64_t(height) * i / bands),
-                  y1 = int(int64_t(height) * (i + 1) / bands);
-        drawQuad(samples, plain, {.clip = PixelBox{0, y0, samples.width(), y1}});
-    });
+    pool->runRows(pool->threads(), {0, 0, samples.width(), samples.height()},
+                  [&](const PixelBox& band) { drawQuad(samples, plain, {.clip = band}); });
 }
 
 void LayerCache::clear() {

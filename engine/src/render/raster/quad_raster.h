@@ -42,12 +42,7 @@ enum class Simd { Best, Sse2, Avx2 };
 // True when this build has AVX2 kernels and the CPU runs them.
 [[nodiscard]] bool hasAvx2();
 
-// A half-open box of target pixels, x0 ≤ x < x1, y0 ≤ y < y1 (rows from the bottom).
-struct PixelBox {
-    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    [[nodiscard]] bool isEmpty() const { return x0 >= x1 || y0 >= y1; }
-    bool operator==(const PixelBox&) const = default;
-};
+using easel::PixelBox;
 
 struct RasterOptions {
     // Off: every pixel goes through bilinear sampling and the generic blend, the reference the

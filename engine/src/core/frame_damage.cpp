@@ -1,0 +1,158 @@
+// Damage tracking: recording the screen's quads, matching them against the last frame's.
+#include "core/frame_damage.h"
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+
+#include "easel/texture.h"
+
+namespace easel {
+
+namespace {
+
+// The pixels whose centres a quad may cover, one pixel wider all round for rounding.
+PixelBox boxOf(const QuadDraw& quad, const RenderTarget& target) {
+    const Affine& m = quad.transform;
+    const float w = quad.size.width, h = quad.size.height;
+    const Vec2 corners[4] = {m.apply({0, 0}), m.apply({w, 0}), m.apply({0, h}), m.apply({w, h})};
+    float minX = corners[0].x, maxX = minX, minY = corners[0].y, maxY = minY;
+    for (const Vec2& c : corners) {
+        minX = std::min(minX, c.x), maxX = std::max(maxX, c.x);
+        minY = std::min(minY, c.y), maxY = std::max(maxY, c.y);
+    }
+    if (!std::isfinite(minX) || !std::isfinite(maxX) || !std::isfinite(minY) ||
+        !std::isfinite(maxY))
+        return {0, 0, target.width(), target.height()};
+    const auto clampTo = [](float v, int limit) { return int(std::clamp(v, 0.0f, float(limit))); };
+    return {clampTo(std::floor(minX) - 1, target.width()),
+            clampTo(std::floor(minY) - 1, target.height()),
+            clampTo(std::ceil(maxX) + 1, target.width()),
+            clampTo(std::ceil(maxY) + 1, target.height())};
+}
+
+bool sameQuad(const ScreenRecorder::Quad& a, const ScreenRecorder::Quad& b) {
+    const QuadDraw &p = a.quad, &q = b.quad;
+    return p.texture == q.texture && a.generation == b.generation && p.texRect == q.texRect &&
+           p.rotatedTexRect == q.rotatedTexRect && p.flipX == q.flipX && p.flipY == q.flipY &&
+           p.size == q.size && p.transform == q.transform && p.color == q.color &&
+           p.blend == q.blend;
+}
+
+// A hash over the fields sameQuad compares, to find candidates quickly.
+size_t hashOf(const ScreenRecorder::Quad& a) {
+    const QuadDraw& q = a.quad;
+    size_t h = std::hash<const void*>()(q.texture) ^ (a.generation * 0x9E3779B97F4A7C15ull);
+    const float fields[] = {q.transform.a,      q.transform.b,     q.transform.c, q.transform.d,
+                            q.transform.tx,     q.transform.ty,    q.size.width,  q.size.height,
+                            q.texRect.origin.x, q.texRect.origin.y};
+    for (float f : fields) h = h * 1099511628211ull ^ std::hash<float>()(f);
+    return h ^ (size_t(q.color.r) << 1) ^ (size_t(q.color.a) << 9);
+}
+
+uint64_t generationOf(const QuadDraw& quad) {
+    return quad.texture ? quad.texture->generation() : 0;
+}
+
+}  // namespace
+
+// --- recording
+
+void ScreenRecorder::pushTarget(RenderTarget& target, const Affine& viewTransform) {
+    const bool recorded = stack_.empty() && &target == &screen_;
+    stack_.push_back({&target, viewTransform, recorded});
+    if (!recorded) real_.pushTarget(target, viewTransform);
+}
+
+void ScreenRecorder::popTarget() {
+    if (stack_.empty()) return;
+    const bool recorded = stack_.back().recorded;
+    stack_.pop_back();
+    if (!recorded) real_.popTarget();
+}
+
+RenderTarget* ScreenRecorder::currentTarget() const {
+    return stack_.empty() ? nullptr : stack_.back().target;
+}
+
+Affine ScreenRecorder::viewTransform() const {
+    return stack_.empty() ? Affine::identity() : stack_.back().view;
+}
+
+void ScreenRecorder::drawQuad(const QuadDraw& quad) {
+    if (stack_.empty()) return;
+    if (!stack_.back().recorded) return real_.drawQuad(quad);
+    quads_.push_back({quad, generationOf(quad), boxOf(quad, screen_),
+                      Ptr<Texture>(const_cast<Texture*>(quad.texture))});
+}
+
+bool ScreenRecorder::texturesUnchanged() const {
+    return std::all_of(quads_.begin(), quads_.end(),
+                       [](const Quad& q) { return generationOf(q.quad) == q.generation; });
+}
+
+// --- damage
+
+std::vector<PixelBox> FrameDamage::compare(const std::vector<ScreenRecorder::Quad>& frame,
+                                           PixelBox screen) {
+    std::vector<PixelBox> damage;
+    if (!known_) {
+        damage.push_back(screen);
+    } else {
+        // Match in order: each quad of this frame takes the first equal quad of the last frame
+        // after the previous match. Matches never cross, so an unmatched quad is what changed.
+        std::unordered_multimap<size_t, size_t> lastByHash;
+        for (size_t i = 0; i < last_.size(); ++i) lastByHash.emplace(hashOf(last_[i]), i);
+        std::vector<bool> lastMatched(last_.size(), false);
+        size_t next = 0;  // the first quad of the last frame still free to match
+        for (const ScreenRecorder::Quad& q : frame) {
+            size_t best = last_.size();
+            auto [from, to] = lastByHash.equal_range(hashOf(q));
+            for (auto it = from; it != to; ++it)
+                if (it->second >= next && it->second < best && sameQuad(last_[it->second], q))
+                    best = it->second;
+            if (best == last_.size()) {
+                if (!q.box.isEmpty()) damage.push_back(q.box);
+                continue;
+            }
+            lastMatched[best] = true;
+            next = best + 1;
+        }
+        for (size_t i = 0; i < last_.size(); ++i)
+            if (!lastMatched[i] && !last_[i].box.isEmpty()) damage.push_back(last_[i].box);
+    }
+    last_ = frame;
+    known_ = true;
+    return mergeBoxes(std::move(damage), kMaxBoxes);
+}
+
+std::vector<PixelBox> mergeBoxes(std::vector<PixelBox> boxes, size_t most) {
+    if (boxes.empty()) return boxes;
+    const auto touch = [](const PixelBox& a, const PixelBox& b) {
+        return a.x0 <= b.x1 && b.x0 <= a.x1 && a.y0 <= b.y1 && b.y0 <= a.y1;
+    };
+    const auto join = [](const PixelBox& a, const PixelBox& b) {
+        return PixelBox{std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1),
+                        std::max(a.y1, b.y1)};
+    };
+    const auto bounds = [&] {
+        PixelBox all = boxes.front();
+        for (const PixelBox& b : boxes) all = join(all, b);
+        return std::vector<PixelBox>{all};
+    };
+    // Merging is quadratic in the boxes; a frame where that much changed is one box anyway.
+    if (boxes.size() > 8 * most) return bounds();
+    for (bool merged = true; merged;) {
+        merged = false;
+        for (size_t i = 0; i < boxes.size() && !merged; ++i)
+            for (size_t j = i + 1; j < boxes.size() && !merged; ++j)
+                if (touch(boxes[i], boxes[j])) {
+                    boxes[i] = join(boxes[i], boxes[j]);
+                    boxes.erase(boxes.begin() + ptrdiff_t(j));
+                    merged = true;
+                }
+    }
+    return boxes.size() > most ? bounds() : boxes;
+}
+
+}  // namespace easel

@@ -1,0 +1,167 @@
+// Damage tracking against the full redraw, frame after frame: random scenes of sprites running
+// random actions, added, removed, retextured and reordered as they go, a render texture drawn
+// into, a fade and a page turn between scenes. After every tick the tracked screen must hold the
+// bytes a full redraw gives.
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "easel/action.h"
+#include "easel/render_texture.h"
+#include "easel/sprite.h"
+#include "easel/texture.h"
+#include "easel/transition.h"
+#include "harness.h"
+
+namespace easel {
+namespace {
+
+using dabble::test::Harness;
+using dabble::test::HarnessOptions;
+
+Ptr<Texture> randomTexture(std::mt19937& random, int w, int h) {
+    std::vector<uint8_t> pixels(size_t(w) * h * 4);
+    for (size_t i = 0; i < pixels.size(); i += 4) {
+        const uint8_t a = random() % 3 == 0 ? 0 : random() % 2 ? 255 : uint8_t(random());
+        for (int c = 0; c < 3; ++c) pixels[i + c] = a ? uint8_t(random() % (a + 1)) : 0;
+        pixels[i + 3] = a;
+    }
+    return Texture::create(w, h, std::move(pixels));
+}
+
+// A scene and the random things that happen to it.
+class RandomScene {
+  public:
+    RandomScene(uint32_t seed, Size design) : random_(seed), design_(design) {
+        scene_ = Scene::create();
+        for (int i = 0; i < 4; ++i)
+            textures_.push_back(
+                randomTexture(random_, 8 + int(random_() % 40), 8 + int(random_() % 40)));
+        auto background = Sprite::create(randomTexture(random_, 40, 60));
+        background->setAnchorPoint({0, 0});
+        background->setScale(design.width / 40, design.height / 60);
+        scene_->addChild(background, -10);
+        canvas_ = RenderTexture::create(int(design.width / 2), int(design.height / 2));
+        canvas_->setPosition(design.width / 2, design.height / 2);
+        scene_->addChild(canvas_, 5);
+        for (int i = 0; i < 12; ++i) addSprite();
+    }
+
+    Ptr<Scene> scene() const { return scene_; }
+
+    // One tick's worth of random change.
+    void stir() {
+        const uint32_t roll = random_() % 100;
+        if (roll < 8) addSprite();
+        if (roll >= 8 && roll < 14 && !sprites_.empty()) removeSprite();
+        if (roll >= 14 && roll < 20 && !sprites_.empty())
+            pick()->setTexture(textures_[random_() % textures_.size()]);
+        if (roll >= 20 && roll < 24 && !sprites_.empty())
+            scene_->reorderChild(pick(), int(random_() % 9) - 4);
+        if (roll >= 24 && roll < 28 && !sprites_.empty()) pick()->setVisible(random_() % 2);
+        if (roll >= 28 && roll < 36) stamp();
+        if (roll >= 36 && roll < 42 && !sprites_.empty()) pick()->runAction(randomAction());
+    }
+
+  private:
+    Sprite* pick() { return sprites_[random_() % sprites_.size()].get(); }
+
+    float within(float size) { return float(random_() % 1000) / 1000 * size; }
+
+    Ptr<Action> randomAction() {
+        const double t = 0.05 + (random_() % 30) / 60.0;
+        switch (random_() % 7) {
+            case 0:
+                return MoveBy::create(t, {within(60) - 30, within(60) - 30});
+            case 1:
+                return RotateBy::create(t, within(360) - 180);
+            case 2:
+                return ScaleTo::create(t, 0.3f + within(2));
+            case 3:
+                return FadeTo::create(t, uint8_t(random_()));
+            case 4:
+                return TintTo::create(t, uint8_t(random_()), uint8_t(random_()),
+                                      uint8_t(random_()));
+            case 5:
+                return RepeatForever::create(RotateBy::create(t, 90));
+            default:
+                return Sequence::create(
+                    {DelayTime::create(t),
+                     MoveTo::create(t, {within(design_.width), within(design_.height)})});
+        }
+    }
+
+    void addSprite() {
+        auto sprite = Sprite::create(textures_[random_() % textures_.size()]);
+        sprite->setPosition(within(design_.width * 1.2f) - design_.width * 0.1f,
+                            within(design_.height * 1.2f) - design_.height * 0.1f);
+        sprite->setRotation(random_() % 4 == 0 ? within(360) : 0);
+        sprite->setScale(random_() % 3 == 0 ? 1 : 0.5f + within(2));
+        if (random_() % 5 == 0) sprite->setBlendFunc(BlendFunc::additive());
+        sprite->runAction(randomAction());
+        scene_->addChild(sprite, int(random_() % 9) - 4);
+        sprites_.push_back(sprite);
+    }
+
+    void removeSprite() {
+        const size_t i = random_() % sprites_.size();
+        sprites_[i]->removeFromParent();
+        sprites_.erase(sprites_.begin() + ptrdiff_t(i));
+    }
+
+    // A brush mark into the render texture, as a child paints.
+    void stamp() {
+        auto brush = Sprite::create(textures_[0]);
+        brush->setPosition(within(design_.width / 2), within(design_.height / 2));
+        brush->setRotation(within(360));
+        if (random_() % 2) brush->setBlendFunc(BlendFunc::eraser());
+        auto scope = canvas_->draw();
+        brush->visit(ctx().director().renderer());
+    }
+
+    std::mt19937 random_;
+    Size design_;
+    Ptr<Scene> scene_;
+    Ptr<RenderTexture> canvas_;
+    std::vector<Ptr<Texture>> textures_;
+    std::vector<Ptr<Sprite>> sprites_;
+};
+
+void expectTrackedFramesMatchFullRedraws(Size frame, Size design, uint32_t seed) {
+    HarnessOptions options;
+    options.frame = frame;
+    options.drawEveryTick = true;
+    Harness harness(options);
+    harness.setDesignResolution(design);
+    Director& director = harness.director();
+    ASSERT_TRUE(director.isDamageTracking());
+    RandomScene first(seed, design), second(seed + 1, design);
+    harness.runScene(first.scene());
+    RenderTarget reference(int(frame.width), int(frame.height));
+    const int64_t screenPixels = int64_t(frame.width) * int64_t(frame.height);
+    int partial = 0;
+    for (int tick = 0; tick < 240; ++tick) {
+        if (tick == 80) director.replaceScene(TransitionFade::create(0.4, second.scene()));
+        if (tick == 160)
+            director.replaceScene(TransitionPageTurn::create(0.4, first.scene(), false));
+        (tick < 120 ? first : second).stir();
+        harness.tick();
+        director.drawWholeFrame(reference);
+        ASSERT_EQ(director.screen().pixels(), reference.pixels())
+            << "seed " << seed << ", tick " << tick;
+        partial += director.lastRedrawnPixels() < screenPixels;
+    }
+    EXPECT_GT(partial, 120) << "most ticks redraw only part of the screen";
+}
+
+TEST(DamageTracking, RandomScenesMatchFullRedrawsFrameAfterFrame) {
+    for (uint32_t seed : {1u, 2u, 3u})
+        expectTrackedFramesMatchFullRedraws({250, 400}, {160, 240}, seed);
+}
+
+TEST(DamageTracking, UpscaledScreensWithBarsMatchFullRedraws) {
+    expectTrackedFramesMatchFullRedraws({300, 330}, {160, 240}, 9);
+}
+
+}  // namespace
+}  // namespace easel
