@@ -84,6 +84,7 @@ class RenderTexture : public Node {
     // Mutable access counts as a change of the image the node shows.
     [[nodiscard]] RenderTarget& target() {
         ++version_;
+        target_.markChanged({0, 0, target_.width(), target_.height()});
         return target_;
     }
     [[nodiscard]] const RenderTarget& target() const { return target_; }

@@ -42,24 +42,27 @@ class RenderTarget {
     [[nodiscard]] const uint8_t* row(int y) const {
         return pixels_.data() + size_t(y) * width_ * 4;
     }
-    [[nodiscard]] std::vector<uint8_t>& pixels() { return pixels_; }
+    // Mutable access counts as a change of every pixel (see takeChanged).
+    [[nodiscard]] std::vector<uint8_t>& pixels() {
+        changed_ = {0, 0, width_, height_};
+        return pixels_;
+    }
     [[nodiscard]] const std::vector<uint8_t>& pixels() const { return pixels_; }
     [[nodiscard]] Color4B pixel(int x, int y) const;  // y counted from the bottom
     void clear(Color4B premultiplied);
     // Copies a rectangle out in GL row order (bottom row first), 4 bytes a pixel.
     void readPixels(int x, int y, int w, int h, uint8_t* out) const;
 
+    // What changed since the last takeChanged(): clear() and mutable pixels() count as every
+    // pixel, the software renderer marks what each quad may cover. Code writing through row()
+    // marks what it wrote.
+    void markChanged(const PixelBox& box);
+    [[nodiscard]] PixelBox takeChanged();
+
   private:
     int width_, height_;
     std::vector<uint8_t> pixels_;
-};
-
-// A half-open box of target pixels, x0 ≤ x < x1, y0 ≤ y < y1 (rows from the bottom).
-struct PixelBox {
-    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    [[nodiscard]] bool isEmpty() const { return x0 >= x1 || y0 >= y1; }
-    [[nodiscard]] int64_t area() const { return isEmpty() ? 0 : int64_t(x1 - x0) * (y1 - y0); }
-    bool operator==(const PixelBox&) const = default;
+    PixelBox changed_;
 };
 
 // One textured (or solid, when texture is null) quad of the draw list.
@@ -110,6 +113,10 @@ struct SoftwareRendererOptions {
     // the same bytes. Counted in cachedBytes().
     bool keepLayers = true;
 };
+
+// The target pixels whose centres a quad may cover, one pixel wider all round for rounding,
+// within a width × height target; the whole target when its corners are not finite.
+[[nodiscard]] PixelBox pixelBoundsOf(const QuadDraw& quad, int width, int height);
 
 // The CPU implementation.
 std::unique_ptr<Renderer> makeSoftwareRenderer(const SoftwareRendererOptions& options = {});

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -34,12 +35,19 @@ class Texture : public Ref {
     [[nodiscard]] bool isPlaceholder() const { return width_ == 0 || height_ == 0; }
     [[nodiscard]] bool isFlippedVertically() const { return flipped_; }
     [[nodiscard]] const std::vector<uint8_t>& pixels() const { return pixels_; }
-    // Counts as a change of the image (see generation); change the pixels right away, not later
-    // through a kept reference.
+    // Counts as a change of every texel (see generation); change the pixels right away, not
+    // later through a kept reference.
     [[nodiscard]] std::vector<uint8_t>& mutablePixels() {
         ++generation_;
+        changes_.clear();  // where it changed is not known
         return pixels_;
     }
+    // Copies the stored rows the box spans from a same-size source, as one change of the image
+    // whose place is known (the box, in stored texels).
+    void updateRows(const std::vector<uint8_t>& source, const PixelBox& box);
+    // The stored texels that changed after the given generation, when every change since was
+    // made by updateRows and is still remembered (the last few are); empty when none changed.
+    [[nodiscard]] std::optional<PixelBox> changedSince(uint64_t generation) const;
     // Moves on each mutablePixels(), so caches of what the texture looked like know it changed.
     [[nodiscard]] uint64_t generation() const { return generation_; }
     // Name it was loaded under, for logs.
@@ -51,6 +59,8 @@ class Texture : public Ref {
     int width_ = 0, height_ = 0;
     bool flipped_ = false;
     uint64_t generation_ = 0;
+    // The boxes of the latest updateRows changes, oldest first; the last is generation_'s.
+    std::vector<PixelBox> changes_;
     std::vector<uint8_t> pixels_;
     std::string name_;
 };

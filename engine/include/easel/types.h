@@ -177,4 +177,24 @@ constexpr float degreesToRadians(float deg) {
     return deg * 0.01745329251994329577f;
 }
 
+// A half-open box of pixels (of a target or a texture), x0 ≤ x < x1, y0 ≤ y < y1 (rows from the
+// bottom).
+struct PixelBox {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    [[nodiscard]] bool isEmpty() const { return x0 >= x1 || y0 >= y1; }
+    [[nodiscard]] int64_t area() const { return isEmpty() ? 0 : int64_t(x1 - x0) * (y1 - y0); }
+    bool operator==(const PixelBox&) const = default;
+    // The smallest box holding both (an empty box adds nothing).
+    [[nodiscard]] PixelBox joined(const PixelBox& o) const {
+        if (isEmpty()) return o;
+        if (o.isEmpty()) return *this;
+        return {x0 < o.x0 ? x0 : o.x0, y0 < o.y0 ? y0 : o.y0, x1 > o.x1 ? x1 : o.x1,
+                y1 > o.y1 ? y1 : o.y1};
+    }
+    [[nodiscard]] PixelBox intersected(const PixelBox& o) const {
+        return {x0 > o.x0 ? x0 : o.x0, y0 > o.y0 ? y0 : o.y0, x1 < o.x1 ? x1 : o.x1,
+                y1 < o.y1 ? y1 : o.y1};
+    }
+};
+
 }  // namespace easel

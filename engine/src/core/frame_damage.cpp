@@ -6,34 +6,16 @@
 #include <unordered_map>
 
 #include "easel/texture.h"
+#include "render/raster/quad_raster.h"
 
 namespace easel {
 
 namespace {
 
-// The pixels whose centres a quad may cover, one pixel wider all round for rounding.
-PixelBox boxOf(const QuadDraw& quad, const RenderTarget& target) {
-    const Affine& m = quad.transform;
-    const float w = quad.size.width, h = quad.size.height;
-    const Vec2 corners[4] = {m.apply({0, 0}), m.apply({w, 0}), m.apply({0, h}), m.apply({w, h})};
-    float minX = corners[0].x, maxX = minX, minY = corners[0].y, maxY = minY;
-    for (const Vec2& c : corners) {
-        minX = std::min(minX, c.x), maxX = std::max(maxX, c.x);
-        minY = std::min(minY, c.y), maxY = std::max(maxY, c.y);
-    }
-    if (!std::isfinite(minX) || !std::isfinite(maxX) || !std::isfinite(minY) ||
-        !std::isfinite(maxY))
-        return {0, 0, target.width(), target.height()};
-    const auto clampTo = [](float v, int limit) { return int(std::clamp(v, 0.0f, float(limit))); };
-    return {clampTo(std::floor(minX) - 1, target.width()),
-            clampTo(std::floor(minY) - 1, target.height()),
-            clampTo(std::ceil(maxX) + 1, target.width()),
-            clampTo(std::ceil(maxY) + 1, target.height())};
-}
-
+// Equal in every field but the texture's generation.
 bool sameQuad(const ScreenRecorder::Quad& a, const ScreenRecorder::Quad& b) {
     const QuadDraw &p = a.quad, &q = b.quad;
-    return p.texture == q.texture && a.generation == b.generation && p.texRect == q.texRect &&
+    return p.texture == q.texture && p.texRect == q.texRect &&
            p.rotatedTexRect == q.rotatedTexRect && p.flipX == q.flipX && p.flipY == q.flipY &&
            p.size == q.size && p.transform == q.transform && p.color == q.color &&
            p.blend == q.blend;
@@ -42,12 +24,36 @@ bool sameQuad(const ScreenRecorder::Quad& a, const ScreenRecorder::Quad& b) {
 // A hash over the fields sameQuad compares, to find candidates quickly.
 size_t hashOf(const ScreenRecorder::Quad& a) {
     const QuadDraw& q = a.quad;
-    size_t h = std::hash<const void*>()(q.texture) ^ (a.generation * 0x9E3779B97F4A7C15ull);
+    size_t h = std::hash<const void*>()(q.texture);
     const float fields[] = {q.transform.a,      q.transform.b,     q.transform.c, q.transform.d,
                             q.transform.tx,     q.transform.ty,    q.size.width,  q.size.height,
                             q.texRect.origin.x, q.texRect.origin.y};
     for (float f : fields) h = h * 1099511628211ull ^ std::hash<float>()(f);
     return h ^ (size_t(q.color.r) << 1) ^ (size_t(q.color.a) << 9);
+}
+
+// The screen pixels that show the texels of a stored-texel box, one texel wider all round (a
+// bilinear sample reads its neighbours), within the quad's own box.
+PixelBox screenBoxOf(const ScreenRecorder::Quad& q, const PixelBox& texels,
+                     const PixelBox& screen) {
+    if (texels.isEmpty()) return {};
+    const std::optional<raster::DAffine> toLocal = raster::localToTexels(q.quad).inverted();
+    if (!toLocal) return q.box;
+    const raster::DAffine toScreen = raster::DAffine::from(q.quad.transform) * *toLocal;
+    const double xs[2] = {texels.x0 - 1.0, texels.x1 + 1.0},
+                 ys[2] = {texels.y0 - 1.0, texels.y1 + 1.0};
+    double minX = 1e30, maxX = -1e30, minY = 1e30, maxY = -1e30;
+    for (double x : xs)
+        for (double y : ys) {
+            const double sx = toScreen.x(x, y), sy = toScreen.y(x, y);
+            minX = std::min(minX, sx), maxX = std::max(maxX, sx);
+            minY = std::min(minY, sy), maxY = std::max(maxY, sy);
+        }
+    const auto clampTo = [](double v, int limit) { return int(std::clamp(v, 0.0, double(limit))); };
+    const PixelBox box{
+        clampTo(std::floor(minX) - 1, screen.x1), clampTo(std::floor(minY) - 1, screen.y1),
+        clampTo(std::ceil(maxX) + 1, screen.x1), clampTo(std::ceil(maxY) + 1, screen.y1)};
+    return box.intersected(q.box);
 }
 
 uint64_t generationOf(const QuadDraw& quad) {
@@ -82,7 +88,8 @@ Affine ScreenRecorder::viewTransform() const {
 void ScreenRecorder::drawQuad(const QuadDraw& quad) {
     if (stack_.empty()) return;
     if (!stack_.back().recorded) return real_.drawQuad(quad);
-    quads_.push_back({quad, generationOf(quad), boxOf(quad, screen_),
+    quads_.push_back({quad, generationOf(quad),
+                      pixelBoundsOf(quad, screen_.width(), screen_.height()),
                       Ptr<Texture>(const_cast<Texture*>(quad.texture))});
 }
 
@@ -106,15 +113,25 @@ std::vector<PixelBox> FrameDamage::compare(const std::vector<ScreenRecorder::Qua
         std::vector<bool> lastMatched(last_.size(), false);
         size_t next = 0;  // the first quad of the last frame still free to match
         for (const ScreenRecorder::Quad& q : frame) {
+            // The first equal quad after the previous match; one whose image changed since
+            // matches too when the image knows where it changed, and damages only that place.
             size_t best = last_.size();
+            PixelBox changed;
             auto [from, to] = lastByHash.equal_range(hashOf(q));
-            for (auto it = from; it != to; ++it)
-                if (it->second >= next && it->second < best && sameQuad(last_[it->second], q))
-                    best = it->second;
+            for (auto it = from; it != to; ++it) {
+                const size_t i = it->second;
+                if (i < next || i >= best || !sameQuad(last_[i], q)) continue;
+                if (last_[i].generation == q.generation) {
+                    best = i, changed = {};
+                } else if (auto texels = q.quad.texture->changedSince(last_[i].generation)) {
+                    best = i, changed = screenBoxOf(q, *texels, screen);
+                }
+            }
             if (best == last_.size()) {
                 if (!q.box.isEmpty()) damage.push_back(q.box);
                 continue;
             }
+            if (!changed.isEmpty()) damage.push_back(changed);
             lastMatched[best] = true;
             next = best + 1;
         }

@@ -1,6 +1,7 @@
 // RenderTarget: a premultiplied RGBA8 buffer with GL's bottom-up row order.
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "easel/renderer.h"
 #include "render/raster/pixel_math_sse2.h"
@@ -18,7 +19,16 @@ Color4B RenderTarget::pixel(int x, int y) const {
     return {p[0], p[1], p[2], p[3]};
 }
 
+void RenderTarget::markChanged(const PixelBox& box) {
+    changed_ = changed_.joined(box.intersected({0, 0, width_, height_}));
+}
+
+PixelBox RenderTarget::takeChanged() {
+    return std::exchange(changed_, PixelBox{});
+}
+
 void RenderTarget::clear(Color4B premultiplied) {
+    changed_ = {0, 0, width_, height_};
     const uint8_t bytes[4] = {premultiplied.r, premultiplied.g, premultiplied.b, premultiplied.a};
     if (bytes[0] == bytes[1] && bytes[1] == bytes[2] && bytes[2] == bytes[3]) {
         std::memset(pixels_.data(), bytes[0], pixels_.size());

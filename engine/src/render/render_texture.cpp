@@ -181,7 +181,9 @@ void RenderTexture::refreshImage() {
         image_->setName("render texture");
     }
     if (imageVersion_ != version_) {
-        image_->mutablePixels() = target_.pixels();  // same size: reuses the buffer
+        // Only the rows drawn into since the last copy; the image remembers where it changed,
+        // so a frame redraws only that part of what shows it.
+        image_->updateRows(std::as_const(target_).pixels(), target_.takeChanged());
         imageVersion_ = version_;
     }
 }

@@ -46,11 +46,10 @@ class SoftwareRenderer final : public Renderer {
         RenderTarget& target = *stack_.back().first;
         const RenderTarget* samples =
             layers_ ? layers_->samplesFor(quad, target, pool_.get()) : nullptr;
-        PixelBox area = rowsOf(quad, target);
-        if (clip_)
-            area = {std::max(area.x0, clip_->x0), std::max(area.y0, clip_->y0),
-                    std::min(area.x1, clip_->x1), std::min(area.y1, clip_->y1)};
+        PixelBox area = pixelBoundsOf(quad, target.width(), target.height());
+        if (clip_) area = area.intersected(*clip_);
         if (area.isEmpty()) return;
+        target.markChanged(area);
         const int bands = bandsFor(quad, area);
         if (bands <= 1) return raster::drawQuad(target, quad, {.clip = area, .samples = samples});
         // Rows are drawn independently of each other, so bands give the bytes of one pass.
@@ -70,19 +69,6 @@ class SoftwareRenderer final : public Renderer {
     }
 
   private:
-    // The target rows the quad's corners span (a little generous; the rasteriser decides).
-    static PixelBox rowsOf(const QuadDraw& quad, const RenderTarget& target) {
-        const Affine& m = quad.transform;
-        const float w = quad.size.width, h = quad.size.height;
-        const float ys[4] = {m.apply({0, 0}).y, m.apply({w, 0}).y, m.apply({0, h}).y,
-                             m.apply({w, h}).y};
-        const float low = *std::min_element(ys, ys + 4), high = *std::max_element(ys, ys + 4);
-        if (!std::isfinite(low) || !std::isfinite(high)) return {};
-        return {0, int(std::clamp(std::floor(low) - 1.0f, 0.0f, float(target.height()))),
-                target.width(),
-                int(std::clamp(std::ceil(high) + 1.0f, 0.0f, float(target.height())))};
-    }
-
     int bandsFor(const QuadDraw& quad, const PixelBox& rows) const {
         if (!pool_ || rows.isEmpty()) return 1;
         const Affine& m = quad.transform;
@@ -101,6 +87,23 @@ class SoftwareRenderer final : public Renderer {
 };
 
 }  // namespace
+
+PixelBox pixelBoundsOf(const QuadDraw& quad, int width, int height) {
+    const Affine& m = quad.transform;
+    const float w = quad.size.width, h = quad.size.height;
+    const Vec2 corners[4] = {m.apply({0, 0}), m.apply({w, 0}), m.apply({0, h}), m.apply({w, h})};
+    float minX = corners[0].x, maxX = minX, minY = corners[0].y, maxY = minY;
+    for (const Vec2& c : corners) {
+        minX = std::min(minX, c.x), maxX = std::max(maxX, c.x);
+        minY = std::min(minY, c.y), maxY = std::max(maxY, c.y);
+    }
+    if (!std::isfinite(minX) || !std::isfinite(maxX) || !std::isfinite(minY) ||
+        !std::isfinite(maxY))
+        return {0, 0, width, height};
+    const auto clampTo = [](float v, int limit) { return int(std::clamp(v, 0.0f, float(limit))); };
+    return {clampTo(std::floor(minX) - 1, width), clampTo(std::floor(minY) - 1, height),
+            clampTo(std::ceil(maxX) + 1, width), clampTo(std::ceil(maxY) + 1, height)};
+}
 
 std::unique_ptr<Renderer> makeSoftwareRenderer(const SoftwareRendererOptions& options) {
     return std::make_unique<SoftwareRenderer>(

@@ -1,6 +1,8 @@
 // Textures and the texture cache.
 #include "easel/texture.h"
 
+#include <cstring>
+
 #include <iterator>
 
 #include "easel/files.h"
@@ -8,6 +10,32 @@
 #include "easel/png.h"
 
 namespace easel {
+
+namespace {
+constexpr size_t kRememberedChanges = 16;
+}
+
+void Texture::updateRows(const std::vector<uint8_t>& source, const PixelBox& box) {
+    const PixelBox rows = box.intersected({0, 0, width_, height_});
+    const size_t rowBytes = size_t(width_) * 4;
+    if (!rows.isEmpty() && source.size() == pixels_.size())
+        std::memcpy(pixels_.data() + size_t(rows.y0) * rowBytes,
+                    source.data() + size_t(rows.y0) * rowBytes,
+                    size_t(rows.y1 - rows.y0) * rowBytes);
+    ++generation_;
+    if (changes_.size() == kRememberedChanges) changes_.erase(changes_.begin());
+    changes_.push_back(rows.isEmpty() ? PixelBox{} : rows);
+}
+
+std::optional<PixelBox> Texture::changedSince(uint64_t generation) const {
+    if (generation > generation_) return std::nullopt;
+    const uint64_t count = generation_ - generation;
+    if (count > changes_.size()) return std::nullopt;
+    PixelBox changed;
+    for (size_t i = changes_.size() - size_t(count); i < changes_.size(); ++i)
+        changed = changed.joined(changes_[i]);
+    return changed;
+}
 
 Ptr<Texture> Texture::create(int width, int height, std::vector<uint8_t> pixels,
                              bool flippedVertically) {
