@@ -159,9 +159,11 @@ gles::GlesExecutor* gl(int threads = 1) {
 
 // --- peers
 
-// threads 0: one per core, at most 8.
-void runSoftware(benchmark::State& state, const DrawList& list, int threads = 1) {
-    auto renderer = makeSoftwareRenderer({.threads = threads});
+// One thread unless asked; the layers of a list replayed again and again are kept at the
+// target's resolution unless keepLayers is off.
+void runSoftware(benchmark::State& state, const DrawList& list,
+                 SoftwareRendererOptions options = {.threads = 1}) {
+    auto renderer = makeSoftwareRenderer(options);
     for (auto _ : state) {
         replay(list, *renderer);
         benchmark::ClobberMemory();
@@ -196,7 +198,14 @@ void Frame_Software(benchmark::State& s) {
     runSoftware(s, scenes().frame);
 }
 void Frame_SoftwareAllCores(benchmark::State& s) {
-    runSoftware(s, scenes().frame, 0);
+    runSoftware(s, scenes().frame, {.threads = 0});
+}
+// Every layer resampled every frame, as the peers do.
+void Frame_SoftwareSamplingEveryFrame(benchmark::State& s) {
+    runSoftware(s, scenes().frame, {.threads = 1, .keepLayers = false});
+}
+void Frame_SoftwareAllCoresSamplingEveryFrame(benchmark::State& s) {
+    runSoftware(s, scenes().frame, {.threads = 0, .keepLayers = false});
 }
 void Frame_Pixman(benchmark::State& s) {
     runPixman(s, scenes().frame);
@@ -239,6 +248,23 @@ void ReadBack_MemcpyFloor(benchmark::State& state) {
         auto buffer = std::make_unique_for_overwrite<uint8_t[]>(bytes);
         std::memcpy(buffer.get(), canvas.pixels().data(), bytes);
         benchmark::DoNotOptimize(buffer.get());
+        benchmark::ClobberMemory();
+    }
+}
+
+// The measure as the tracing scene takes it now: counted on the canvas's own pixels, no copy;
+// beside a copy of the same bytes into a buffer allocated once.
+void Canvas_CountInPlace(benchmark::State& state) {
+    const RenderTarget& canvas = scenes().canvas;
+    for (auto _ : state) benchmark::DoNotOptimize(countTransparentPixels(canvas));
+}
+
+void Canvas_Memcpy(benchmark::State& state) {
+    const RenderTarget& canvas = scenes().canvas;
+    std::vector<uint8_t> buffer(canvas.pixels().size());
+    for (auto _ : state) {
+        std::memcpy(buffer.data(), canvas.pixels().data(), buffer.size());
+        benchmark::DoNotOptimize(buffer.data());
         benchmark::ClobberMemory();
     }
 }
@@ -303,6 +329,8 @@ void describePeers() {
 
 BENCHMARK(Frame_Software)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(Frame_SoftwareAllCores)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(Frame_SoftwareSamplingEveryFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(Frame_SoftwareAllCoresSamplingEveryFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(Frame_Pixman)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(Frame_LlvmpipeOneThread)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(Frame_LlvmpipeDefaultThreads)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -311,6 +339,8 @@ BENCHMARK(Stamps_Pixman)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(Stamps_LlvmpipeOneThread)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(Stamps_LlvmpipeDefaultThreads)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(ReadBack_CountTransparent)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(Canvas_CountInPlace)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(Canvas_Memcpy)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(ReadBack_MemcpyFloor)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 int main(int argc, char** argv) {
