@@ -23,8 +23,11 @@ namespace dabble {
 
 class DecorationList {
   public:
-    // A list with its own empty layer at (0, 0).
+    // A list with its own empty layer at (0, 0). Not copyable: a copy would share the layer
+    // while keeping its own tags and names.
     DecorationList();
+    DecorationList(const DecorationList&) = delete;
+    DecorationList& operator=(const DecorationList&) = delete;
 
     // The layer the decorations are children of; the scene adds it to itself.
     [[nodiscard]] easel::Sprite* layer() const { return layer_.get(); }
