@@ -143,16 +143,17 @@ void BM_DecodeOneAfterAnother(benchmark::State& state) {
 }
 BENCHMARK(BM_DecodeOneAfterAnother)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The batch load alone: the four images on worker threads.
+// The batch load alone: the first one or all four of the page's images on worker threads.
 void BM_DecodeTogether(benchmark::State& state) {
     GalleryBench& bench = benchFor(4);
+    const std::vector<std::string> paths(bench.pagePaths().begin(),
+                                         bench.pagePaths().begin() + state.range(0));
     for (auto _ : state) {
-        auto textures =
-            easel::loadTextures(bench.context().files(), bench.context().log(), bench.pagePaths());
+        auto textures = easel::loadTextures(bench.context().files(), bench.context().log(), paths);
         benchmark::DoNotOptimize(textures.data());
     }
 }
-BENCHMARK(BM_DecodeTogether)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DecodeTogether)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The store's part: one page read, beside a read of the whole list.
 void BM_StorePage(benchmark::State& state) {
