@@ -14,9 +14,6 @@ namespace {
 using easel::Ptr;
 using easel::Vec2;
 
-constexpr double kMenuMove = 0.2;
-constexpr float kMenuDownY = -30;
-
 // The placement area, in units of s: inside the side margins, below the top bar, above the
 // menu bar (higher when the second-level menu stands raised).
 constexpr float kSideMargin = 30;
@@ -82,8 +79,8 @@ void DrawingScene::selected2Depth(easel::Sprite* marker, Vec2 point) {
 void DrawingScene::hideStep2(int /*unused*/) {
     const float W = deviceSize.width;
     if (easel::Node* menu = step2Menu(step))
-        menu->runAction(easel::MoveTo::create(kMenuMove, {menu->x(), kMenuDownY}));
-    depth2Panel->runAction(easel::MoveTo::create(kMenuMove, {W / 2, kMenuDownY}));
+        menu->runAction(easel::MoveTo::create(kMenuMoveSeconds, {menu->x(), kMenuDownY}));
+    depth2Panel->runAction(easel::MoveTo::create(kMenuMoveSeconds, {W / 2, kMenuDownY}));
 }
 
 // --- pop effects

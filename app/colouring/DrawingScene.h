@@ -56,6 +56,8 @@ class DrawingScene final : public easel::Layer {
     static constexpr int kAccCount = 31;  // 30 stickers and the picture's own accessory
     static constexpr int kBubbleCount = 3;
     static constexpr int kRevealBrushCount = 3;
+    static constexpr float kMenuDownY = -30;         // y of a lowered second-level menu
+    static constexpr double kMenuMoveSeconds = 0.2;  // a menu or the panel going up or down
 
     // A new scene holding a new colouring scene; null when the layer cannot be made.
     static easel::Ptr<easel::Scene> scene();
@@ -367,5 +369,4 @@ class DrawingScene final : public easel::Layer {
     void leave();
 
     bool isLeaving = false;  // a scene change is under way
-
 };

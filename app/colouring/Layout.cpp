@@ -22,7 +22,6 @@ using easel::Vec2;
 
 constexpr double kFirstMoveDelay = 0.5;
 constexpr double kHintDelay = 0.6;
-constexpr float kMenuDownY = -30;
 
 constexpr int kBackZ = -100;
 constexpr int kCanvasZ = 0;

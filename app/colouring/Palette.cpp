@@ -14,9 +14,6 @@ namespace {
 using easel::BlendFunc;
 using easel::Color3B;
 
-constexpr double kMenuMove = 0.2;
-constexpr float kMenuDownY = -30;
-
 constexpr std::array<Color3B, DrawingScene::kCrayonCount> kCrayonPalette{{
     {204, 51, 153},  {237, 20, 91},   {238, 61, 150},  {255, 102, 153}, {255, 153, 153},
     {255, 153, 204}, {255, 215, 232}, {255, 224, 200}, {255, 203, 182}, {255, 255, 153},
@@ -113,13 +110,13 @@ void DrawingScene::changeStep2(int newStep) {
     const float W = deviceSize.width;
     // A move already running on a menu is not stopped: the one started last decides.
     if (easel::Node* old = step2Menu(step))
-        old->runAction(easel::MoveTo::create(kMenuMove, {old->x(), kMenuDownY}));
+        old->runAction(easel::MoveTo::create(kMenuMoveSeconds, {old->x(), kMenuDownY}));
     if (newStep != kEraserStep) {
         if (easel::Node* menu = step2Menu(newStep))
-            menu->runAction(easel::MoveTo::create(kMenuMove, {menu->x(), menuUpY()}));
-        depth2Panel->runAction(easel::MoveTo::create(kMenuMove, {W / 2, float(panelUpY)}));
+            menu->runAction(easel::MoveTo::create(kMenuMoveSeconds, {menu->x(), menuUpY()}));
+        depth2Panel->runAction(easel::MoveTo::create(kMenuMoveSeconds, {W / 2, float(panelUpY)}));
     } else {
-        depth2Panel->runAction(easel::MoveTo::create(kMenuMove, {W / 2, kMenuDownY}));
+        depth2Panel->runAction(easel::MoveTo::create(kMenuMoveSeconds, {W / 2, kMenuDownY}));
     }
 
     if (newStep == 1) pickPaintColor(g_selectedMenu1Num);

@@ -18,7 +18,6 @@ using easel::Color3B;
 using easel::Ptr;
 using easel::Vec2;
 
-constexpr float kStampTurn = 77;  // degrees added to the brush before every stamp
 constexpr int kTwinkleDrawEvery = 10;
 constexpr int kRevealSparkleEvery = 10;
 constexpr int kTwinkleSparkleEvery = 4;
@@ -61,7 +60,8 @@ void DrawingScene::strokeTo(Vec2 p) {
     // run on for them, so every drawn stamp lies and sparkles as it would have.
     auto skip = [&](long long stamps) {
         if (stamps <= 0) return;
-        const double turned = double(brush->rotation()) + double(kStampTurn) * double(stamps);
+        const double turned =
+            double(brush->rotation()) + double(dabble::kStampTurn) * double(stamps);
         brush->setRotation(float(std::fmod(turned, 360.0)));
         if (step == 2) twinkleStamps += stamps;
         // Sparkles come every 4th or 10th stamp: the count's remainder by 20 is all that matters.
@@ -74,7 +74,7 @@ void DrawingScene::strokeTo(Vec2 p) {
                                   dabble::stampReach(*brush));
         skip(span.first);
         for (long long i = span.first; i < span.last; ++i) {
-            brush->setRotation(brush->rotation() + kStampTurn);
+            brush->setRotation(brush->rotation() + dabble::kStampTurn);
             brush->setPosition(lastPoint + travel * (float(i) / d));
             if (step == 2) {
                 if (++twinkleStamps % kTwinkleDrawEvery == 0) brush->visit(renderer);

@@ -13,6 +13,10 @@
 
 namespace dabble {
 
+// Every stamp of a stroke turns the brush this many degrees further, so that a round brush's
+// texture never lines up into a visible pattern.
+inline constexpr float kStampTurn = 77;
+
 struct StampSpan {
     long long count = 0;  // every stamp of the segment
     long long first = 0;  // the stamps that can touch the area: first … last − 1

@@ -21,7 +21,6 @@ constexpr double kLightFade = 0.2;
 constexpr uint8_t kGuideOnOpacity = 30;
 constexpr uint8_t kDimOffOpacity = 20;
 constexpr double kDrawingSoundInterval = 0.9;
-constexpr float kStampTurn = 77;  // degrees added to the brush before every stamp
 
 constexpr double kShutterDelay = 0.8;
 constexpr double kShutterSlide = 1.5;
@@ -346,7 +345,7 @@ void DrawingLineScene::touchesMoved(const easel::TouchSet& touches) {
 void DrawingLineScene::turnBrush(long long stamps) {
     if (stamps > 0)
         brush_->setRotation(
-            float(double(brush_->rotation()) + double(kStampTurn) * double(stamps)));
+            float(double(brush_->rotation()) + double(dabble::kStampTurn) * double(stamps)));
 }
 
 void DrawingLineScene::stampTo(Vec2 p) {
@@ -366,7 +365,7 @@ void DrawingLineScene::stampTo(Vec2 p) {
             lastPoint_, travel, distance, {0, 0, W, H}, dabble::stampReach(*brush_));
         turnBrush(span.first);
         for (long long i = span.first; i < span.last; ++i) {
-            brush_->setRotation(brush_->rotation() + kStampTurn);
+            brush_->setRotation(brush_->rotation() + dabble::kStampTurn);
             brush_->setPosition(lastPoint_ + travel * (float(i) / distance));
             brush_->visit(renderer);
         }
