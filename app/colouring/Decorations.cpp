@@ -50,11 +50,8 @@ constexpr double kSettleDuration = 1.2;
 constexpr float kSettlePeriod = 0.3f;
 
 // The tutorial demonstration sprites on the how-to page.
-constexpr int kDemoAccTag = 5689;
-constexpr int kDemoBubble1Tag = 5690;
-constexpr int kDemoBubble2Tag = 5691;
-constexpr int kStickerCount = 30;
-constexpr int kBubbleImageCount = 3;
+constexpr int kStickerCount = DrawingScene::kAccCount - 1;  // without the own accessory
+constexpr int kBubbleImageCount = DrawingScene::kBubbleCount;
 constexpr Vec2 kDemoPop1{100, 135};
 constexpr Vec2 kDemoPop2{230, 135};
 

@@ -48,6 +48,10 @@ class DrawingScene final : public easel::Layer {
     static constexpr int kDrawingSoundTag = 3355;
     static constexpr int kEraseSoundTag = 3356;
     static constexpr int kPlayLayerTag = 8725;
+    // The how-to page's demonstration sticker and its two bubbles.
+    static constexpr int kDemoAccTag = 5689;
+    static constexpr int kDemoBubble1Tag = 5690;
+    static constexpr int kDemoBubble2Tag = 5691;
     static constexpr int kNoDraggedAcc = -3;
     static constexpr int kStepCount = 6;
     static constexpr int kEraserStep = 5;

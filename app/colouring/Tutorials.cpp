@@ -32,12 +32,9 @@ constexpr double kPageFade = 0.5;
 constexpr int kAccDemoPage = 5;
 constexpr int kBubbleDemoPage = 6;
 constexpr int kEnglishWidePage = 1;
-constexpr float kEnglishPageShift = 30;  // unscaled: the English page 1 is wider
-constexpr int kDemoAccTag = 5689;
-constexpr int kDemoBubble1Tag = 5690;
-constexpr int kDemoBubble2Tag = 5691;
-constexpr int kStickerCount = 30;
-constexpr int kBubbleImageCount = 3;
+constexpr float kEnglishPageShift = 30;                     // unscaled: the English page 1 is wider
+constexpr int kStickerCount = DrawingScene::kAccCount - 1;  // without the own accessory
+constexpr int kBubbleImageCount = DrawingScene::kBubbleCount;
 
 // A point on the screen: x·s from the left or from the right edge, y·s from the bottom or the top.
 struct ScreenPlace {
