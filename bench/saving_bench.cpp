@@ -63,8 +63,8 @@ void BM_TakeScreenShot(benchmark::State& state) {
 }
 BENCHMARK(BM_TakeScreenShot)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// A frame of the colouring scene after one save and after 100: the saves leave nothing behind
-// that is drawn.
+// A full frame of the colouring scene after one save and after 100: the saves leave nothing
+// behind that is drawn.
 void BM_FrameAfterSaves(benchmark::State& state) {
     auto app = launchedApp();
     DrawingScene* scene = openColouring(*app, false);
@@ -73,6 +73,9 @@ void BM_FrameAfterSaves(benchmark::State& state) {
         app->advance(0.6);
     }
     easel::Director& director = app->engine().director();
+    // The whole frame, as the first frame after a scene change draws it: an unchanged frame
+    // with damage tracking would redraw nothing.
+    director.setDamageTracking(false);
     for (auto _ : state) director.drawScene();
     state.counters["children"] = double(scene->children().size());
     state.counters["rss_MB"] = residentMegabytes();
