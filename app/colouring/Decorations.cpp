@@ -24,7 +24,6 @@ constexpr float kBottomMenuClosed = 150;
 // the placement area.
 constexpr float kDragOffBottom = 188;
 
-constexpr int kDecorationEffectZ = 90;
 constexpr int kOwnAccessory = 30;
 constexpr double kAccFadeIn = 0.4;
 
@@ -92,7 +91,7 @@ void DrawingScene::aniPop1() {
     popAnimate =
         easel::Animate::create(easel::Animation::create(std::move(frames), kPopFrameDelay));
     Ptr<easel::Sprite> pop = easel::Sprite::createWithFrameName("pop0.png");
-    addChild(pop, kDecorationEffectZ);
+    addChild(pop, kEffectZ);
     popSprite = pop.get();
 }
 

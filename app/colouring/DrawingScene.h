@@ -60,6 +60,23 @@ class DrawingScene final : public easel::Layer {
     static constexpr int kAccCount = 31;  // 30 stickers and the picture's own accessory
     static constexpr int kBubbleCount = 3;
     static constexpr int kRevealBrushCount = 3;
+    // Drawing order in the scene (higher on top, equal z in the order added).
+    static constexpr int kBackdropZ = -101;  // the canvas image's backdrop during a save
+    static constexpr int kBackZ = -100;      // doneBtn, the save's capture targets
+    static constexpr int kCanvasZ = 0;       // the colour layer, then the canvas
+    static constexpr int kHintZ = 89;        // colour hint, sparkles, the light effect
+    static constexpr int kEffectZ = 90;      // white surround, pops, powder, eraser dust
+    static constexpr int kLightBtnZ = 97;
+    static constexpr int kOutlineZ = 98;     // outline, curtain
+    static constexpr int kDecorationZ = 99;  // side eraser, accessory and bubble layers
+    static constexpr int kMenuZ = 100;       // panel and second-level menus
+    static constexpr int kBarZ = 110;        // top bar, menu bar
+    static constexpr int kStepZ = 111;       // step areas, step highlight
+    static constexpr int kHowToBtnZ = 116;
+    static constexpr int kHowToLayerZ = 117;
+    static constexpr int kPlayLayerZ = 119;
+    static constexpr int kLiftedDecorationZ = 120;   // decorations over the play layer
+    static constexpr int kFlashZ = 1000;             // the white flash after a save
     static constexpr float kMenuDownY = -30;         // y of a lowered second-level menu
     static constexpr double kMenuMoveSeconds = 0.2;  // a menu or the panel going up or down
 

@@ -24,7 +24,6 @@ constexpr double kHintFadeIn = 1.2;
 constexpr double kHintShown = 1.7;
 constexpr double kHintFadeOut = 0.5;
 constexpr double kLightSweep = 1.5;
-constexpr int kLightZ = 89;
 
 constexpr double kFadeIn = 0.3;
 
@@ -101,7 +100,7 @@ void DrawingScene::lightOn() {
         easel::MoveTo::create(kLightSweep, {W / 2, 0}),
         easel::MoveTo::create(kLightSweep, {W / 2, -H}),
     }));
-    addChild(light, kLightZ);
+    addChild(light, kHintZ);
     lightBtn->setTexture("btnLight_on.png");
 }
 

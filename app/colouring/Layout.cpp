@@ -1,10 +1,6 @@
 // The colouring scene's creation: the numbers it starts with and everything that stands on the
-// screen when it opens, in the order it is built. Drawing order is by z, equal z in the order
-// added:
-//   −100 doneBtn · 0 colour layer, then the canvas · 89 colour hint, sparkles · 90 white surround,
-//   pop sprites · 97 light button · 98 outline, curtain · 99 side eraser, decoration layers ·
-//   100 panel and second-level menus · 110 top bar, menu bar · 111 step areas, step highlight ·
-//   116 how-to button · 117 how-to overlay.
+// screen when it opens, in the order it is built. Drawing order is by the z constants of
+// DrawingScene.h, equal z in the order added.
 #include <array>
 
 #include "colouring/DrawingScene.h"
@@ -22,19 +18,6 @@ using easel::Vec2;
 
 constexpr double kFirstMoveDelay = 0.5;
 constexpr double kHintDelay = 0.6;
-
-constexpr int kBackZ = -100;
-constexpr int kCanvasZ = 0;
-constexpr int kHintZ = 89;
-constexpr int kSurroundZ = 90;
-constexpr int kLightZ = 97;
-constexpr int kOutlineZ = 98;
-constexpr int kDecorationZ = 99;
-constexpr int kMenuZ = 100;
-constexpr int kBarZ = 110;
-constexpr int kStepZ = 111;
-constexpr int kHowToBtnZ = 116;
-constexpr int kHowToLayerZ = 117;
 
 // The six invisible touch areas over the menu bar: width and x (before the factor sw).
 struct StepArea {
@@ -143,7 +126,7 @@ void DrawingScene::createFirst() {
         easel::format("%d_%d_color.png", g_selectedThemeNum, g_selectedPicNum);
     colorHint = addSprite(colour, {W / 2, H / 2 - float(imageDownY)}, s, kHintZ);
     colorHint->setOpacity(0);
-    accPopSprite = addSprite("popAcc.png", {-800, -900}, 1, kSurroundZ);
+    accPopSprite = addSprite("popAcc.png", {-800, -900}, 1, kEffectZ);
 }
 
 // --- the picture and the canvas
@@ -208,7 +191,7 @@ void DrawingScene::createTopBar() {
 
     // The white surround hides paint outside the figure; the outline lies over everything.
     addSprite(easel::format("%d_%d_white_bg.png", g_selectedThemeNum, g_selectedPicNum), picture, s,
-              kSurroundZ);
+              kEffectZ);
     addSprite(easel::format("%d_%d_outline.png", g_selectedThemeNum, g_selectedPicNum), picture, s,
               kOutlineZ);
     backBtn = addSprite("btnBack.png", {70 * s, H - 70 * s}, c, kBarZ);
@@ -224,7 +207,7 @@ void DrawingScene::createMenuSystem() {
     staring();
     depth2Panel = addSprite("depth2Bg.png", {W / 2, -30 * s}, s, kMenuZ, {0.5f, 0});
     createMenuBar();
-    lightBtn = addSprite("btnLight_off.png", {W / 2, H}, s, kLightZ, {0.5f, 1});
+    lightBtn = addSprite("btnLight_off.png", {W / 2, H}, s, kLightBtnZ, {0.5f, 1});
 }
 
 void DrawingScene::createMenuBar() {

@@ -23,9 +23,6 @@ using dabble::makeSprite;
 using easel::Ptr;
 using easel::Vec2;
 
-constexpr int kPlayLayerZ = 119;
-constexpr int kLiftedDecorationZ = 120;
-constexpr int kDecorationZ = 99;
 constexpr int kControlsZ = 1;
 constexpr int kAccessoryFrontZ = 100000;  // minus the node's y: lower accessories in front
 constexpr float kPlayMusicVolume = 0.2f;

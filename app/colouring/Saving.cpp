@@ -15,9 +15,6 @@ namespace {
 using easel::Ptr;
 using easel::RenderTexture;
 
-constexpr int kCaptureZ = -100;
-constexpr int kBackdropZ = -101;
-constexpr int kFlashZ = 1000;
 constexpr double kFlashFade = 0.5;
 constexpr const char* kBackdropImage = "recWhite.png";
 
@@ -88,7 +85,7 @@ bool DrawingScene::savePic(const std::string& canvasFile, const std::string& scr
 
 Ptr<RenderTexture> DrawingScene::captureScreen() {
     Ptr<RenderTexture> target = makeCaptureTarget();
-    addChild(target, kCaptureZ);
+    addChild(target, kBackZ);
     easel::Node* root = parent() ? parent() : this;
     auto scope = target->draw();
     // The scene holds the target too; a target never draws itself into itself.
@@ -99,7 +96,7 @@ Ptr<RenderTexture> DrawingScene::captureScreen() {
 Ptr<RenderTexture> DrawingScene::takeScreenShot1() {
     const float s = g_phoneScale;
     Ptr<RenderTexture> target = makeCaptureTarget();
-    addChild(target, kCaptureZ);
+    addChild(target, kBackZ);
 
     Ptr<easel::Sprite> colour = easel::Sprite::create(Ptr<easel::Texture>(colorLayer->texture()));
     colour->setScale(s);

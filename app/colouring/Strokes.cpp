@@ -23,7 +23,6 @@ constexpr int kRevealSparkleEvery = 10;
 constexpr int kTwinkleSparkleEvery = 4;
 constexpr int kSparkleRepeats = 3;
 constexpr double kRevealPulse = 0.5;
-constexpr int kEffectZ = 90;
 constexpr int kBandParticleEvery = 10;
 constexpr double kDrawingSoundInterval = 0.9;
 constexpr double kEraseSoundInterval = 0.7;
