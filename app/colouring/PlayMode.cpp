@@ -15,6 +15,7 @@
 #include "easel/particles.h"
 #include "shell/Globals.h"
 #include "shell/HostCalls.h"
+#include "shell/Language.h"
 #include "shell/SceneKit.h"
 
 namespace {
@@ -197,7 +198,7 @@ void DrawingScene::textAni2() {
 }
 
 void DrawingScene::readText() {
-    if (g_language == 0)
+    if (dabble::currentLanguage() == dabble::Language::Korean)
         dabble::jniReadingSound(g_selectedThemeNum, g_selectedPicNum);
     else
         dabble::jniReadingSoundEn(g_selectedThemeNum, g_selectedPicNum);

@@ -13,6 +13,7 @@
 #include "easel/context.h"
 #include "easel/log.h"
 #include "shell/Globals.h"
+#include "shell/Language.h"
 #include "shell/SceneKit.h"
 
 namespace {
@@ -215,7 +216,8 @@ void DrawingScene::touchHowTo(Vec2 p) {
 void DrawingScene::showHowToPage(int mark) {
     howToPage->setTexture(dabble::localised(easel::format("howToColor%d.png", mark)));
     Vec2 at = kMarks[size_t(mark)].page.resolve();
-    if (mark == kEnglishWidePage && g_language == 1) at.x += kEnglishPageShift;
+    if (mark == kEnglishWidePage && dabble::currentLanguage() == dabble::Language::English)
+        at.x += kEnglishPageShift;
     howToPage->setPosition(at);
     howToPage->removeAllChildren(easel::Cleanup::Yes);
 

@@ -26,7 +26,6 @@ constexpr int kInfoScreenZ = 200;
 constexpr float kPressedScale = 0.95f;
 constexpr uint8_t kGlowOpacity = 150;
 
-using dabble::boxContains;
 using dabble::fadeTo;
 using dabble::localised;
 using dabble::makeHitArea;

@@ -27,7 +27,6 @@ constexpr uint8_t kDimmedArrow = 50;
 constexpr int kPicZ = 1;
 constexpr int kThumbZ = 1;
 
-using dabble::boxContains;
 using dabble::makeHitArea;
 using dabble::makeSprite;
 using dabble::touchPoint;

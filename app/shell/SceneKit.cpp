@@ -47,12 +47,6 @@ easel::Vec2 touchPoint(const easel::TouchSet& touches, const easel::FingerTracke
     return easel::oneTouch(touches, tracker).location();
 }
 
-bool boxContains(easel::Vec2 position, easel::Size size, easel::Vec2 anchor, easel::Vec2 p) {
-    const easel::Rect box{position.x - size.width * anchor.x, position.y - size.height * anchor.y,
-                          size.width, size.height};
-    return box.contains(p);
-}
-
 void startMusicSoon(easel::Node& layer, std::function<void()> playBg) {
     easel::ctx().audio().setMusicVolume(kScreenMusicVolume);
     layer.runAction(easel::Sequence::create({

@@ -1,6 +1,6 @@
 // Small pieces every screen builds with: the scene that holds a screen's layer, sprites placed
 // in one call, the invisible touch areas cut from "redRectangle.png", names in the current
-// language, the box rule of the hit tests and the 0.5 s fade between screens.
+// language and the 0.5 s fade between screens.
 #pragma once
 
 #include <functional>
@@ -34,10 +34,6 @@ std::string localised(const std::string& name);
 // tracked finger's when the screen tracks one and it is in the set.
 easel::Vec2 touchPoint(const easel::TouchSet& touches);
 easel::Vec2 touchPoint(const easel::TouchSet& touches, const easel::FingerTracker& tracker);
-
-// The hit-test rule of every screen (see shell/HitTest.h for the screens' variants): p lies in the
-// box from position − size·anchor to position + size·(1 − anchor), edges included.
-bool boxContains(easel::Vec2 position, easel::Size size, easel::Vec2 anchor, easel::Vec2 p);
 
 // The title-screen way of starting a screen's music: the music volume set to 0.2 at once, and
 // playBg called on the layer 0.5 s later (the layer's own action, so it stops with the layer).

@@ -138,10 +138,9 @@ void ArtworkStore::stageSavedEntry(const SaveRequest& request, int p, int n) {
     stageDecorations(theme, p, request.accessories, request.bubbles);
 
     store_.setInteger(keys::galleryPlus(theme), n + 1);
-    const int k = i;
-    store_.setInteger(keys::entryCount(theme), k + 1);
-    store_.setString(keys::entryName(theme, k), std::to_string(n));
-    if (theme == 1) log_.print("savePic() [num] : %d", k);
+    store_.setInteger(keys::entryCount(theme), i + 1);
+    store_.setString(keys::entryName(theme, i), std::to_string(n));
+    if (theme == 1) log_.print("savePic() [num] : %d", i);
 }
 
 void ArtworkStore::stageDecorations(int theme, int p, const std::vector<Decoration>& accessories,
@@ -168,8 +167,7 @@ bool ArtworkStore::removeChecked(int theme, int d, const std::string* expectedNa
         return false;
     }
 
-    log_.print("delete: gallery number %s",
-               store_.string(keys::entryName(theme, d), "").c_str());
+    log_.print("delete: gallery number %s", store_.string(keys::entryName(theme, d), "").c_str());
     std::string doomed;
     {
         easel::KeyValueStore::Transaction transaction(store_);
@@ -344,11 +342,6 @@ GalleryPage ArtworkStore::page(int theme, int page) {
         result.names.push_back(std::move(name));
     }
     return result;
-}
-
-std::string ArtworkStore::screenImagePath(int theme, int recordIndex) {
-    return screenImagePathOf(theme, recordIndex,
-                             store_.string(keys::entryName(theme, recordIndex), ""));
 }
 
 std::string ArtworkStore::screenImagePathOf(int theme, int recordIndex,

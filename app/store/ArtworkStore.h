@@ -115,7 +115,6 @@ class ArtworkStore {
     // The entries of one page, reading only their own keys.
     [[nodiscard]] GalleryPage page(int theme, int page);
     // The full path of an entry's screen image, empty when its name is not a gallery number.
-    [[nodiscard]] std::string screenImagePath(int theme, int recordIndex);
 
   private:
     void stageSavedEntry(const SaveRequest& request, int decorationIndex, int galleryNumber);

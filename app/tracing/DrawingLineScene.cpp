@@ -389,9 +389,9 @@ void DrawingLineScene::touchesEnded(const easel::TouchSet& touches) {
 }
 
 void DrawingLineScene::rewardIfDone() {
-    if (!canvas_) return;
-    const float cleared = getPercentageTransparent(*canvas_);
-    if (cleared <= kDoneThreshold || isDone_) return;
+    // Once the box is open there is nothing left to measure for.
+    if (!canvas_ || isDone_) return;
+    if (getPercentageTransparent(*canvas_) <= kDoneThreshold) return;
 
     easel::ctx().audio().playEffect("btn_pouder_active.mp3");
     isDone_ = true;

@@ -38,16 +38,19 @@ bool canRun(Scene* scene, Log& log, const char* what) {
     return true;
 }
 
+void fillBox(RenderTarget& target, const PixelBox& box, Color4B color) {
+    const uint8_t bytes[4] = {color.r, color.g, color.b, color.a};
+    for (int y = box.y0; y < box.y1; ++y) {
+        uint8_t* p = target.row(y) + size_t(box.x0) * 4;
+        for (int x = box.x0; x < box.x1; ++x, p += 4) std::memcpy(p, bytes, 4);
+    }
+}
+
 // Blackens every pixel whose centre lies outside the design area, as a GL viewport would have
 // kept them: nodes placed beyond the design edges must not show in the bars.
 void blackenBars(RenderTarget& target, const Rect& viewport) {
     const auto fill = [&](int y, int from, int to) {
-        uint8_t* row = target.row(y);
-        for (int x = std::max(0, from); x < std::min(target.width(), to); ++x) {
-            uint8_t* p = row + size_t(x) * 4;
-            p[0] = p[1] = p[2] = 0;
-            p[3] = 255;
-        }
+        fillBox(target, {std::max(0, from), y, std::min(target.width(), to), y + 1}, kBlack);
     };
     // The first and last pixel columns and rows whose centres are inside.
     const int x0 = int(std::ceil(viewport.minX() - 0.5f)),
@@ -61,14 +64,6 @@ void blackenBars(RenderTarget& target, const Rect& viewport) {
             fill(y, 0, x0);
             fill(y, x1 + 1, target.width());
         }
-    }
-}
-
-void fillBox(RenderTarget& target, const PixelBox& box, Color4B color) {
-    const uint8_t bytes[4] = {color.r, color.g, color.b, color.a};
-    for (int y = box.y0; y < box.y1; ++y) {
-        uint8_t* p = target.row(y) + size_t(box.x0) * 4;
-        for (int x = box.x0; x < box.x1; ++x, p += 4) std::memcpy(p, bytes, 4);
     }
 }
 

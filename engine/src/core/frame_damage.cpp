@@ -148,13 +148,9 @@ std::vector<PixelBox> mergeBoxes(std::vector<PixelBox> boxes, size_t most) {
     const auto touch = [](const PixelBox& a, const PixelBox& b) {
         return a.x0 <= b.x1 && b.x0 <= a.x1 && a.y0 <= b.y1 && b.y0 <= a.y1;
     };
-    const auto join = [](const PixelBox& a, const PixelBox& b) {
-        return PixelBox{std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1),
-                        std::max(a.y1, b.y1)};
-    };
     const auto bounds = [&] {
         PixelBox all = boxes.front();
-        for (const PixelBox& b : boxes) all = join(all, b);
+        for (const PixelBox& b : boxes) all = all.joined(b);
         return std::vector<PixelBox>{all};
     };
     // Merging is quadratic in the boxes; a frame where that much changed is one box anyway.
@@ -164,7 +160,7 @@ std::vector<PixelBox> mergeBoxes(std::vector<PixelBox> boxes, size_t most) {
         for (size_t i = 0; i < boxes.size() && !merged; ++i)
             for (size_t j = i + 1; j < boxes.size() && !merged; ++j)
                 if (touch(boxes[i], boxes[j])) {
-                    boxes[i] = join(boxes[i], boxes[j]);
+                    boxes[i] = boxes[i].joined(boxes[j]);
                     boxes.erase(boxes.begin() + ptrdiff_t(j));
                     merged = true;
                 }
