@@ -103,21 +103,24 @@ bool ScreenRecorder::texturesUnchanged() const {
 std::vector<PixelBox> FrameDamage::compare(const std::vector<ScreenRecorder::Quad>& frame,
                                            PixelBox screen) {
     std::vector<PixelBox> damage;
+    std::vector<size_t> hashes(frame.size());
+    for (size_t k = 0; k < frame.size(); ++k) hashes[k] = hashOf(frame[k]);
     if (!known_) {
         damage.push_back(screen);
     } else {
         // Match in order: each quad of this frame takes the first equal quad of the last frame
         // after the previous match. Matches never cross, so an unmatched quad is what changed.
         std::unordered_multimap<size_t, size_t> lastByHash;
-        for (size_t i = 0; i < last_.size(); ++i) lastByHash.emplace(hashOf(last_[i]), i);
+        for (size_t i = 0; i < last_.size(); ++i) lastByHash.emplace(lastHashes_[i], i);
         std::vector<bool> lastMatched(last_.size(), false);
         size_t next = 0;  // the first quad of the last frame still free to match
-        for (const ScreenRecorder::Quad& q : frame) {
+        for (size_t k = 0; k < frame.size(); ++k) {
+            const ScreenRecorder::Quad& q = frame[k];
             // The first equal quad after the previous match; one whose image changed since
             // matches too when the image knows where it changed, and damages only that place.
             size_t best = last_.size();
             PixelBox changed;
-            auto [from, to] = lastByHash.equal_range(hashOf(q));
+            auto [from, to] = lastByHash.equal_range(hashes[k]);
             for (auto it = from; it != to; ++it) {
                 const size_t i = it->second;
                 if (i < next || i >= best || !sameQuad(last_[i], q)) continue;
@@ -139,6 +142,7 @@ std::vector<PixelBox> FrameDamage::compare(const std::vector<ScreenRecorder::Qua
             if (!lastMatched[i] && !last_[i].box.isEmpty()) damage.push_back(last_[i].box);
     }
     last_ = frame;
+    lastHashes_ = std::move(hashes);
     known_ = true;
     return mergeBoxes(std::move(damage), kMaxBoxes);
 }

@@ -75,6 +75,7 @@ class FrameDamage {
 
   private:
     std::vector<ScreenRecorder::Quad> last_;
+    std::vector<size_t> lastHashes_;  // hashOf of each quad of last_, so each quad hashes once
     bool known_ = false;
 };
 
