@@ -2,6 +2,9 @@
 // directory, a 720 × 1280 frame and the large device profile.
 #pragma once
 
+#include <unistd.h>
+
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,6 +29,14 @@ inline std::unique_ptr<easel::Context> makeLargeProfileContext(const std::string
     context->director().setDesignResolution(kLargeDesignSize);
     applyProfileRule();
     return context;
+}
+
+// The process's resident memory in kB, from /proc.
+inline long residentKilobytes() {
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0, resident = 0;
+    statm >> pages >> resident;
+    return resident * (sysconf(_SC_PAGESIZE) / 1024);
 }
 
 }  // namespace dabble::bench

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_context.h"
 #include "colouring/DrawingScene.h"
 #include "easel/context.h"
 #include "easel/png.h"
@@ -34,16 +35,7 @@ class ColouringBench {
         dir_ = std::filesystem::temp_directory_path() /
                ("dabble-colouring-bench-" + std::to_string(getpid()));
         std::filesystem::create_directories(dir_);
-        easel::ContextParts parts;
-        parts.log = std::make_shared<easel::Log>();
-        parts.files = std::make_unique<easel::FileSystem>(
-            *parts.log, std::vector<std::string>{DABBLE_BENCH_ASSETS}, dir_.string());
-        parts.renderer = easel::makeSoftwareRenderer();
-        context_ = std::make_unique<easel::Context>(std::move(parts));
-        context_->makeCurrent();
-        director().setFrameSize({720, 1280});
-        director().setDesignResolution(dabble::kLargeDesignSize);
-        dabble::applyProfileRule();
+        context_ = dabble::bench::makeLargeProfileContext(DABBLE_BENCH_ASSETS, dir_.string());
         g_selectedThemeNum = 0;
         g_selectedPicNum = 1;
     }
@@ -78,13 +70,6 @@ class ColouringBench {
     std::unique_ptr<easel::Context> context_;
     DrawingScene* scene_ = nullptr;
 };
-
-long residentKilobytes() {
-    std::ifstream statm("/proc/self/statm");
-    long pages = 0, resident = 0;
-    statm >> pages >> resident;
-    return resident * (sysconf(_SC_PAGESIZE) / 1024);
-}
 
 // --- opening the scene
 
@@ -194,8 +179,8 @@ void BM_ThirtyVisitsResidentMemory(benchmark::State& state) {
             director.runWithScene(easel::Scene::create());
             director.tick(kTick);
             director.purgeCachedData();
-            if (visit == 1) first = residentKilobytes();
-            last = residentKilobytes();
+            if (visit == 1) first = dabble::bench::residentKilobytes();
+            last = dabble::bench::residentKilobytes();
         }
     }
     state.counters["rss_after_1_kB"] = double(first);

@@ -3,11 +3,9 @@
 // a saved picture with 30 decorations (the canvas image decoded and drawn, the decorations
 // rebuilt). All on the launched app with the generated asset pack and the SQLite store.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
-
-#include <cstdio>
 
 #include "app_harness.h"
+#include "bench_context.h"
 #include "colouring/DrawingScene.h"
 #include "easel/director.h"
 #include "shell/Globals.h"
@@ -15,16 +13,6 @@
 namespace {
 
 using dabble::test::AppHarness;
-
-// The process's resident memory in MB, from /proc.
-double residentMegabytes() {
-    long pages = 0, resident = 0;
-    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
-        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
-        std::fclose(f);
-    }
-    return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
-}
 
 std::unique_ptr<AppHarness> launchedApp() {
     dabble::test::HarnessOptions options;
@@ -78,7 +66,7 @@ void BM_FrameAfterSaves(benchmark::State& state) {
     director.setDamageTracking(false);
     for (auto _ : state) director.drawScene();
     state.counters["children"] = double(scene->children().size());
-    state.counters["rss_MB"] = residentMegabytes();
+    state.counters["rss_MB"] = double(dabble::bench::residentKilobytes()) / 1024.0;
 }
 BENCHMARK(BM_FrameAfterSaves)->Arg(1)->Arg(100)->Unit(benchmark::kMillisecond)->UseRealTime();
 
