@@ -122,9 +122,12 @@ std::string prepareSession(const PlayerOptions& o, dabble::player::SessionConfig
 
 int runHeadless(const PlayerOptions& o, dabble::player::SessionConfig config) {
     const easel::Size frame = o.frame.value_or(easel::Size(720, 1280));
-    std::string scriptText = dabble::player::demoScript(frame);
-    const std::string scriptName = o.scriptPath.empty() ? "built-in demo" : o.scriptPath;
-    if (!o.scriptPath.empty()) {
+    const bool builtIn = playsBuiltInDemo(o);
+    const std::string scriptName = builtIn ? "built-in demo" : o.scriptPath;
+    std::string scriptText;
+    if (builtIn) {
+        scriptText = dabble::player::demoScript(frame);
+    } else {
         std::string why;
         const auto text = readText(o.scriptPath, why);
         if (!text) return fail(kExitFailure, "cannot read the script " + o.scriptPath + ": " + why);
@@ -145,11 +148,11 @@ int runHeadless(const PlayerOptions& o, dabble::player::SessionConfig config) {
     std::string error;
     auto session = dabble::player::AppSession::open(config, std::move(services), &error);
     if (!session) return fail(kExitFailure, error);
-    if (o.scriptPath.empty())
+    if (builtIn)
         session->log().print("runner: built-in demo, data directory %s",
                              std::filesystem::absolute(config.dataDir).lexically_normal().c_str());
     if (!session->launch()) return fail(kExitFailure, "the app did not finish launching");
-    if (o.scriptPath.empty()) dabble::player::seedDemoGallery(dabble::player::kDemoGalleryPictures);
+    if (builtIn) dabble::player::seedDemoGallery(dabble::player::kDemoGalleryPictures);
     dabble::player::HeadlessRunner runner(*session, clockRef, outDir);
     if (std::string problem = runner.run(script.commands); !problem.empty())
         return fail(kExitFailure, problem);
