@@ -76,9 +76,10 @@ void GalleryListScene::createScene() {
 void GalleryListScene::firstCreate() {
     dabble::ArtworkStore artwork = dabble::ArtworkStore::ofContext();
     pageNum_ = artwork.galleryPage(g_selectedThemeNum);
-    picCount_ = artwork.count(g_selectedThemeNum);
+    const dabble::GalleryPage page = artwork.page(g_selectedThemeNum, pageNum_);
+    picCount_ = page.count;
     createButtons();
-    createPics();
+    createPics(page);
 }
 
 void GalleryListScene::createButtons() {
@@ -107,12 +108,10 @@ void GalleryListScene::createButtons() {
     addChild(next, kArrowZ);
 }
 
-void GalleryListScene::createPics() {
+void GalleryListScene::createPics(const dabble::GalleryPage& page) {
     if (pageNum_ == 0) prevArrow_->setOpacity(kDisabled);
     if (pageNum_ >= (picCount_ - 1) / kThumbsPerPage) nextArrow_->setOpacity(kDisabled);
 
-    const dabble::GalleryPage page =
-        dabble::ArtworkStore::ofContext().page(g_selectedThemeNum, pageNum_);
     for (const std::string& path : page.screenImagePaths)
         easel::ctx().log().print("spriteName : %s", path.c_str());
     const std::vector<Ptr<easel::Texture>> pictures = loadPictures(page.screenImagePaths);

@@ -26,6 +26,10 @@
 #include "easel/texture.h"
 #include "shell/PendingWork.h"
 
+namespace dabble {
+struct GalleryPage;
+}
+
 class GalleryListScene final : public easel::Layer, public dabble::HoldsPendingWork {
   public:
     static constexpr int kThumbsPerPage = 4;
@@ -47,10 +51,10 @@ class GalleryListScene final : public easel::Layer, public dabble::HoldsPendingW
     void finishPendingWork() override;
 
     // --- building (GalleryListScene.cpp)
-    // Reads the page and the count, builds the buttons, then calls createPics.
+    // Reads the stored page and its entries once, builds the buttons, then calls createPics.
     void firstCreate();
-    // Marks the disabled arrows and builds the thumbnails of the current page.
-    void createPics();
+    // Marks the disabled arrows and builds the thumbnails of the page's entries.
+    void createPics(const dabble::GalleryPage& page);
 
     // --- deleting (Deleting.cpp)
     // Tilts or straightens every thumbnail of the page, then switches delete mode.

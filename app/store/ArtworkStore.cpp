@@ -104,14 +104,7 @@ std::optional<int> ArtworkStore::save(const SaveRequest& request) {
     }
 
     easel::KeyValueStore::Transaction transaction(store_);
-    int p = store_.integer(keys::simplePlus(theme), 0);
-    if (p != n) {
-        // The decorations are read back under the gallery number, so they must go there too.
-        log_.print("store: %s holds %d, not the gallery counter's %d; using %d",
-                   keys::simplePlus(theme).c_str(), p, n, n);
-        p = n;
-    }
-    stageSavedEntry(request, p, n);
+    stageSavedEntry(request, n);
     log_.print("takeScreenShot() [num] : %d", n);
     if (!request.writeBothImages && !request.writeScreenImage(screenFile)) {
         // Leaving the transaction uncommitted keeps the list as it was; the orphan canvas image
@@ -125,17 +118,23 @@ std::optional<int> ArtworkStore::save(const SaveRequest& request) {
     return n;
 }
 
-// The key writes of one save, in the order the app has always made them: the decoration record
-// under p, the picture number and the name of the new entry under the same record index.
-void ArtworkStore::stageSavedEntry(const SaveRequest& request, int p, int n) {
+// The key writes of one save, in the order the app has always made them: the decoration record,
+// then the picture number and the name of the new entry under the same record index. The
+// decorations are read back under the gallery number n, so they are stored there whatever the
+// decoration counter held; a counter out of step is logged and brought back in step.
+void ArtworkStore::stageSavedEntry(const SaveRequest& request, int n) {
     const int theme = request.theme;
+    if (const int stored = store_.integer(keys::simplePlus(theme), 0); stored != n) {
+        log_.print("store: %s holds %d, not the gallery counter's %d; using %d",
+                   keys::simplePlus(theme).c_str(), stored, n, n);
+    }
     log_.print("SaveACC!~~~~~");
-    store_.setInteger(keys::simplePlus(theme), p + 1);
+    store_.setInteger(keys::simplePlus(theme), n + 1);
     const int i = entryCount(theme);
-    if (theme == 0) log_.print("num :%d", p);
+    if (theme == 0) log_.print("num :%d", n);
     store_.setInteger(keys::entryPicture(theme, i), request.pictureNumber);
     log_.print("save g_selectedPicNum  :  %d", request.pictureNumber);
-    stageDecorations(theme, p, request.accessories, request.bubbles);
+    stageDecorations(theme, n, request.accessories, request.bubbles);
 
     store_.setInteger(keys::galleryPlus(theme), n + 1);
     store_.setInteger(keys::entryCount(theme), i + 1);
@@ -167,13 +166,13 @@ bool ArtworkStore::removeChecked(int theme, int d, const std::string* expectedNa
         return false;
     }
 
-    log_.print("delete: gallery number %s", store_.string(keys::entryName(theme, d), "").c_str());
     std::string doomed;
     {
         easel::KeyValueStore::Transaction transaction(store_);
         std::vector<std::string> names;
         for (int i = 0; i < count; ++i)
             names.push_back(store_.string(keys::entryName(theme, i), ""));
+        log_.print("delete: gallery number %s", names[d].c_str());
         if (expectedName && names[d] != *expectedName) {
             log_.print("delete: entry %d is \"%s\", not the confirmed \"%s\"; nothing was deleted",
                        d, names[d].c_str(), expectedName->c_str());

@@ -114,10 +114,9 @@ class ArtworkStore {
     void setGalleryPage(int theme, int page);
     // The entries of one page, reading only their own keys.
     [[nodiscard]] GalleryPage page(int theme, int page);
-    // The full path of an entry's screen image, empty when its name is not a gallery number.
 
   private:
-    void stageSavedEntry(const SaveRequest& request, int decorationIndex, int galleryNumber);
+    void stageSavedEntry(const SaveRequest& request, int galleryNumber);
     void stageDecorations(int theme, int n, const std::vector<Decoration>& accessories,
                           const std::vector<Decoration>& bubbles);
     [[nodiscard]] int entryCount(int theme);
