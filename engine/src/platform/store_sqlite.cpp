@@ -9,11 +9,9 @@
 
 #include <cstdio>
 #include <ctime>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "easel/log.h"
 #include "easel/store.h"
@@ -304,16 +302,12 @@ class ReadOnlyStore final : public TextStore {
     [[nodiscard]] bool isPersistent() const override { return false; }
 
   protected:
-    void beginGroup() override { saved_.push_back(changes_); }
-    void endGroup(bool commit) override {
-        if (saved_.empty()) return;
-        if (!commit) changes_ = std::move(saved_.back());
-        saved_.pop_back();
-    }
+    void beginGroup() override { changes_.beginGroup(); }
+    void endGroup(bool commit) override { changes_.endGroup(commit); }
 
   private:
     std::optional<std::string> readText(const std::string& key) override {
-        if (const auto it = changes_.find(key); it != changes_.end()) return it->second;
+        if (auto changed = changes_.find(key)) return changed;
         if (!select_) return std::nullopt;
         StatementUse use(select_.get());
         sqlite3_bind_text(select_.get(), 1, key.data(), int(key.size()), SQLITE_STATIC);
@@ -327,14 +321,13 @@ class ReadOnlyStore final : public TextStore {
         return std::nullopt;
     }
     void writeText(const std::string& key, const std::string& text) override {
-        changes_[key] = text;
+        changes_.set(key, text);
     }
 
     Log& log_;
     sqlite3* db_;
     StatementPtr select_;
-    std::map<std::string, std::string> changes_;
-    std::vector<std::map<std::string, std::string>> saved_;
+    GroupedValues changes_;
 };
 
 // A journal file that is not a file (a directory, say) stops SQLite from opening a store that

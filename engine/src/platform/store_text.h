@@ -4,8 +4,10 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "easel/store.h"
 
@@ -69,6 +71,29 @@ class TextStore : public KeyValueStore {
   protected:
     virtual std::optional<std::string> readText(const std::string& key) = 0;
     virtual void writeText(const std::string& key, const std::string& text) = 0;
+};
+
+// Values held in memory as text, with what undoes a group: each open group keeps the values as
+// they were when it began, and a group that does not commit puts them back.
+class GroupedValues {
+  public:
+    [[nodiscard]] std::optional<std::string> find(const std::string& key) const {
+        const auto it = values_.find(key);
+        if (it == values_.end()) return std::nullopt;
+        return it->second;
+    }
+    void set(const std::string& key, const std::string& text) { values_[key] = text; }
+
+    void beginGroup() { saved_.push_back(values_); }
+    void endGroup(bool commit) {
+        if (saved_.empty()) return;
+        if (!commit) values_ = std::move(saved_.back());
+        saved_.pop_back();
+    }
+
+  private:
+    std::map<std::string, std::string> values_;
+    std::vector<std::map<std::string, std::string>> saved_;
 };
 
 }  // namespace easel
