@@ -45,6 +45,15 @@ namespace easel::raster::wide {
 [[gnu::always_inline]] inline __m256i add(__m256i s, __m256i d) {
     return _mm256_adds_epu8(s, d);
 }
+// (DST_COLOR, DST_ALPHA): s·d + d·da per channel, clamped (the sums fit 16-bit lanes).
+[[gnu::always_inline]] inline __m256i multiply(__m256i s, __m256i d) {
+    const __m256i dLo = _mm256_unpacklo_epi8(d, zero()), dHi = _mm256_unpackhi_epi8(d, zero());
+    const __m256i lo =
+        _mm256_add_epi16(mul255(_mm256_unpacklo_epi8(s, zero()), dLo), mul255(dLo, alphas(dLo)));
+    const __m256i hi =
+        _mm256_add_epi16(mul255(_mm256_unpackhi_epi8(s, zero()), dHi), mul255(dHi, alphas(dHi)));
+    return _mm256_packus_epi16(lo, hi);
+}
 
 // Channel-wise product with one packed colour.
 [[gnu::always_inline]] inline __m256i modulate(__m256i t, uint32_t color) {

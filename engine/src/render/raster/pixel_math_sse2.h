@@ -45,6 +45,15 @@ namespace easel::raster::sse2 {
 [[gnu::always_inline]] inline __m128i add(__m128i s, __m128i d) {
     return _mm_adds_epu8(s, d);
 }
+// (DST_COLOR, DST_ALPHA): s·d + d·da per channel, clamped (the sums fit 16-bit lanes).
+[[gnu::always_inline]] inline __m128i multiply(__m128i s, __m128i d) {
+    const __m128i dLo = _mm_unpacklo_epi8(d, zero()), dHi = _mm_unpackhi_epi8(d, zero());
+    const __m128i lo =
+        _mm_add_epi16(mul255(_mm_unpacklo_epi8(s, zero()), dLo), mul255(dLo, alphas(dLo)));
+    const __m128i hi =
+        _mm_add_epi16(mul255(_mm_unpackhi_epi8(s, zero()), dHi), mul255(dHi, alphas(dHi)));
+    return _mm_packus_epi16(lo, hi);
+}
 
 // Channel-wise product with one packed colour.
 [[gnu::always_inline]] inline __m128i modulate(__m128i t, uint32_t color) {

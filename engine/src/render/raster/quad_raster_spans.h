@@ -640,6 +640,26 @@ struct AddBlend {
 #endif
 };
 
+// (DST_COLOR, DST_ALPHA), the menus' highlights: a transparent destination stays as it is.
+struct MultiplyBlend {
+    [[gnu::always_inline]] void apply(uint8_t* p, uint32_t s) const {
+        const uint32_t d = load32(p);
+        if (d != 0) store32(p, addSaturated(modulate(s, d), scalePixel(d, alphaOf(d))));
+    }
+#if EASEL_RASTER_SSE2
+    [[gnu::always_inline]] void apply4(uint8_t* p, __m128i s) const {
+        __m128i* d = reinterpret_cast<__m128i*>(p);
+        _mm_storeu_si128(d, sse2::multiply(s, _mm_loadu_si128(d)));
+    }
+#endif
+#if EASEL_RASTER_AVX2
+    [[gnu::always_inline]] void apply8(uint8_t* p, __m256i s) const {
+        __m256i* d = reinterpret_cast<__m256i*>(p);
+        _mm256_storeu_si256(d, wide::multiply(s, _mm256_loadu_si256(d)));
+    }
+#endif
+};
+
 uint32_t factorValue(BlendFactor f, int channel, const uint8_t* s, const uint8_t* d) {
     switch (f) {
         case BlendFactor::ZERO:
@@ -690,13 +710,14 @@ bool zeroSourceKeepsDestination(BlendFactor dst) {
            dst == BlendFactor::ONE_MINUS_SRC_COLOR;
 }
 
-enum class Kernel { Over, Erase, Add, Generic };
+enum class Kernel { Over, Erase, Add, Multiply, Generic };
 
 Kernel chooseKernel(BlendFunc f, bool fastPaths) {
     if (!fastPaths) return Kernel::Generic;
     if (f == BlendFunc::alphaPremultiplied()) return Kernel::Over;
     if (f == BlendFunc::eraser()) return Kernel::Erase;
     if (f == BlendFunc::additive()) return Kernel::Add;
+    if (f == BlendFunc::multiply()) return Kernel::Multiply;
     return Kernel::Generic;
 }
 
@@ -772,6 +793,8 @@ struct SpanBlender {
                 return runSpan(dst, count, EraseBlend{}, source);
             case Kernel::Add:
                 return runSpan(dst, count, AddBlend{}, source);
+            case Kernel::Multiply:
+                return runSpan(dst, count, MultiplyBlend{}, source);
             case Kernel::Generic:
                 return runSpan(dst, count, generic, source);
         }
