@@ -4,7 +4,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config
-  libpng-dev libspng-dev zlib1g-dev libsqlite3-dev libcurl4-openssl-dev libpugixml-dev
+  libpng-dev libspng-dev libdeflate-dev zlib1g-dev libsqlite3-dev libcurl4-openssl-dev libpugixml-dev
   libsdl2-dev libsdl2-mixer-dev libfreetype-dev fonts-dejavu-core fonts-noto-cjk
   espeak-ng libmp3lame-dev
   libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri libpixman-1-dev

@@ -1,11 +1,11 @@
-// PNG reading and writing through libpng.
+// PNG reading and writing through libpng (and libdeflate for the common files, see formats.md).
 //
 // Decoding accepts every colour type and bit depth (palette, grey, tRNS, 16-bit, interlaced) and
 // yields 8-bit RGBA; samples are used as stored (no gamma), images over kMaxImageSide pixels a
 // side are refused before any pixel memory is taken (a small file can claim a huge image).
 // Premultiplied decoding rounds to nearest, (c·a + 127) / 255. Encoding writes RGB (no alpha) or
-// RGBA with settings chosen for speed on flat, drawn content. Depends on libpng only; the formats
-// are described in docs/formats.md.
+// RGBA with settings chosen for speed on flat, drawn content. The formats are described in
+// docs/formats.md.
 #pragma once
 
 #include <cstdint>

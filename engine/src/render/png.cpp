@@ -1,4 +1,4 @@
-// PNG decoding and encoding with libpng.
+// PNG decoding and encoding with libpng; the common files are decoded by png_direct.
 //
 // libpng reports errors by longjmp. Every libpng call runs inside one function per direction
 // whose state lives in a struct reached through a pointer, so nothing the jump skips needs a
@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "render/png_direct.h"
 #include "render/premultiply.h"
 
 namespace easel {
@@ -155,24 +156,35 @@ bool encodeInto(WriteState& state) {
 
 }  // namespace
 
-std::optional<Image> decodePng(std::span<const uint8_t> bytes, std::string* error) {
-    ReadState state;
-    state.bytes = bytes;
+namespace {
+
+// The common files take the direct decoder; libpng reads everything it declines, and reports
+// what is wrong with a bad file.
+std::optional<Image> decodeAny(std::span<const uint8_t> bytes, bool premultiply,
+                               std::string* error) {
     if (bytes.size() < 8 || png_sig_cmp(bytes.data(), 0, 8) != 0) {
         if (error) *error = "not a PNG file";
         return std::nullopt;
     }
+    ReadState state;
+    if (png_direct::decode(bytes, premultiply, state.image)) return std::move(state.image);
+    state.bytes = bytes;
     if (!decodeInto(state)) {
         if (error) *error = state.error.message[0] ? state.error.message : "cannot decode";
         return std::nullopt;
     }
+    if (premultiply) premultiplyInPlace(state.image.rgba.data(), state.image.rgba.size() / 4);
     return std::move(state.image);
 }
 
+}  // namespace
+
+std::optional<Image> decodePng(std::span<const uint8_t> bytes, std::string* error) {
+    return decodeAny(bytes, false, error);
+}
+
 std::optional<Image> decodePngPremultiplied(std::span<const uint8_t> bytes, std::string* error) {
-    std::optional<Image> image = decodePng(bytes, error);
-    if (image) premultiplyInPlace(image->rgba.data(), image->rgba.size() / 4);
-    return image;
+    return decodeAny(bytes, true, error);
 }
 
 std::vector<uint8_t> encodePng(const uint8_t* rgba, int width, int height, PngChannels channels) {
