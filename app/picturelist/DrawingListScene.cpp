@@ -6,6 +6,7 @@
 #include "easel/context.h"
 #include "easel/log.h"
 #include "easel/particles.h"
+#include "easel/texture.h"
 #include "easel/transition.h"
 #include "menu/MenuScene.h"
 #include "shell/Globals.h"
@@ -27,6 +28,9 @@ constexpr uint8_t kDimmedArrow = 50;
 constexpr int kPicZ = 1;
 constexpr int kThumbZ = 1;
 
+constexpr const char* kBackgroundImage = "selectImgBg.png";
+constexpr const char* kDrawerImage = "list4x4Bg.png";
+
 using dabble::makeHitArea;
 using dabble::makeSprite;
 using dabble::touchPoint;
@@ -47,6 +51,10 @@ std::string largeImage(int theme, int picture) {
     const bool ownImage =
         picture == 0 || (theme == 0 && picture == 9) || (theme == 1 && picture == 6);
     return easel::format(ownImage ? "%d_%d_real_full.png" : "%d_%d_full.png", theme, picture);
+}
+
+std::string thumbImage(int theme, int picture) {
+    return easel::format("%d_%d_thumb.png", theme, picture);
 }
 
 struct ThumbGrid {
@@ -98,6 +106,14 @@ void DrawingListScene::createScene() {
 }
 
 void DrawingListScene::firstCreate() {
+    // The screen's large images are decoded side by side while it is put together.
+    std::vector<std::string> large{kBackgroundImage, kDrawerImage};
+    for (int i = 0; i < kPictureCount; ++i) {
+        large.push_back(largeImage(g_selectedThemeNum, i));
+        large.push_back(thumbImage(g_selectedThemeNum, i));
+    }
+    easel::ctx().textures().decodeAhead(large);
+
     createBackground();
     createButtons();
     createPics();
@@ -113,7 +129,7 @@ void DrawingListScene::createBackground() {
     const float s = g_phoneScale, W = deviceSize.width, H = deviceSize.height;
     const float lift = g_whatDevice == 0 ? 20 : 0;
 
-    addChild(makeSprite("selectImgBg.png", {W / 2, H / 2}, s), 2);
+    addChild(makeSprite(kBackgroundImage, {W / 2, H / 2}, s), 2);
     addChild(makeSprite("ruviBI.png", {620 * s, H - 60 * s}, s), 100);
     Ptr<Sprite> white = makeSprite("whiteBg.png", {W / 2, 680 * s - lift}, s);
     whiteBg_ = white.get();
@@ -162,7 +178,7 @@ void DrawingListScene::createDrawer() {
     panel_ = drawer.get();
     addChild(drawer, 2);
 
-    drawer->addChild(makeSprite("list4x4Bg.png", {0, backgroundDrop}, s, {0, 0}), 0);
+    drawer->addChild(makeSprite(kDrawerImage, {0, backgroundDrop}, s, {0, 0}), 0);
 
     Ptr<Sprite> handle = makeHitArea({0, 0, 180, 100}, {W / 2, H - 99 * s}, s, {0.5f, 0.5f});
     panelHandle_ = handle.get();
@@ -195,9 +211,8 @@ void DrawingListScene::createThumbs() {
 
     for (int j = 0; j < kPictureCount; ++j) {
         const Vec2 position = thumbPosition(j);
-        thumbStrip_->addChild(
-            makeSprite(easel::format("%d_%d_thumb.png", g_selectedThemeNum, j), position, s),
-            kThumbZ, j);
+        thumbStrip_->addChild(makeSprite(thumbImage(g_selectedThemeNum, j), position, s), kThumbZ,
+                              j);
         thumbStrip_->addChild(makeSprite("emptyFrame1.png", position, s), kThumbZ);
     }
     // The last page has only an upper row; the logo stands in for the lower one.

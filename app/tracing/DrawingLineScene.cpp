@@ -9,6 +9,7 @@
 #include "easel/context.h"
 #include "easel/log.h"
 #include "easel/renderer.h"
+#include "easel/texture.h"
 #include "easel/transition.h"
 #include "menu/MenuScene.h"
 #include "shell/Globals.h"
@@ -48,12 +49,20 @@ constexpr int kLightZ = 97;
 constexpr int kBoxZ = 100;
 constexpr int kCurtainZ = 98;
 
+constexpr const char* kShutterImage = "whiteShutter.png";
+constexpr const char* kDimImage = "recBlack.png";  // the dimmed cover, and the how-to veil
+
 using dabble::localised;
 using dabble::makeSprite;
 using dabble::touchPoint;
 using easel::Ptr;
 using easel::Sprite;
 using easel::Vec2;
+
+// The chosen picture's outline, shown under the cover and as the guide.
+std::string outlineImage() {
+    return easel::format("%d_%d_outline.png", g_selectedThemeNum, g_selectedPicNum);
+}
 
 Vec2 howToTextPosition(int mark) {
     const float s = g_phoneScale, H = deviceSize.height;
@@ -111,6 +120,9 @@ void DrawingLineScene::createScene() {
     audio.stopMusic();
     audio.setMusicVolume(1.0f);
 
+    // The full-screen images of the cover are decoded side by side while the screen is built.
+    easel::ctx().textures().decodeAhead({outlineImage(), kShutterImage, kDimImage});
+
     const float W = deviceSize.width, H = deviceSize.height;
     addChild(makeSprite("recWhite.png", {W / 2, H / 2}, 1), 0, kBackdropTag);
     createButtons();
@@ -152,8 +164,7 @@ void DrawingLineScene::createBox() {
 
 void DrawingLineScene::createCover() {
     const float s = g_phoneScale, W = deviceSize.width, H = deviceSize.height;
-    const std::string outline =
-        easel::format("%d_%d_outline.png", g_selectedThemeNum, g_selectedPicNum);
+    const std::string outline = outlineImage();
     const Vec2 picturePosition{W / 2, H / 2 - float(imageDownY)};
 
     Ptr<Sprite> guide = makeSprite(outline, picturePosition, s);
@@ -161,13 +172,13 @@ void DrawingLineScene::createCover() {
     outlineGuide_ = guide.get();
     addChild(guide, kGuideZ);
 
-    Ptr<Sprite> shutter = makeSprite("whiteShutter.png", {W / 2, H / 2}, s);
+    Ptr<Sprite> shutter = makeSprite(kShutterImage, {W / 2, H / 2}, s);
     addChild(shutter, kGuideZ);
 
     // The outline under the cover: it shows wherever the child has rubbed the cover away.
     addChild(makeSprite(outline, picturePosition, s), kCanvasZ);
 
-    Ptr<Sprite> dim = makeSprite("recBlack.png", {W / 2, H / 2}, 1);
+    Ptr<Sprite> dim = makeSprite(kDimImage, {W / 2, H / 2}, 1);
     dim->setOpacity(0);
     dimCover_ = dim.get();
     addChild(dim, kDimZ);
@@ -234,7 +245,7 @@ void DrawingLineScene::howToMode() {
     howToText_ = text.get();
     howToLayer_->addChild(text, 1);
 
-    Ptr<Sprite> veil = makeSprite("recBlack.png", {W / 2, H / 2}, 1);
+    Ptr<Sprite> veil = makeSprite(kDimImage, {W / 2, H / 2}, 1);
     veil->setOpacity(0);
     veil->runAction(easel::FadeTo::create(kHowToFade, kHowToVeilOpacity));
     howToLayer_->addChild(veil);

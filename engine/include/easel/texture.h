@@ -9,11 +9,13 @@
 #pragma once
 
 #include <cstdint>
+#include <future>
 #include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
+#include "easel/png.h"
 #include "easel/ref.h"
 #include "easel/types.h"
 
@@ -74,6 +76,14 @@ class TextureCache {
     // the placeholder when the file is missing or bad, logged once as "missing asset: NAME"
     // (the placeholder is cached under the name, so later calls stay quiet).
     Ptr<Texture> addImage(const std::string& nameOrPath);
+    // Starts decoding these images on worker threads, so that the addImage calls that follow
+    // find them decoded, or wait only for what is still under way. Names already cached or
+    // already under way are skipped; files are read on this thread. Nothing is cached or logged
+    // until addImage asks for a name, so a screen keeps and logs the same with or without it.
+    // A file is read when it is named here; remove() drops its decoding, so that the next
+    // addImage reads the file again. Decodings nobody asked for are dropped by
+    // removeUnusedTextures().
+    void decodeAhead(const std::vector<std::string>& namesOrPaths);
     [[nodiscard]] Texture* find(const std::string& nameOrPath) const;
     void remove(const std::string& nameOrPath);
     // Drops every texture nobody else holds (placeholders too: a missing name is looked for,
@@ -88,6 +98,13 @@ class TextureCache {
     // Pixel bytes of every texture the cache holds now.
     [[nodiscard]] size_t memoryUsed() const { return memoryUsed_; }
 
+    // Pixels of an image, or why there are none: what a decoding hands back.
+    struct Loaded {
+        bool found = false;  // the file could be read
+        std::optional<Image> image;
+        std::string error;
+    };
+
   private:
     struct Entry {
         Ptr<Texture> texture;
@@ -100,9 +117,13 @@ class TextureCache {
     // textures in use are left).
     void trimToLimit();
 
+    // The image read and decoded: taken from decodeAhead when it is under way there, else now.
+    Loaded load(const std::string& nameOrPath);
+
     FileSystem& files_;
     Log& log_;
     std::unordered_map<std::string, Entry> textures_;
+    std::unordered_map<std::string, std::future<Loaded>> ahead_;
     size_t memoryLimit_ = kDefaultMemoryLimit;
     size_t memoryUsed_ = 0;
     uint64_t useCounter_ = 0;

@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include <future>
 #include <iterator>
 
 #include "easel/files.h"
@@ -65,6 +66,35 @@ std::optional<std::vector<uint8_t>> readImageBytes(const FileSystem& files,
 
 }  // namespace
 
+namespace {
+
+TextureCache::Loaded decodeRead(std::optional<std::vector<uint8_t>> bytes) {
+    TextureCache::Loaded loaded;
+    loaded.found = bytes.has_value();
+    if (bytes) loaded.image = decodePngPremultiplied(*bytes, &loaded.error);
+    return loaded;
+}
+
+}  // namespace
+
+TextureCache::Loaded TextureCache::load(const std::string& nameOrPath) {
+    if (auto it = ahead_.find(nameOrPath); it != ahead_.end()) {
+        Loaded loaded = it->second.get();
+        ahead_.erase(it);
+        return loaded;
+    }
+    return decodeRead(readImageBytes(files_, nameOrPath));
+}
+
+void TextureCache::decodeAhead(const std::vector<std::string>& namesOrPaths) {
+    for (const std::string& name : namesOrPaths) {
+        if (textures_.count(name) > 0 || ahead_.count(name) > 0) continue;
+        // Reading stays on this thread: the file service is not shared with the workers.
+        ahead_.emplace(name,
+                       std::async(std::launch::async, decodeRead, readImageBytes(files_, name)));
+    }
+}
+
 Ptr<Texture> TextureCache::addImage(const std::string& nameOrPath) {
     if (auto it = textures_.find(nameOrPath); it != textures_.end()) {
         it->second.lastUse = ++useCounter_;
@@ -72,15 +102,14 @@ Ptr<Texture> TextureCache::addImage(const std::string& nameOrPath) {
     }
 
     Ptr<Texture> texture;
-    if (auto bytes = readImageBytes(files_, nameOrPath)) {
-        std::string error;
-        if (auto image = decodePngPremultiplied(*bytes, &error)) {
-            texture = Texture::create(image->width, image->height, std::move(image->rgba));
-        } else {
-            log_.print("missing asset: %s (cannot decode: %s)", nameOrPath.c_str(), error.c_str());
-        }
-    } else {
+    if (Loaded loaded = load(nameOrPath); !loaded.found) {
         log_.print("missing asset: %s", nameOrPath.c_str());
+    } else if (loaded.image) {
+        texture = Texture::create(loaded.image->width, loaded.image->height,
+                                  std::move(loaded.image->rgba));
+    } else {
+        log_.print("missing asset: %s (cannot decode: %s)", nameOrPath.c_str(),
+                   loaded.error.c_str());
     }
     // The placeholder is cached too, so a missing name is reported once, not on every use.
     if (!texture) texture = Texture::createPlaceholder();
@@ -94,11 +123,14 @@ Texture* TextureCache::find(const std::string& nameOrPath) const {
     return it == textures_.end() ? nullptr : it->second.texture.get();
 }
 
+// A decoding under way for the name is dropped too: it may have read what the file held before.
 void TextureCache::remove(const std::string& nameOrPath) {
     if (auto it = textures_.find(nameOrPath); it != textures_.end()) erase(it);
+    ahead_.erase(nameOrPath);
 }
 
 void TextureCache::removeUnusedTextures() {
+    ahead_.clear();  // waits for what is still under way
     for (auto it = textures_.begin(); it != textures_.end();) {
         const auto next = std::next(it);
         if (it->second.texture->referenceCount() == 1) erase(it);

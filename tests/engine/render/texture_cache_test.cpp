@@ -45,6 +45,48 @@ TEST(TextureCache, MissingOrBrokenImageGivesThePlaceholderAndOneLogLine) {
     }
 }
 
+TEST(TextureCache, DecodingAheadChangesNeitherPixelsNorLogLinesNorWhatIsKept) {
+    TempDir assets;
+    assets.write("halfRed.png", solidPng(3, 2, {255, 100, 0, 128}));
+    assets.write("green.png", solidPng(2, 2, {0, 255, 0, 255}));
+    assets.write("broken.png", std::string("\x89PNG\r\n\x1a\n not really"));
+    auto harness = harnessWithAssets(assets);
+    TextureCache& cache = harness->context().textures();
+
+    (void)cache.addImage("green.png");
+    cache.decodeAhead({"halfRed.png", "broken.png", "nowhere.png", "green.png", "halfRed.png"});
+    EXPECT_EQ(cache.size(), 1u);  // nothing is kept before it is asked for
+    EXPECT_EQ(harness->log().count("missing asset:"), 0);
+
+    Ptr<Texture> red = cache.addImage("halfRed.png");
+    ASSERT_EQ(red->pixels().size(), 3u * 2 * 4);
+    EXPECT_EQ((std::vector<uint8_t>(red->pixels().begin(), red->pixels().begin() + 4)),
+              (std::vector<uint8_t>{128, 50, 0, 128}));
+    EXPECT_EQ(cache.addImage("halfRed.png").get(), red.get());
+    for (const std::string name : {"broken.png", "nowhere.png"}) {
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(cache.addImage(name)->isPlaceholder());
+        EXPECT_EQ(harness->log().count("missing asset: " + name), 1);
+    }
+    EXPECT_EQ(cache.size(), 4u);
+}
+
+// A saved picture written again after it was named for decoding ahead: removing it from the
+// cache, as the app does after saving, makes the next load read the new file.
+TEST(TextureCache, ARemovedNameIsReadAgainAfterDecodingAhead) {
+    TempDir assets;
+    auto harness = harnessWithAssets(assets);
+    FileSystem& files = harness->context().files();
+    ASSERT_TRUE(files.writeFileAtomically("rtx3.png", solidPng(1, 1, {255, 0, 0, 255})));
+    TextureCache& cache = harness->context().textures();
+    const std::string path = files.writablePath() + "rtx3.png";
+
+    cache.decodeAhead({path});
+    ASSERT_TRUE(files.writeFileAtomically("rtx3.png", solidPng(1, 1, {0, 0, 255, 255})));
+    cache.remove(path);
+    EXPECT_EQ(cache.addImage(path)->pixels(), (std::vector<uint8_t>{0, 0, 255, 255}));
+}
+
 TEST(TextureCache, ReadsSavedPicturesByPathOnlyInsideTheWritableDirectory) {
     TempDir assets, elsewhere;
     elsewhere.write("outside.png", solidPng(2, 2, {1, 2, 3, 255}));
