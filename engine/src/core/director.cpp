@@ -401,12 +401,15 @@ bool Director::drawDamage() {
     if (boxes.empty()) return true;
     if (!renderer_->setClip(boxes.front())) return false;
     renderer_->pushTarget(*screen_, projection());
-    for (const PixelBox& box : boxes) {
+    for (size_t b = 0; b < boxes.size(); ++b) {
+        const PixelBox& box = boxes[b];
         renderer_->setClip(box);
         fillBox(*screen_, box, kBlack);
         redrawn_ += box.area();
-        // Every quad goes to the renderer, so that the layers it keeps stay in use.
-        for (const ScreenRecorder::Quad& q : recorder.quads()) renderer_->drawQuad(q.quad);
+        // Every quad goes to the renderer with the first box, so that the layers it keeps stay
+        // in use; later boxes take only the quads that reach them.
+        for (const ScreenRecorder::Quad& q : recorder.quads())
+            if (b == 0 || !q.box.intersected(box).isEmpty()) renderer_->drawQuad(q.quad);
     }
     renderer_->setClip(std::nullopt);
     renderer_->popTarget();

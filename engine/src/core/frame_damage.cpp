@@ -56,6 +56,16 @@ PixelBox screenBoxOf(const ScreenRecorder::Quad& q, const PixelBox& texels,
     return box.intersected(q.box);
 }
 
+// A quad whose every fragment is zero (texel × a zero colour) under a blend that keeps the
+// destination for a zero source: it leaves every pixel as it was (a sprite faded out).
+bool changesNothing(const QuadDraw& quad) {
+    const Color4B& c = quad.color;
+    if (c.r != 0 || c.g != 0 || c.b != 0 || c.a != 0) return false;
+    const BlendFactor keep = quad.blend.dst;
+    return keep == BlendFactor::ONE || keep == BlendFactor::ONE_MINUS_SRC_ALPHA ||
+           keep == BlendFactor::ONE_MINUS_SRC_COLOR;
+}
+
 uint64_t generationOf(const QuadDraw& quad) {
     return quad.texture ? quad.texture->generation() : 0;
 }
@@ -88,6 +98,7 @@ Affine ScreenRecorder::viewTransform() const {
 void ScreenRecorder::drawQuad(const QuadDraw& quad) {
     if (stack_.empty()) return;
     if (!stack_.back().recorded) return real_.drawQuad(quad);
+    if (changesNothing(quad)) return;
     quads_.push_back({quad, generationOf(quad),
                       pixelBoundsOf(quad, screen_.width(), screen_.height()),
                       Ptr<Texture>(const_cast<Texture*>(quad.texture))});

@@ -23,7 +23,8 @@ namespace easel {
 class Node;
 
 // A renderer that records what is drawn into one target (the screen) and hands everything
-// drawn into other targets to the real renderer at once.
+// drawn into other targets to the real renderer at once. A quad that cannot change a pixel (a
+// zero colour under a blend that keeps the destination for a zero source) is not recorded.
 class ScreenRecorder final : public Renderer {
   public:
     struct Quad {

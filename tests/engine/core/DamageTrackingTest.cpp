@@ -1,7 +1,7 @@
 // Damage tracking against the full redraw, frame after frame: random scenes of sprites running
-// random actions, added, removed, retextured and reordered as they go, a render texture drawn
-// into, a fade and a page turn between scenes. After every tick the tracked screen must hold the
-// bytes a full redraw gives.
+// random actions (faded fully out among them), added, removed, retextured and reordered as they
+// go, a render texture drawn into, a fade and a page turn between scenes. After every tick the
+// tracked screen must hold the bytes a full redraw gives.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -28,6 +28,10 @@ Ptr<Texture> randomTexture(std::mt19937& random, int w, int h) {
     }
     return Texture::create(w, h, std::move(pixels));
 }
+
+// Blends besides the usual over; the last changes pixels even where the sprite's colour is zero.
+constexpr BlendFunc kOtherBlends[] = {
+    BlendFunc::additive(), BlendFunc::multiply(), {BlendFactor::DST_COLOR, BlendFactor::ZERO}};
 
 // A scene and the random things that happen to it.
 class RandomScene {
@@ -77,8 +81,8 @@ class RandomScene {
                 return RotateBy::create(t, within(360) - 180);
             case 2:
                 return ScaleTo::create(t, 0.3f + within(2));
-            case 3:
-                return FadeTo::create(t, uint8_t(random_()));
+            case 3:  // fully out often: such a sprite draws nothing, unless its blend says so
+                return FadeTo::create(t, random_() % 3 == 0 ? 0 : uint8_t(random_()));
             case 4:
                 return TintTo::create(t, uint8_t(random_()), uint8_t(random_()),
                                       uint8_t(random_()));
@@ -97,7 +101,7 @@ class RandomScene {
                             within(design_.height * 1.2f) - design_.height * 0.1f);
         sprite->setRotation(random_() % 4 == 0 ? within(360) : 0);
         sprite->setScale(random_() % 3 == 0 ? 1 : 0.5f + within(2));
-        if (random_() % 5 == 0) sprite->setBlendFunc(BlendFunc::additive());
+        if (random_() % 5 == 0) sprite->setBlendFunc(kOtherBlends[random_() % 3]);
         sprite->runAction(randomAction());
         scene_->addChild(sprite, int(random_() % 9) - 4);
         sprites_.push_back(sprite);
