@@ -6,7 +6,7 @@
 #include <unordered_map>
 
 #include "easel/texture.h"
-#include "render/raster/quad_raster.h"
+#include "render/raster/layer_cache.h"
 
 namespace easel {
 
@@ -30,30 +30,6 @@ size_t hashOf(const ScreenRecorder::Quad& a) {
                             q.texRect.origin.x, q.texRect.origin.y};
     for (float f : fields) h = h * 1099511628211ull ^ std::hash<float>()(f);
     return h ^ (size_t(q.color.r) << 1) ^ (size_t(q.color.a) << 9);
-}
-
-// The screen pixels that show the texels of a stored-texel box, one texel wider all round (a
-// bilinear sample reads its neighbours), within the quad's own box.
-PixelBox screenBoxOf(const ScreenRecorder::Quad& q, const PixelBox& texels,
-                     const PixelBox& screen) {
-    if (texels.isEmpty()) return {};
-    const std::optional<raster::DAffine> toLocal = raster::localToTexels(q.quad).inverted();
-    if (!toLocal) return q.box;
-    const raster::DAffine toScreen = raster::DAffine::from(q.quad.transform) * *toLocal;
-    const double xs[2] = {texels.x0 - 1.0, texels.x1 + 1.0},
-                 ys[2] = {texels.y0 - 1.0, texels.y1 + 1.0};
-    double minX = 1e30, maxX = -1e30, minY = 1e30, maxY = -1e30;
-    for (double x : xs)
-        for (double y : ys) {
-            const double sx = toScreen.x(x, y), sy = toScreen.y(x, y);
-            minX = std::min(minX, sx), maxX = std::max(maxX, sx);
-            minY = std::min(minY, sy), maxY = std::max(maxY, sy);
-        }
-    const auto clampTo = [](double v, int limit) { return int(std::clamp(v, 0.0, double(limit))); };
-    const PixelBox box{
-        clampTo(std::floor(minX) - 1, screen.x1), clampTo(std::floor(minY) - 1, screen.y1),
-        clampTo(std::ceil(maxX) + 1, screen.x1), clampTo(std::ceil(maxY) + 1, screen.y1)};
-    return box.intersected(q.box);
 }
 
 // A quad whose every fragment is zero (texel × a zero colour) under a blend that keeps the
@@ -138,7 +114,8 @@ std::vector<PixelBox> FrameDamage::compare(const std::vector<ScreenRecorder::Qua
                 if (last_[i].generation == q.generation) {
                     best = i, changed = {};
                 } else if (auto texels = q.quad.texture->changedSince(last_[i].generation)) {
-                    best = i, changed = screenBoxOf(q, *texels, screen);
+                    best = i,
+                    changed = raster::pixelsReading(q.quad, *texels, screen.x1, screen.y1);
                 }
             }
             if (best == last_.size()) {

@@ -1,7 +1,10 @@
 // Device-resolution layers: frame after frame, a renderer keeping resampled layers draws the bytes
-// of one that samples every time, through moving sprites, a changed image and a new target size;
-// what it keeps is counted and dropped when asked.
+// of one that samples every time, through moving sprites, a changed image, a canvas changed
+// stroke by stroke and a new target size; what it keeps is counted and dropped when asked.
 #include <gtest/gtest.h>
+
+#include <random>
+#include <vector>
 
 #include "raster_fixtures.h"
 
@@ -61,6 +64,71 @@ TEST(DeviceResolutionLayers, GiveTheBytesOfSamplingEveryFrame) {
     }
     keeping->dropCaches();
     EXPECT_EQ(keeping->cachedBytes(), 0u);
+}
+
+// A canvas shown scaled, as a render texture's image is: stored bottom row first and changed in
+// known places (a stroke's rows), now and then changed all over.
+struct Canvas {
+    static constexpr int kWidth = 160, kHeight = 110;
+    Ptr<Texture> image = rastertest::makeTexture(
+        kWidth, kHeight,
+        [](int x, int y) {
+            return Color4B{uint8_t(x), uint8_t(y), 0, 255};
+        },
+        /*storeFlipped=*/true);
+    std::vector<uint8_t> drawn = image->pixels();
+    std::mt19937 random{5};
+
+    // Paints a random blot and hands the image the changed rows, as a render texture does.
+    void stroke() {
+        const int x0 = int(random() % (kWidth - 12)), y0 = int(random() % (kHeight - 9));
+        const PixelBox box{x0, y0, x0 + 1 + int(random() % 12), y0 + 1 + int(random() % 9)};
+        for (int y = box.y0; y < box.y1; ++y)
+            for (int x = box.x0; x < box.x1; ++x) {
+                const uint8_t a = uint8_t(random() % 2 ? 255 : random() % 256);
+                uint8_t* p = &drawn[(size_t(y) * kWidth + x) * 4];
+                p[0] = uint8_t(random() % (a + 1)), p[1] = 0, p[2] = a / 2, p[3] = a;
+            }
+        image->updateRows(drawn, box);
+    }
+};
+
+void drawCanvasFrame(Renderer& renderer, RenderTarget& target, const Canvas& canvas, float scale) {
+    renderer.pushTarget(target, {});
+    renderer.drawQuad(texturedQuad(*canvas.image, Affine{scale, 0, 0, scale, 3, 2}));
+    renderer.popTarget();
+}
+
+TEST(DeviceResolutionLayers, FollowAChangingCanvasByTheRowsItChanged) {
+    Canvas canvas;
+    auto keeping = makeSoftwareRenderer({.threads = 1, .keepLayers = true});
+    auto sampling = makeSoftwareRenderer({.threads = 1, .keepLayers = false});
+    // Frame size and scale: a size change between strokes samples the canvas afresh.
+    const struct {
+        int width, height;
+        float scale;
+    } sizes[] = {{250, 170, 1.5f}, {330, 230, 2.0f}};
+    for (const auto& size : sizes) {
+        RenderTarget kept(size.width, size.height), sampled(size.width, size.height);
+        keeping->dropCaches();
+        for (int frame = 0; frame < 24; ++frame) {
+            for (int strokes = frame % 4; strokes > 0; --strokes) canvas.stroke();
+            if (frame == 17) {  // changed everywhere, place unknown: kept samples are stale
+                for (uint8_t& byte : canvas.image->mutablePixels()) byte = uint8_t(byte / 2);
+                canvas.drawn = canvas.image->pixels();
+            }
+            kept.clear({0, 0, 0, 255});
+            sampled.clear({0, 0, 0, 255});
+            drawCanvasFrame(*keeping, kept, canvas, size.scale);
+            drawCanvasFrame(*sampling, sampled, canvas, size.scale);
+            ASSERT_EQ(kept.pixels(), sampled.pixels())
+                << size.width << " × " << size.height << ", frame " << frame;
+            if (frame > 0 && frame != 17) {
+                EXPECT_EQ(keeping->cachedBytes(), kept.pixels().size())
+                    << "kept through its strokes, frame " << frame;
+            }
+        }
+    }
 }
 
 TEST(DeviceResolutionLayers, AreDroppedOnceTheirTargetStopsDrawingThem) {

@@ -1,13 +1,16 @@
 // Device-resolution layers: for a large quad drawn the same way frame after frame (a background,
-// the picture's own images, a frame), the texel samples its transform takes at every covered
-// pixel are computed once and kept at the target's resolution, so later frames copy them as an
-// aligned layer instead of resampling. The kept samples give exactly the bytes sampling gives.
+// the picture's own images, a frame, a canvas shown scaled), the texel samples its transform
+// takes at every covered pixel are computed once and kept at the target's resolution, so later
+// frames copy them as an aligned layer instead of resampling. The kept samples give exactly the
+// bytes sampling gives.
 //
-// A quad is kept from its second identical drawing on (same texture and image generation, same
-// rectangle, flips, size, transform and target size), so moving layers are never kept; a kept
-// layer not drawn into its target since that target's previous pass is dropped (and one whose
-// target has not been drawn into for many passes into others), and clear()
-// (a new frame size) drops them all.
+// A quad is kept from its second drawing with the same texture, rectangle, flips, size,
+// transform and target size on, so moving layers are never kept. When its image changes, the
+// kept samples follow: where the image knows which texels changed (a render texture drawn into)
+// only the pixels reading those texels are sampled again; otherwise the samples are dropped and
+// the quad starts afresh. A kept layer not drawn into its target since that target's previous
+// pass is dropped (and one whose target has not been drawn into for many passes into others),
+// and clear() (a new frame size) drops them all.
 #pragma once
 
 #include <cstddef>
@@ -16,7 +19,9 @@
 #include <memory>
 #include <unordered_map>
 
+#include "easel/ref.h"
 #include "easel/renderer.h"
+#include "easel/texture.h"
 
 namespace easel::raster {
 
@@ -37,9 +42,9 @@ class LayerCache {
     [[nodiscard]] size_t bytes() const { return bytes_; }
     [[nodiscard]] size_t layers() const { return entries_.size(); }
 
+    // Where and how a quad lands; its image's contents are followed by generation.
     struct Key {
         const Texture* texture;
-        uint64_t generation;
         float rect[4], size[2], transform[6];
         bool rotated, flipX, flipY;
         int width, height;
@@ -49,12 +54,19 @@ class LayerCache {
   private:
     struct Entry {
         Key key;
+        // Holds the texture while the entry lives, so that its address cannot come back as
+        // another image.
+        Ptr<Texture> hold;
+        uint64_t generation;  // of the image the samples show
         const RenderTarget* owner;
         uint64_t lastPass, lastAnyPass;
         std::unique_ptr<RenderTarget> samples;  // null while only seen once
     };
 
     [[nodiscard]] Entry* find(const Key& key);
+    // Brings the entry to the image's generation: true when its samples (if any) now show it.
+    bool follow(Entry& entry, const QuadDraw& quad);
+    void drop(Entry& entry);
     void fill(Entry& entry, const QuadDraw& quad, BandPool* pool);
 
     std::list<Entry> entries_;
@@ -63,9 +75,14 @@ class LayerCache {
     size_t bytes_ = 0;
 };
 
-// Whether a quad is worth keeping: textured with an image that does not come from a render
-// target, resampled (not a unit-scale copy), not the eraser, and covering at least a sixteenth of
-// the target.
+// Whether a quad is worth keeping: textured, resampled (not a unit-scale copy), not the eraser,
+// and covering at least a sixteenth of the target.
 [[nodiscard]] bool isLayerWorthKeeping(const QuadDraw& quad, const RenderTarget& target);
+
+// The pixels of a width × height target whose samples of the quad may read the given stored
+// texels (one texel wider all round, as a bilinear sample reads its neighbours), within the
+// quad's own pixel bounds; empty for no texels.
+[[nodiscard]] PixelBox pixelsReading(const QuadDraw& quad, const PixelBox& texels, int width,
+                                     int height);
 
 }  // namespace easel::raster
