@@ -1,5 +1,5 @@
 # Installing Dabble as a desktop program. `cmake --install BUILD [--prefix PREFIX]` puts `dabble`
-# in PREFIX/bin, its asset pack in PREFIX/share/dabble/assets (where an installed dabble looks
+# in PREFIX/bin, the window player it starts in PREFIX/libexec/dabble, its asset pack in PREFIX/share/dabble/assets (where an installed dabble looks
 # for it), and the desktop entry, the icon and the AppStream metadata where Linux desktops find
 # them. `cpack -G DEB` in the build directory makes a Debian package of the same files.
 include(GNUInstallDirs)
@@ -8,6 +8,7 @@ set(DABBLE_PACKAGING_DIR ${CMAKE_CURRENT_LIST_DIR}/linux)
 
 if(TARGET dabble)
   install(TARGETS dabble RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  install(TARGETS dabble-window RUNTIME DESTINATION ${DABBLE_WINDOW_PLAYER_DIR})
 endif()
 install(DIRECTORY ${DABBLE_ASSET_DIR}/ DESTINATION ${CMAKE_INSTALL_DATADIR}/dabble/assets)
 install(FILES ${DABBLE_PACKAGING_DIR}/${DABBLE_APP_ID}.desktop

@@ -1,5 +1,11 @@
 // dabble: the desktop player, the headless runner and the asset check, chosen by the command line.
+//
+// Built twice: as `dabble`, without SDL, and as `dabble-window` (DABBLE_WINDOW_PLAYER), the same
+// program with the SDL window player. `dabble` hands the window mode to `dabble-window` by exec,
+// so the headless modes never load SDL and the sixty libraries it brings, which cost a headless
+// run a good part of its start-up.
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -16,7 +22,10 @@
 #include "Script.h"
 #include "easel/files.h"
 #include "easel/log.h"
+
+#ifdef DABBLE_WINDOW_PLAYER
 #include "sdl/WindowPlayer.h"
+#endif
 
 #ifdef DABBLE_HAS_ASSETCHECK
 #include "AssetCheck.h"
@@ -47,18 +56,59 @@ std::string ensureDirectory(const std::string& dir, const char* what) {
     return "";
 }
 
+// This executable's path, or empty when the system does not say.
+std::filesystem::path ownPath() {
+    std::error_code ec;
+    std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? std::filesystem::path() : exe;
+}
+
+// The install prefix of an installed executable: its directory, less the directory it is
+// installed in below the prefix (DABBLE_INSTALLED_EXE_DIR, "bin" or "libexec/dabble").
+std::filesystem::path installPrefix(const std::filesystem::path& exe) {
+    std::filesystem::path prefix = exe.parent_path();
+    for (const auto& part : std::filesystem::path(DABBLE_INSTALLED_EXE_DIR)) {
+        (void)part;
+        prefix = prefix.parent_path();
+    }
+    return prefix;
+}
+
 // An installed dabble (PREFIX/bin/dabble) finds its pack in PREFIX/share/dabble/assets; one run
 // from its build tree uses the pack that build generated.
 std::string defaultAssetDir() {
     std::error_code ec;
-    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (!ec) {
-        const std::filesystem::path installed =
-            exe.parent_path().parent_path() / DABBLE_INSTALLED_ASSET_DIR;
+    const std::filesystem::path exe = ownPath();
+    if (!exe.empty()) {
+        const std::filesystem::path installed = installPrefix(exe) / DABBLE_INSTALLED_ASSET_DIR;
         if (std::filesystem::is_directory(installed, ec)) return installed.string();
     }
     return DABBLE_DEFAULT_ASSET_DIR;
 }
+
+#ifndef DABBLE_WINDOW_PLAYER
+// dabble-window beside this dabble (a build tree), else where the install puts it; "" if neither.
+std::string windowPlayerPath() {
+    const std::filesystem::path exe = ownPath();
+    if (exe.empty()) return "";
+    for (const std::filesystem::path& candidate :
+         {exe.parent_path() / "dabble-window",
+          installPrefix(exe) / DABBLE_INSTALLED_WINDOW_PLAYER}) {
+        if (access(candidate.c_str(), X_OK) == 0) return candidate.string();
+    }
+    return "";
+}
+
+// Replaces this process by the window player with the same command line; returns only on failure.
+int startWindowPlayer(char** argv) {
+    const std::string player = windowPlayerPath();
+    if (player.empty())
+        return fail(kExitFailure, "the window player (dabble-window) is not installed");
+    execv(player.c_str(), argv);
+    return fail(kExitFailure,
+                "cannot start the window player " + player + ": " + std::strerror(errno));
+}
+#endif
 
 // The whole of a regular file, or why it cannot be had: a directory or a device is no script,
 // and a read that fails half-way must not pass for a short script.
@@ -207,5 +257,9 @@ int main(int argc, char** argv) {
     if (std::string problem = prepareSession(o, config); !problem.empty())
         return fail(kExitFailure, problem);
     if (o.mode == PlayerOptions::Mode::Headless) return runHeadless(o, config);
+#ifdef DABBLE_WINDOW_PLAYER
     return dabble::player::runWindowPlayer(config, o.frame);
+#else
+    return startWindowPlayer(argv);
+#endif
 }

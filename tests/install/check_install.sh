@@ -19,12 +19,13 @@ metainfo=$prefix/share/metainfo/$app_id.metainfo.xml
 
 case $check in
   files)
-    for f in bin/dabble share/dabble/assets/recWhite.png share/dabble/assets/scene_bgm1.mp3 \
+    for f in bin/dabble libexec/dabble/dabble-window share/dabble/assets/recWhite.png share/dabble/assets/scene_bgm1.mp3 \
              share/applications/$app_id.desktop share/icons/hicolor/scalable/apps/$app_id.svg \
              share/metainfo/$app_id.metainfo.xml; do
       [ -e "$prefix/$f" ] || fail "$f is not installed"
     done
     [ -x "$prefix/bin/dabble" ] || fail "bin/dabble is not executable"
+    [ -x "$prefix/libexec/dabble/dabble-window" ] || fail "the window player is not executable"
     grep -q "^Exec=dabble$" "$desktop" || fail "the desktop entry does not start dabble"
     grep -q "^Icon=$app_id$" "$desktop" || fail "the desktop entry names another icon"
     echo "every file in place under $prefix" ;;
@@ -46,6 +47,10 @@ case $check in
     grep -q "scene: MenuScene" <<<"$out" || fail "no menu: $out"
     ! grep -q "missing asset" <<<"$out" || fail "assets missing: $out"
     [ -s "$prefix/shots/menu.png" ] || fail "no screenshot"
-    echo "installed dabble runs on $prefix/share/dabble/assets" ;;
+    # The window mode reaches the installed window player, which says there is no display.
+    out=$(DISPLAY= WAYLAND_DISPLAY= SDL_VIDEODRIVER= SDL_AUDIODRIVER=dummy \
+          "$prefix/bin/dabble" --data-dir "$prefix/data" 2>&1) && fail "a window without a display: $out"
+    grep -q "try dabble --headless" <<<"$out" || fail "the window player did not start: $out"
+    echo "installed dabble runs on $prefix/share/dabble/assets and starts its window player" ;;
   *) echo "unknown check $check"; exit 2 ;;
 esac
