@@ -3,6 +3,7 @@
 #include "easel/action.h"
 #include "easel/context.h"
 #include "easel/sprite.h"
+#include "easel/texture.h"
 #include "easel/transition.h"
 #include "menu/MenuScene.h"
 #include "shell/DeviceProfile.h"
@@ -16,6 +17,9 @@ constexpr double kLaunchPictureFade = 0.5;
 constexpr double kPauseBeforeLogo = 0.1;
 constexpr double kLogoFade = 0.5;
 constexpr double kLogoStand = 0.5;
+
+constexpr const char* kBackdropImage = "recWhite.png";
+constexpr const char* kLaunchImage = "Default1.png";
 
 easel::Vec2 screenCentre() {
     return {deviceSize.width / 2, deviceSize.height / 2};
@@ -41,9 +45,11 @@ void FirstScene::createFirst() {
     // The profile needs the design size the launch step has just fixed.
     dabble::applyProfileRule();
 
-    addChild(centredSprite("recWhite.png", 1.0f), 0);
+    // Both are full-screen images: decoded side by side.
+    easel::ctx().textures().decodeAhead({kBackdropImage, kLaunchImage});
+    addChild(centredSprite(kBackdropImage, 1.0f), 0);
 
-    easel::Ptr<easel::Sprite> launchPicture = centredSprite("Default1.png", g_phoneScale);
+    easel::Ptr<easel::Sprite> launchPicture = centredSprite(kLaunchImage, g_phoneScale);
     addChild(launchPicture, 0);
     launchPicture->runAction(easel::Sequence::create({
         easel::DelayTime::create(kLaunchPictureStand),
