@@ -159,6 +159,9 @@ void HeadlessRunner::drag(const ScriptCommand& command) {
 
 std::string HeadlessRunner::shot(const std::string& name) {
     easel::Director& director = session_.director();
+    // Nothing else draws into the screen (drawing is off between shots), so the shots before
+    // are done with it once they have their copies.
+    shots_.releaseFrames();
     director.drawScene();
     const std::string path = outDir_ + "/" + name;
     if (std::string problem = shots_.start(director.screen(), path); !problem.empty())

@@ -16,6 +16,9 @@ namespace dabble::player {
 // Writes screenshots on worker threads while the caller goes on. Each file is written atomically
 // (temporary file, then rename); the temporary file is opened before start() returns, so a
 // directory that cannot be written is reported at once.
+//
+// The worker copies the frame itself, so the caller does not wait for the copy; the frame must
+// therefore stay as it is, and alive, until releaseFrames() (or finish()) has returned.
 class ScreenshotWriter {
   public:
     ScreenshotWriter() = default;
@@ -24,16 +27,23 @@ class ScreenshotWriter {
     // Waits for every screenshot still being written.
     ~ScreenshotWriter();
 
-    // Takes the frame's pixels as they are now and encodes them on a worker, straight from the
-    // target's bottom-up rows (the alpha byte is dropped, so no converted copy is made).
-    // "" when the screenshot is under way, else why it could not start.
+    // Starts a screenshot of the frame as it is now: a worker copies its pixels, then encodes
+    // them straight from the target's bottom-up rows (the alpha byte is dropped, so no converted
+    // copy is made). "" when the screenshot is under way, else why it could not start.
     std::string start(const easel::RenderTarget& frame, const std::string& path);
+    // Waits until every screenshot started so far has its copy of the frame: after it the
+    // frames may be drawn into again.
+    void releaseFrames();
     // Waits for every screenshot started so far; "" when all were written, else the first
     // failure.
     std::string finish();
 
   private:
-    std::vector<std::future<std::string>> pending_;
+    struct Pending {
+        std::future<void> copied;  // valid until releaseFrames() has waited for it
+        std::future<std::string> written;
+    };
+    std::vector<Pending> pending_;
 };
 
 }  // namespace dabble::player

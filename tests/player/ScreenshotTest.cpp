@@ -2,6 +2,7 @@
 // top row first and opaque, and an unwritable place is reported at once.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -29,6 +30,7 @@ TEST(ScreenshotWriter, WritesTheFrameAsItWasWhenAskedWhileTheCallerGoesOn) {
     }
     ScreenshotWriter writer;
     ASSERT_EQ(writer.start(frame, dir.file("a.png")), "");
+    writer.releaseFrames();
     frame.clear({9, 9, 9, 9});  // drawn over at once; the shot keeps the earlier pixels
     ASSERT_EQ(writer.finish(), "");
 
@@ -41,6 +43,28 @@ TEST(ScreenshotWriter, WritesTheFrameAsItWasWhenAskedWhileTheCallerGoesOn) {
     EXPECT_EQ(std::vector<uint8_t>(top, top + 4), (std::vector<uint8_t>{0, 0x40, 0, 255}));
     EXPECT_EQ(std::vector<uint8_t>(bottom, bottom + 4), (std::vector<uint8_t>{255, 0, 0, 255}));
     EXPECT_FALSE(std::filesystem::exists(dir.file("a.png.part")));
+}
+
+// One frame drawn over between shots, as the runner does: each file keeps its own frame.
+TEST(ScreenshotWriter, ShotAfterShotOfOneFrameEachFileKeepsItsOwnPixels) {
+    test::TempDir dir("dabble-shots");
+    constexpr uint8_t kGreys[] = {10, 20, 30, 40, 50};
+    easel::RenderTarget frame(64, 48);
+    ScreenshotWriter writer;
+    for (const uint8_t grey : kGreys) {
+        writer.releaseFrames();
+        frame.clear({grey, grey, grey, 255});
+        ASSERT_EQ(writer.start(frame, dir.file(std::to_string(grey) + ".png")), "");
+    }
+    ASSERT_EQ(writer.finish(), "");
+    for (const uint8_t grey : kGreys) {
+        const auto image = easel::decodePng(readFile(dir.file(std::to_string(grey) + ".png")));
+        ASSERT_TRUE(image);
+        const bool allGrey = std::all_of(image->rgba.begin(), image->rgba.end(),
+                                         [&](uint8_t v) { return v == grey || v == 255; });
+        EXPECT_TRUE(allGrey) << int(grey);
+        EXPECT_EQ(image->rgba[0], grey);
+    }
 }
 
 TEST(ScreenshotWriter, ReportsAnUnwritablePlaceBeforeAnyWork) {
