@@ -148,6 +148,22 @@ TEST(SoftwareFastPaths, ClippedSpansFarFromTheirStartKeepTheirBytes) {
             }
 }
 
+// A turned eraser keeps the alpha it prepared for a small texture and reuses it for the next
+// quad of the same texels: a different texture of the same size, and the same texture changed in
+// place, must each be sampled afresh.
+TEST(SoftwareFastPaths, TurnedErasersSampleTheTexelsOfEachQuad) {
+    const auto first = makeRandomTexture(13, 11, 21), second = makeRandomTexture(13, 11, 22);
+    const Affine turned = translation(18, 4) * rastertest::rotationClockwise(57);
+    const QuadDraw one = texturedQuad(*first, turned, BlendFunc::eraser());
+    const QuadDraw other = texturedQuad(*second, turned, BlendFunc::eraser());
+    expectSameBytes(one, "first texture");
+    expectSameBytes(other, "another texture of the same size");
+    expectSameBytes(one, "the first again");
+    std::vector<uint8_t>& texels = first->mutablePixels();
+    for (size_t i = 3; i < texels.size(); i += 4) texels[i] = uint8_t(255 - texels[i]);
+    expectSameBytes(one, "the first changed in place");
+}
+
 // One texel across: the left and right neighbours of every sample are clamped to the same texel.
 TEST(SoftwareFastPaths, ThinTexturesClampLikeTheGeneralPath) {
     const Affine placements[] = {

@@ -451,122 +451,205 @@ struct AlphaSource {
     }
 #endif
 };
-
-// A texture's alpha with its edge texels repeated kBorder times all round: for a sample whose
-// lower neighbours lie in −kBorder … size + kBorder − 2, the clamped neighbours are plain
-// neighbours here, and each pair of horizontal neighbours is one 16-bit load. The border is
-// wide enough that a span's last block of four may run a few pixels past the quad.
-struct AlphaPlane {
-    static constexpr int kBorder = 8;
-    std::vector<uint8_t> alpha;
+// A texture's alpha arranged for the eraser: for every lower neighbour (x, y) a sample inside the
+// texture's clamp range can have, x in −1 … width − 1 and y in −1 … height − 1, the alphas of its
+// four clamped neighbours in one word, bytes (x, y), (x, y + 1), (x + 1, y), (x + 1, y + 1). A
+// sample is then one load (one gather for eight), and the clamping is done once per quad.
+struct AlphaQuads {
+    // Textures up to this many texels keep a copy of the texels the words were built from, so
+    // that the next quad of the same image (a brush stamped again and again) reuses them.
+    static constexpr size_t kLargestKept = 1 << 16;
+    std::vector<uint32_t> words;
+    std::vector<uint8_t> rows;  // the alpha with its edges repeated once all round
+    std::vector<uint8_t> builtFrom;
     int width = 0, height = 0, stride = 0;
 
-    void build(const TexelImage& image) {
-        width = image.width, height = image.height, stride = width + 2 * kBorder;
-        alpha.resize(size_t(stride) * (height + 2 * kBorder));
-        for (int y = 0; y < height; ++y) {
-            const uint8_t* texel = image.pixels + size_t(y) * width * 4 + 3;
-            uint8_t* out = &alpha[size_t(y + kBorder) * stride + kBorder];
-            int x = 0;
-#if EASEL_RASTER_SSE2
-            for (; x + 8 <= width; x += 8) {
-                const __m128i* p = reinterpret_cast<const __m128i*>(texel - 3 + size_t(x) * 4);
-                const __m128i a = _mm_packs_epi32(_mm_srli_epi32(_mm_loadu_si128(p), 24),
-                                                  _mm_srli_epi32(_mm_loadu_si128(p + 1), 24));
-                _mm_storel_epi64(reinterpret_cast<__m128i*>(out + x), _mm_packus_epi16(a, a));
-            }
-#endif
-            for (; x < width; ++x) out[x] = texel[size_t(x) * 4];
-            std::memset(out - kBorder, out[0], kBorder);
-            std::memset(out + width, out[width - 1], kBorder);
-        }
-        const uint8_t* first = &alpha[size_t(kBorder) * stride];
-        const uint8_t* last = &alpha[size_t(kBorder + height - 1) * stride];
-        for (int k = 0; k < kBorder; ++k) {
-            std::memcpy(&alpha[size_t(k) * stride], first, size_t(stride));
-            std::memcpy(&alpha[size_t(kBorder + height + k) * stride], last, size_t(stride));
-        }
+    void prepare(const TexelImage& image) {
+        const size_t bytes = size_t(image.width) * image.height * 4;
+        if (image.width == width && image.height == height && builtFrom.size() == bytes &&
+            std::memcmp(builtFrom.data(), image.pixels, bytes) == 0)
+            return;
+        build(image);
+        if (bytes <= kLargestKept * 4)
+            builtFrom.assign(image.pixels, image.pixels + bytes);
+        else
+            builtFrom.clear();
     }
 
-    // Whether every sample of the span has its lower neighbours inside the repeated border.
+  private:
+    void build(const TexelImage& image) {
+        width = image.width, height = image.height, stride = width + 1;
+        const int rowStride = width + 2;
+        rows.resize(size_t(rowStride) * (height + 2));
+        for (int y = 0; y < height; ++y)
+            extractAlpha(image.pixels + size_t(y) * width * 4, width,
+                         &rows[size_t(y + 1) * rowStride + 1]);
+        std::memcpy(rows.data(), &rows[size_t(rowStride)], size_t(rowStride));
+        std::memcpy(&rows[size_t(height + 1) * rowStride], &rows[size_t(height) * rowStride],
+                    size_t(rowStride));
+        words.resize(size_t(stride) * (height + 1));
+        for (int y = 0; y <= height; ++y)
+            pairRows(&rows[size_t(y) * rowStride], &rows[size_t(y + 1) * rowStride],
+                     &words[size_t(y) * stride]);
+    }
+
+  public:
+    // Whether every sample of the span has its lower neighbours in −1 … size − 1.
     [[nodiscard]] bool covers(int64_t u, int64_t v, int64_t du, int64_t dv, int count) const {
         auto inside = [](int64_t c, int size) {
             const int64_t i = neighbours(c).index;
-            return i >= -kBorder && i <= size + kBorder - 2;
+            return i >= -1 && i <= size - 1;
         };
         const int64_t lastU = u + (count - 1) * du, lastV = v + (count - 1) * dv;
         return inside(u, width) && inside(lastU, width) && inside(v, height) &&
                inside(lastV, height);
     }
-};
 
+  private:
+    // One row of texels' alpha bytes, with the first and last repeated before and after.
+    static void extractAlpha(const uint8_t* texels, int count, uint8_t* out) {
+        int x = 0;
 #if EASEL_RASTER_SSE2
-// AlphaSource over an AlphaPlane, four pixels at a time, for spans the plane covers and whose
-// coordinates fit 32-bit lanes.
-struct PlaneAlphaSource {
-    const AlphaPlane* plane;
-    int64_t u, v, du, dv;
-    uint32_t colorAlpha;
-    __m128i u4{}, v4{}, du4{}, dv4{}, rowStep{};
-
-    void prepareLanes() {
-        u4 = _mm_add_epi32(_mm_set1_epi32(int32_t(u)),
-                           _mm_set_epi32(int32_t(3 * du), int32_t(2 * du), int32_t(du), 0));
-        v4 = _mm_add_epi32(_mm_set1_epi32(int32_t(v)),
-                           _mm_set_epi32(int32_t(3 * dv), int32_t(2 * dv), int32_t(dv), 0));
-        du4 = _mm_set1_epi32(int32_t(4 * du));
-        dv4 = _mm_set1_epi32(int32_t(4 * dv));
-        rowStep = _mm_set1_epi32(1 | (plane->stride << 16));
+        for (; x + 8 <= count; x += 8) {
+            const __m128i* p = reinterpret_cast<const __m128i*>(texels + size_t(x) * 4);
+            const __m128i a = _mm_packs_epi32(_mm_srli_epi32(_mm_loadu_si128(p), 24),
+                                              _mm_srli_epi32(_mm_loadu_si128(p + 1), 24));
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(out + x), _mm_packus_epi16(a, a));
+        }
+#endif
+        for (; x < count; ++x) out[x] = texels[size_t(x) * 4 + 3];
+        out[-1] = out[0];
+        out[count] = out[count - 1];
     }
 
+    // The words of one row of lower neighbours from the bordered alpha rows above and below.
+    void pairRows(const uint8_t* top, const uint8_t* bottom, uint32_t* out) const {
+        int x = 0;
+#if EASEL_RASTER_SSE2
+        for (; x + 8 <= stride; x += 8) {
+            auto bytes = [](const uint8_t* p) {
+                return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p));
+            };
+            // Column pairs (top, bottom) of x … x + 7 and of x + 1 … x + 8.
+            const __m128i left = _mm_unpacklo_epi8(bytes(top + x), bytes(bottom + x));
+            const __m128i right = _mm_unpacklo_epi8(bytes(top + x + 1), bytes(bottom + x + 1));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), _mm_unpacklo_epi16(left, right));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x + 4),
+                             _mm_unpackhi_epi16(left, right));
+        }
+#endif
+        for (; x < stride; ++x)
+            out[x] = top[x] | uint32_t(bottom[x]) << 8 | uint32_t(top[x + 1]) << 16 |
+                     uint32_t(bottom[x + 1]) << 24;
+    }
+};
+
+// AlphaSource over AlphaQuads, for spans the words cover and whose coordinates fit 32-bit lanes
+// (see AlphaSource::fitsLanes). Every width of step starts from the scalar coordinates, so the
+// steps mix freely.
+struct QuadAlphaSource {
+    const AlphaQuads* quads;
+    int64_t u, v, du, dv;
+    uint32_t colorAlpha;
+
+    [[gnu::always_inline]] uint32_t next() {
+        const Neighbours nu = neighbours(u), nv = neighbours(v);
+        u += du;
+        v += dv;
+        const uint32_t w = quads->words[size_t(nv.index + 1) * quads->stride + (nu.index + 1)];
+        const uint32_t a = lerpAlpha(lerpAlpha(w & 255, (w >> 8) & 255, nv.weight),
+                                     lerpAlpha((w >> 16) & 255, w >> 24, nv.weight), nu.weight);
+        return mul255(a, colorAlpha) << 24;
+    }
+#if EASEL_RASTER_SSE2
     [[gnu::always_inline]] __m128i next4() {
-        const __m128i z = sse2::zero();
-        const __m128i bias = _mm_set1_epi32(kOne / 2 - 128);
-        const __m128i su = _mm_srai_epi32(_mm_sub_epi32(u4, bias), 8);
-        const __m128i sv = _mm_srai_epi32(_mm_sub_epi32(v4, bias), 8);
-        u4 = _mm_add_epi32(u4, du4);
-        v4 = _mm_add_epi32(v4, dv4);
+        const __m128i su = lanes(u, du), sv = lanes(v, dv);
         u += 4 * du;
         v += 4 * dv;
-        // Plane offset (x + border) + (y + border)·stride of each pixel's first neighbour.
-        const __m128i border = _mm_set1_epi32(AlphaPlane::kBorder);
-        const __m128i x = _mm_add_epi32(_mm_srai_epi32(su, 8), border);
-        const __m128i y = _mm_add_epi32(_mm_srai_epi32(sv, 8), border);
         alignas(16) int32_t offset[4];
-        _mm_store_si128(reinterpret_cast<__m128i*>(offset),
-                        _mm_madd_epi16(_mm_or_si128(x, _mm_slli_epi32(y, 16)), rowStep));
-        const uint8_t* alpha = plane->alpha.data();
-        const size_t stride = size_t(plane->stride);
-        auto pair = [&](size_t at) {
-            uint16_t p;
-            std::memcpy(&p, alpha + at, 2);
-            return int(p);
-        };
-        // Per pixel its left and right neighbours' alpha: [row 0 of four pixels | row 1].
-        __m128i rows = _mm_cvtsi32_si128(pair(size_t(offset[0])));
-        rows = _mm_insert_epi16(rows, pair(size_t(offset[1])), 1);
-        rows = _mm_insert_epi16(rows, pair(size_t(offset[2])), 2);
-        rows = _mm_insert_epi16(rows, pair(size_t(offset[3])), 3);
-        rows = _mm_insert_epi16(rows, pair(offset[0] + stride), 4);
-        rows = _mm_insert_epi16(rows, pair(offset[1] + stride), 5);
-        rows = _mm_insert_epi16(rows, pair(offset[2] + stride), 6);
-        rows = _mm_insert_epi16(rows, pair(offset[3] + stride), 7);
-        if (sse2::allZero(rows)) return z;
-        const __m128i mask = _mm_set1_epi32(255);
+        _mm_store_si128(reinterpret_cast<__m128i*>(offset), offsets(su, sv));
+        const uint32_t* w = quads->words.data();
+        const __m128i words = _mm_set_epi32(int(w[offset[3]]), int(w[offset[2]]), int(w[offset[1]]),
+                                            int(w[offset[0]]));
+        if (sse2::allZero(words)) return sse2::zero();
+        const __m128i z = sse2::zero(), mask = _mm_set1_epi32(255);
         const __m128i fx = _mm_and_si128(su, mask), fy = _mm_and_si128(sv, mask);
-        // Down the rows with fy, left and right neighbour in neighbouring lanes; then across
-        // with (256 − fx, fx) as one multiply-add per pixel.
-        const __m128i columns = sse2::lerp(_mm_unpacklo_epi8(rows, z), _mm_unpackhi_epi8(rows, z),
-                                           _mm_or_si128(fy, _mm_slli_epi32(fy, 16)));
-        const __m128i across =
-            _mm_or_si128(_mm_sub_epi32(_mm_set1_epi32(256), fx), _mm_slli_epi32(fx, 16));
-        __m128i a =
-            _mm_srli_epi32(_mm_add_epi32(_mm_madd_epi16(columns, across), _mm_set1_epi32(128)), 8);
+        const __m128i down = pairWeights(fy);
+        // Down each column with fy, (top, bottom) pairs in neighbouring lanes; then across.
+        const __m128i columns = _mm_packs_epi32(
+            rounded(_mm_madd_epi16(_mm_unpacklo_epi8(words, z), _mm_unpacklo_epi32(down, down))),
+            rounded(_mm_madd_epi16(_mm_unpackhi_epi8(words, z), _mm_unpackhi_epi32(down, down))));
+        __m128i a = rounded(_mm_madd_epi16(columns, pairWeights(fx)));
         if (colorAlpha != 255) a = sse2::mul255(a, _mm_set1_epi32(int(colorAlpha)));
         return _mm_slli_epi32(a, 24);
     }
-};
+
+    // The 16.16 coordinates c + k·dc of lanes k, shifted to 8 fractional bits with the centre
+    // offset taken off, as neighbours() does.
+    [[gnu::always_inline]] static __m128i lanes(int64_t c, int64_t dc) {
+        const __m128i at =
+            _mm_add_epi32(_mm_set1_epi32(int32_t(c)),
+                          _mm_set_epi32(int32_t(3 * dc), int32_t(2 * dc), int32_t(dc), 0));
+        return _mm_srai_epi32(_mm_sub_epi32(at, _mm_set1_epi32(kOne / 2 - 128)), 8);
+    }
+    // Word index (y + 1)·stride + x + 1 of each lane's lower neighbours.
+    [[gnu::always_inline]] __m128i offsets(__m128i su, __m128i sv) const {
+        const __m128i one = _mm_set1_epi32(1);
+        const __m128i x = _mm_add_epi32(_mm_srai_epi32(su, 8), one);
+        const __m128i y = _mm_add_epi32(_mm_srai_epi32(sv, 8), one);
+        return _mm_madd_epi16(_mm_or_si128(x, _mm_slli_epi32(y, 16)),
+                              _mm_set1_epi32(1 | (quads->stride << 16)));
+    }
+    // (256 − f, f) as 16-bit halves of each lane.
+    [[gnu::always_inline]] static __m128i pairWeights(__m128i f) {
+        return _mm_or_si128(_mm_sub_epi32(_mm_set1_epi32(256), f), _mm_slli_epi32(f, 16));
+    }
+    [[gnu::always_inline]] static __m128i rounded(__m128i sum) {
+        return _mm_srli_epi32(_mm_add_epi32(sum, _mm_set1_epi32(128)), 8);
+    }
 #endif
+#if EASEL_RASTER_AVX2
+    // Lanes outside mask read nothing and come out transparent.
+    [[gnu::always_inline]] __m256i next8(__m256i mask = _mm256_set1_epi32(-1)) {
+        const __m256i su = lanes8(u, du), sv = lanes8(v, dv);
+        u += 8 * du;
+        v += 8 * dv;
+        const __m256i one = _mm256_set1_epi32(1);
+        const __m256i x = _mm256_add_epi32(_mm256_srai_epi32(su, 8), one);
+        const __m256i y = _mm256_add_epi32(_mm256_srai_epi32(sv, 8), one);
+        const __m256i offset = _mm256_madd_epi16(_mm256_or_si256(x, _mm256_slli_epi32(y, 16)),
+                                                 _mm256_set1_epi32(1 | (quads->stride << 16)));
+        const __m256i words = _mm256_mask_i32gather_epi32(
+            wide::zero(), reinterpret_cast<const int*>(quads->words.data()), offset, mask, 4);
+        if (wide::allZero(words)) return wide::zero();
+        const __m256i z = wide::zero(), low = _mm256_set1_epi32(255);
+        const __m256i fx = _mm256_and_si256(su, low), fy = _mm256_and_si256(sv, low);
+        const __m256i down = pairWeights8(fy);
+        const __m256i columns =
+            _mm256_packs_epi32(rounded8(_mm256_madd_epi16(_mm256_unpacklo_epi8(words, z),
+                                                          _mm256_unpacklo_epi32(down, down))),
+                               rounded8(_mm256_madd_epi16(_mm256_unpackhi_epi8(words, z),
+                                                          _mm256_unpackhi_epi32(down, down))));
+        __m256i a = rounded8(_mm256_madd_epi16(columns, pairWeights8(fx)));
+        if (colorAlpha != 255) a = wide::mul255(a, _mm256_set1_epi32(int(colorAlpha)));
+        return _mm256_slli_epi32(a, 24);
+    }
+
+    [[gnu::always_inline]] static __m256i lanes8(int64_t c, int64_t dc) {
+        const __m256i k = _mm256_mullo_epi32(_mm256_set_epi32(7, 6, 5, 4, 3, 2, 1, 0),
+                                             _mm256_set1_epi32(int32_t(dc)));
+        const __m256i at = _mm256_add_epi32(_mm256_set1_epi32(int32_t(c)), k);
+        return _mm256_srai_epi32(_mm256_sub_epi32(at, _mm256_set1_epi32(kOne / 2 - 128)), 8);
+    }
+    [[gnu::always_inline]] static __m256i pairWeights8(__m256i f) {
+        return _mm256_or_si256(_mm256_sub_epi32(_mm256_set1_epi32(256), f),
+                               _mm256_slli_epi32(f, 16));
+    }
+    [[gnu::always_inline]] static __m256i rounded8(__m256i sum) {
+        return _mm256_srli_epi32(_mm256_add_epi32(sum, _mm256_set1_epi32(128)), 8);
+    }
+#endif
+};
 
 // --- blend kernels: dst = src·sf + dst·df, clamped
 
@@ -615,6 +698,12 @@ struct EraseBlend {
         if (wide::alphaMask(s, wide::zero()) == 0x88888888u) return;
         __m256i* d = reinterpret_cast<__m256i*>(p);
         _mm256_storeu_si256(d, wide::erase(s, _mm256_loadu_si256(d)));
+    }
+    // Only the pixels in mask are read and written.
+    [[gnu::always_inline]] void apply8(uint8_t* p, __m256i s, __m256i mask) const {
+        if (wide::alphaMask(s, wide::zero()) == 0x88888888u) return;
+        int* d = reinterpret_cast<int*>(p);
+        _mm256_maskstore_epi32(d, mask, wide::erase(s, _mm256_maskload_epi32(d, mask)));
     }
 #endif
 };
@@ -747,32 +836,30 @@ void runSpan(uint8_t* dst, int count, const Blend& blend, Source source) {
     for (; i < count; ++i, dst += 4) blend.apply(dst, source.next());
 }
 
-// Eraser spans sample alpha only: four pixels at a time where the span's coordinates fit 32-bit
-// lanes, one by one otherwise.
+// Eraser spans sample alpha only: from the quad's AlphaQuads where they cover the span and its
+// coordinates fit 32-bit lanes, four pixels at a time from the texels where only the lanes fit,
+// one by one otherwise.
 void eraseSpan(uint8_t* dst, int count, const TexelImage& image,
-               [[maybe_unused]] const AlphaPlane* plane, int64_t u, int64_t v, int64_t du,
+               [[maybe_unused]] const AlphaQuads* quads, int64_t u, int64_t v, int64_t du,
                int64_t dv, uint32_t colorAlpha) {
     const EraseBlend blend;
-#if EASEL_RASTER_SSE2
-    const bool fits = AlphaSource::fitsLanes(image, u, v, du, dv, count);
-    // The last block samples up to three pixels past the span and blends a copy of what is left.
-    const int blocks = (count + 3) / 4;
-    if (fits && plane && plane->covers(u, v, du, dv, blocks * 4)) {
-        PlaneAlphaSource planar{plane, u, v, du, dv, colorAlpha};
-        planar.prepareLanes();
-        for (int i = 0; i < count / 4; ++i, dst += 16) blend.apply4(dst, planar.next4());
-        if (const int rest = count % 4) {
-            uint8_t last[16] = {};
-            std::memcpy(last, dst, size_t(rest) * 4);
-            blend.apply4(last, planar.next4());
-            std::memcpy(dst, last, size_t(rest) * 4);
-        }
-        return;
-    }
-#endif
     AlphaSource source{image, u, v, du, dv, colorAlpha};
 #if EASEL_RASTER_SSE2
-    if (fits) {
+    if (AlphaSource::fitsLanes(image, u, v, du, dv, count)) {
+        if (quads && quads->covers(u, v, du, dv, count)) {
+            QuadAlphaSource quadSource{quads, u, v, du, dv, colorAlpha};
+#if EASEL_RASTER_AVX2
+            // Eight at a time, the last block masked to the span's end.
+            for (; count >= 8; count -= 8, dst += 32) blend.apply8(dst, quadSource.next8());
+            if (count > 0) {
+                const __m256i mask = _mm256_cmpgt_epi32(_mm256_set1_epi32(count),
+                                                        _mm256_set_epi32(7, 6, 5, 4, 3, 2, 1, 0));
+                blend.apply8(dst, quadSource.next8(mask), mask);
+            }
+            return;
+#endif
+            return runSpan(dst, count, blend, quadSource);
+        }
         source.prepareLanes();
         return runSpan(dst, count, blend, source);
     }
@@ -803,16 +890,18 @@ struct SpanBlender {
 
 // --- coverage
 
+// Both without branches on the value: a span's ends fall on either side of a whole number as
+// often as not.
 int ceilToIndex(double v) {
-    const double c = std::clamp(v, -kIndexLimit, kIndexLimit);
+    const double c = std::min(std::max(v, -kIndexLimit), kIndexLimit);
     const int i = int(c);
-    return i < c ? i + 1 : i;
+    return i + int(double(i) < c);
 }
 
 int floorToIndex(double v) {
-    const double c = std::clamp(v, -kIndexLimit, kIndexLimit);
+    const double c = std::min(std::max(v, -kIndexLimit), kIndexLimit);
     const int i = int(c);
-    return i > c ? i - 1 : i;
+    return i - int(double(i) > c);
 }
 
 // Nearest 16.16 value, halves away from zero.
@@ -861,11 +950,11 @@ bool isFinite(const Affine& m) {
 
 // --- textured spans
 
-// An alpha plane pays when the quad covers at least about a quarter as many pixels as the plane
-// copies texels.
-bool usesAlphaPlane(const TexelImage& image, const DAffine& toTarget, Size size) {
+// Alpha quads pay when the quad covers at least about a quarter as many pixels as they take
+// texels.
+bool usesAlphaQuads(const TexelImage& image, const DAffine& toTarget, Size size) {
 #if !EASEL_RASTER_SSE2
-    return false;  // only the four-pixel eraser reads the plane
+    return false;  // only the four- and eight-pixel erasers read them
 #endif
     constexpr int kLargest = 1 << 13;
     const double texels = double(image.width) * image.height;
@@ -878,11 +967,19 @@ bool usesAlphaPlane(const TexelImage& image, const DAffine& toTarget, Size size)
 struct TexturedQuad {
     TexelImage image;
     ColumnTable* columns;          // set when the texel column does not depend on the row
-    const AlphaPlane* alphaPlane;  // set for eraser quads of small textures
+    const AlphaQuads* alphaQuads;  // set for eraser quads of small textures
     DAffine targetToTexels;
     int64_t du, dv;  // texel step per target pixel along x
     uint32_t color;
     bool fastPaths;
+    bool mayAlign;  // fast paths on, unscaled and unturned: rows may land on texel centres
+
+    // Eraser spans of quads that never align go straight to eraseSpan (see drawTexturedSpan).
+    [[gnu::always_inline]] void erase(uint8_t* row, int x0, int skip, int n, int y) const {
+        const int64_t u = toFixed(targetToTexels.x(x0 + 0.5, y + 0.5)) + skip * du;
+        const int64_t v = toFixed(targetToTexels.y(x0 + 0.5, y + 0.5)) + skip * dv;
+        eraseSpan(row + size_t(x0 + skip) * 4, n, image, alphaQuads, u, v, du, dv, color >> 24);
+    }
 };
 
 bool inImage(const TexelImage& image, int64_t u, int64_t v) {
@@ -899,8 +996,8 @@ void drawTexturedSpan(const TexturedQuad& q, const SpanBlender& blend, uint8_t* 
     const int64_t u = toFixed(q.targetToTexels.x(x0 + 0.5, y + 0.5));
     const int64_t v = toFixed(q.targetToTexels.y(x0 + 0.5, y + 0.5));
     const int64_t su = u + skip * q.du, sv = v + skip * q.dv;  // at the first drawn pixel
-    const bool aligned = q.fastPaths && (q.du == kOne || q.du == -kOne) && q.dv == 0 &&
-                         ((u - kOne / 2) & (kOne - 1)) == 0 && ((v - kOne / 2) & (kOne - 1)) == 0;
+    const bool aligned =
+        q.mayAlign && ((u - kOne / 2) & (kOne - 1)) == 0 && ((v - kOne / 2) & (kOne - 1)) == 0;
     if (aligned) {
         const int64_t first = (u - kOne / 2) >> 16, texelRow = (v - kOne / 2) >> 16;
         const int64_t last = first + (q.du > 0 ? count - 1 : -(count - 1));
@@ -912,7 +1009,7 @@ void drawTexturedSpan(const TexturedQuad& q, const SpanBlender& blend, uint8_t* 
         }
     }
     if (blend.kernel == Kernel::Erase)
-        return eraseSpan(dst, n, q.image, q.alphaPlane, su, sv, q.du, q.dv, q.color >> 24);
+        return eraseSpan(dst, n, q.image, q.alphaQuads, su, sv, q.du, q.dv, q.color >> 24);
     if (q.fastPaths && q.dv == 0) {
         const Neighbours nv = neighbours(v);
         const size_t rowBytes = size_t(q.image.width) * 4;
@@ -978,15 +1075,18 @@ void drawQuadIn(RenderTarget& target, const QuadDraw& quad, bool fastPaths, cons
                     toFixed(m.a),
                     toFixed(m.b),
                     color,
-                    fastPaths};
+                    fastPaths,
+                    false};
+        textured.mayAlign =
+            fastPaths && (textured.du == kOne || textured.du == -kOne) && textured.dv == 0;
     }
 
-    AlphaPlane alphaPlane;
+    thread_local AlphaQuads alphaQuads;  // kept for its storage
     if (!fastPaths) samples = nullptr;
     if (texture && !samples && blend.kernel == Kernel::Erase &&
-        usesAlphaPlane(textured.image, toTarget, quad.size)) {
-        alphaPlane.build(textured.image);
-        textured.alphaPlane = &alphaPlane;
+        usesAlphaQuads(textured.image, toTarget, quad.size)) {
+        alphaQuads.prepare(textured.image);
+        textured.alphaQuads = &alphaQuads;
     }
 
     const SpanLimit across(toLocal->a, toLocal->c, toLocal->tx, w);
@@ -1007,6 +1107,8 @@ void drawQuadIn(RenderTarget& target, const QuadDraw& quad, bool fastPaths, cons
                 blend(dst, end - first, AlignedSource<false>{sample, 4, color});
         } else if (!texture)
             blend(row + size_t(first) * 4, end - first, SolidSource{color});
+        else if (blend.kernel == Kernel::Erase && !textured.mayAlign)
+            textured.erase(row, x0, first - x0, end - first, y);
         else if (white)
             drawTexturedSpan<true>(textured, blend, row, x0, x1 - x0, first - x0, end - first, y);
         else
