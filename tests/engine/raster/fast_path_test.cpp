@@ -51,8 +51,10 @@ constexpr raster::PixelBox kClips[] = {
 
 // Every build of the fast paths, whole and clipped, over the same random destination as the
 // general path: the same bytes inside the clip, nothing touched outside it.
-void expectSameBytes(const QuadDraw& quad, const std::string& what, bool drawsSomething = true) {
-    RenderTarget reference(40, 30);
+void expectSameBytes(const QuadDraw& quad, const std::string& what, bool drawsSomething = true,
+                     int width = 40) {
+    constexpr int height = 30;
+    RenderTarget reference(width, height);
     std::mt19937 random(7);
     for (uint8_t& byte : reference.pixels()) byte = uint8_t(random());
     const auto before = reference.pixels();
@@ -61,22 +63,23 @@ void expectSameBytes(const QuadDraw& quad, const std::string& what, bool drawsSo
         ASSERT_NE(reference.pixels(), before) << what << ": the quad drew nothing";
     }
     for (raster::Simd simd : kernelBuilds()) {
-        RenderTarget fast(40, 30);
+        RenderTarget fast(width, height);
         fast.pixels() = before;
         raster::drawQuad(fast, quad, {.fastPaths = true, .simd = simd});
         ASSERT_EQ(fast.pixels(), reference.pixels()) << what << ", " << nameOf(simd);
         for (const raster::PixelBox& clip : kClips) {
-            RenderTarget clipped(40, 30);
+            RenderTarget clipped(width, height);
             clipped.pixels() = before;
             raster::drawQuad(clipped, quad, {.fastPaths = true, .simd = simd, .clip = clip});
-            for (int y = 0; y < 30; ++y)
-                for (int x = 0; x < 40; ++x) {
+            for (int y = 0; y < height; ++y)
+                for (int x = 0; x < width; ++x) {
                     const bool inside = x >= clip.x0 && x < clip.x1 && y >= clip.y0 && y < clip.y1;
-                    const Color4B expected = inside ? reference.pixel(x, y)
-                                                    : Color4B{before[(size_t(y) * 40 + x) * 4],
-                                                              before[(size_t(y) * 40 + x) * 4 + 1],
-                                                              before[(size_t(y) * 40 + x) * 4 + 2],
-                                                              before[(size_t(y) * 40 + x) * 4 + 3]};
+                    const Color4B expected = inside
+                                                 ? reference.pixel(x, y)
+                                                 : Color4B{before[(size_t(y) * width + x) * 4],
+                                                           before[(size_t(y) * width + x) * 4 + 1],
+                                                           before[(size_t(y) * width + x) * 4 + 2],
+                                                           before[(size_t(y) * width + x) * 4 + 3]};
                     ASSERT_EQ(clipped.pixel(x, y), expected)
                         << what << ", " << nameOf(simd) << ", clip from " << clip.x0 << ", "
                         << clip.y0 << " at " << x << ", " << y;
@@ -146,6 +149,29 @@ TEST(SoftwareFastPaths, ClippedSpansFarFromTheirStartKeepTheirBytes) {
                             << nameOf(simd) << (fastPaths ? "" : " general") << " at " << x << ", "
                             << y << ", transform at " << transform.tx;
             }
+}
+
+// Wide aligned layers cross runs of transparent texels 32 at a time; runs that start, end and
+// stop short at odd places must still give every pixel its bytes.
+TEST(SoftwareFastPaths, TransparentRunsOfWideLayersKeepTheirBytes) {
+    std::mt19937 random(9);
+    const auto noisy = makeRandomTexture(100, 12, 31);
+    const auto runs = rastertest::makeTexture(100, 12, [&](int x, int y) {
+        const bool clear = (x + 7 * y) % 45 < 33;  // runs of 33 transparent texels, then 12 not
+        if (clear) return Color4B{};
+        const uint8_t a = uint8_t(1 + random() % 255);
+        return Color4B{uint8_t(random() % (a + 1)), 0, uint8_t(a / 2), a};
+    });
+    for (const auto* texture : {noisy.get(), runs.get()})
+        for (const float x : {0.0f, 3.0f, 4.0f, -9.0f})
+            for (const BlendFunc& blend : kBlends)
+                for (const Color4B color :
+                     {Color4B{255, 255, 255, 255}, Color4B{200, 180, 90, 220}})
+                    expectSameBytes(texturedQuad(*texture, translation(x, 5), blend, color),
+                                    "transparent runs from x " + std::to_string(int(x)) +
+                                        ", blend " + std::to_string(int(blend.src)) + "/" +
+                                        std::to_string(int(blend.dst)),
+                                    true, 120);
 }
 
 // A turned eraser keeps the alpha it prepared for a small texture and reuses it for the next

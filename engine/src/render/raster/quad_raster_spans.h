@@ -85,6 +85,18 @@ struct AlignedSource {
         texel += 8 * step;
         return kWhite ? t : wide::modulate(t, color);
     }
+    // Steps past the next 32 texels when every one is transparent: mostly empty layers are
+    // crossed a cache line pair per test.
+    [[gnu::always_inline]] bool skipTransparent32() {
+        if (step < 0) return false;
+        const __m256i* p = reinterpret_cast<const __m256i*>(texel);
+        const __m256i any =
+            _mm256_or_si256(_mm256_or_si256(_mm256_loadu_si256(p), _mm256_loadu_si256(p + 1)),
+                            _mm256_or_si256(_mm256_loadu_si256(p + 2), _mm256_loadu_si256(p + 3)));
+        if (!wide::allZero(any)) return false;
+        texel += 32 * step;
+        return true;
+    }
 #endif
 };
 
@@ -162,6 +174,121 @@ struct BilinearSource {
 #endif
 };
 
+#if EASEL_RASTER_AVX2
+// BilinearSource for samples none of whose neighbours is clamped (see interiorOf): eight pixels
+// take their four texels by four gathers of two neighbouring texels each, and interpolate down,
+// then across, as interpolate() does.
+template <bool kWhite>
+struct InteriorSource : BilinearSource<kWhite> {
+    using BilinearSource<kWhite>::image, BilinearSource<kWhite>::u, BilinearSource<kWhite>::v,
+        BilinearSource<kWhite>::du, BilinearSource<kWhite>::dv, BilinearSource<kWhite>::color;
+
+    [[gnu::always_inline]] __m256i next8() {
+        const __m256i steps = _mm256_set_epi32(7, 6, 5, 4, 3, 2, 1, 0);
+        const __m256i bias = _mm256_set1_epi32(kOne / 2 - 128);
+        auto lanes = [&](int64_t c, int64_t dc) {
+            const __m256i at =
+                _mm256_add_epi32(_mm256_set1_epi32(int32_t(c)),
+                                 _mm256_mullo_epi32(steps, _mm256_set1_epi32(int32_t(dc))));
+            return _mm256_srai_epi32(_mm256_sub_epi32(at, bias), 8);
+        };
+        const __m256i su = lanes(u, du), sv = lanes(v, dv);
+        u += 8 * du;
+        v += 8 * dv;
+        const __m256i offset = _mm256_add_epi32(
+            _mm256_mullo_epi32(_mm256_srai_epi32(sv, 8), _mm256_set1_epi32(image.width)),
+            _mm256_srai_epi32(su, 8));
+        const auto* texels = reinterpret_cast<const long long*>(image.pixels);
+        const __m128i first = _mm256_castsi256_si128(offset);
+        const __m128i last = _mm256_extracti128_si256(offset, 1);
+        const __m128i below = _mm_set1_epi32(image.width);
+        // (left, right) texel pairs of pixels 0 … 3 and 4 … 7, in the upper row and the lower.
+        const __m256i top0 = _mm256_i32gather_epi64(texels, first, 4);
+        const __m256i top1 = _mm256_i32gather_epi64(texels, last, 4);
+        const __m256i bottom0 = _mm256_i32gather_epi64(texels, _mm_add_epi32(first, below), 4);
+        const __m256i bottom1 = _mm256_i32gather_epi64(texels, _mm_add_epi32(last, below), 4);
+        const __m256i any =
+            _mm256_or_si256(_mm256_or_si256(top0, top1), _mm256_or_si256(bottom0, bottom1));
+        if (wide::allZero(any)) return wide::zero();
+        const __m256i low = _mm256_set1_epi32(255);
+        const __m256i fx = _mm256_and_si256(su, low), fy = _mm256_and_si256(sv, low);
+        // Per pixel, fy in all its 16-bit lanes and (256 − fx, fx) in each 32-bit one.
+        const __m256i fy2 = _mm256_or_si256(fy, _mm256_slli_epi32(fy, 16));
+        const __m256i fx2 = _mm256_or_si256(_mm256_sub_epi32(_mm256_set1_epi32(256), fx),
+                                            _mm256_slli_epi32(fx, 16));
+        const __m256i z = wide::zero(), full = _mm256_set1_epi16(256),
+                      half = _mm256_set1_epi16(128);
+        // Registers hold pixels (0 | 2), (1 | 3), (4 | 6), (5 | 7), one per 128-bit half.
+        const __m256i top[4] = {_mm256_unpacklo_epi8(top0, z), _mm256_unpackhi_epi8(top0, z),
+                                _mm256_unpacklo_epi8(top1, z), _mm256_unpackhi_epi8(top1, z)};
+        const __m256i bottom[4] = {
+            _mm256_unpacklo_epi8(bottom0, z), _mm256_unpackhi_epi8(bottom0, z),
+            _mm256_unpacklo_epi8(bottom1, z), _mm256_unpackhi_epi8(bottom1, z)};
+        const __m256i pick[4] = {
+            _mm256_set_epi32(2, 2, 2, 2, 0, 0, 0, 0), _mm256_set_epi32(3, 3, 3, 3, 1, 1, 1, 1),
+            _mm256_set_epi32(6, 6, 6, 6, 4, 4, 4, 4), _mm256_set_epi32(7, 7, 7, 7, 5, 5, 5, 5)};
+        __m256i across[4];
+        for (int i = 0; i < 4; ++i) {
+            const __m256i wy = _mm256_permutevar8x32_epi32(fy2, pick[i]);
+            // Down: (left, right) channels of the upper row towards the lower one.
+            const __m256i sum =
+                _mm256_add_epi16(_mm256_mullo_epi16(top[i], _mm256_sub_epi16(full, wy)),
+                                 _mm256_mullo_epi16(bottom[i], wy));
+            const __m256i down = _mm256_srli_epi16(_mm256_add_epi16(sum, half), 8);
+            // Across: left and right channel by channel, one multiply-add with (256 − fx, fx).
+            const __m256i pairs = _mm256_unpacklo_epi16(down, _mm256_srli_si256(down, 8));
+            across[i] = _mm256_srli_epi32(
+                _mm256_add_epi32(
+                    _mm256_madd_epi16(pairs, _mm256_permutevar8x32_epi32(fx2, pick[i])),
+                    _mm256_set1_epi32(128)),
+                8);
+        }
+        // Halves (0 1 4 5 | 2 3 6 7) after the packs, put back in order.
+        const __m256i packed = _mm256_packus_epi16(_mm256_packs_epi32(across[0], across[1]),
+                                                   _mm256_packs_epi32(across[2], across[3]));
+        const __m256i t =
+            _mm256_permutevar8x32_epi32(packed, _mm256_set_epi32(7, 6, 3, 2, 5, 4, 1, 0));
+        return kWhite ? t : wide::modulate(t, color);
+    }
+};
+
+// The pixels k in [0, n) with lo <= s + k·d < hi, as [first, end).
+struct PixelRange {
+    int first, end;
+};
+
+int64_t floorDiv(int64_t a, int64_t b) {  // b > 0
+    return a >= 0 ? a / b : -((-a + b - 1) / b);
+}
+
+PixelRange linearRange(int64_t s, int64_t d, int64_t lo, int64_t hi, int n) {
+    if (d == 0) return s >= lo && s < hi ? PixelRange{0, n} : PixelRange{0, 0};
+    const int64_t first = d > 0 ? -floorDiv(s - lo, d) : floorDiv(s - hi, -d) + 1;
+    const int64_t end = d > 0 ? -floorDiv(s - hi, d) : floorDiv(s - lo, -d) + 1;
+    return {int(std::clamp<int64_t>(first, 0, n)), int(std::clamp<int64_t>(end, 0, n))};
+}
+
+// The pixels of a span of n samples from (u, v) stepping (du, dv) whose lower neighbours lie in
+// 0 … size − 2 both ways, so that no neighbour is clamped; empty unless every coordinate and
+// texel index of the span fits 32-bit lanes.
+PixelRange interiorOf(const TexelImage& image, int64_t u, int64_t v, int64_t du, int64_t dv,
+                      int n) {
+    constexpr int64_t kLimit = int64_t(1) << 30;
+    auto fits = [&](int64_t c, int64_t dc) {
+        return c > -kLimit && c < kLimit && c + n * dc > -kLimit && c + n * dc < kLimit &&
+               dc > -kLimit / 8 && dc < kLimit / 8;
+    };
+    if (image.width < 2 || image.height < 2 || double(image.width) * image.height >= kLimit ||
+        !fits(u, du) || !fits(v, dv))
+        return {0, 0};
+    // The lower neighbour's index is (c − kOne / 2 + 128) >> 16 (see neighbours()).
+    const int64_t offset = kOne / 2 - 128;
+    const PixelRange across = linearRange(u - offset, du, 0, int64_t(image.width - 1) << 16, n);
+    const PixelRange down = linearRange(v - offset, dv, 0, int64_t(image.height - 1) << 16, n);
+    return {std::max(across.first, down.first), std::min(across.end, down.end)};
+}
+#endif
+
 // Scaled but not turned: the span stays between the same two texel rows with the same weight,
 // so only the horizontal neighbours change from pixel to pixel.
 template <bool kWhite>
@@ -232,8 +359,10 @@ struct ColumnTable {
         }
     }
 
-    // down[c + 1] = lerpPixel(row0[c], row1[c], fy) for the columns the span reads.
-    void interpolateDown(const uint8_t* row0, const uint8_t* row1, uint32_t fy) {
+    // down[c + 1] = lerpPixel(row0[c], row1[c], fy) for the columns the span reads. The rows
+    // two further down, which the next rows of a minified quad read, are fetched meanwhile.
+    void interpolateDown(const uint8_t* row0, const uint8_t* row1, uint32_t fy,
+                         [[maybe_unused]] size_t ahead) {
         int c = firstColumn;
 #if EASEL_RASTER_AVX2
         {
@@ -246,6 +375,8 @@ struct ColumnTable {
                 return _mm256_srli_epi16(_mm256_add_epi16(sum, half), 8);
             };
             for (; c + 8 <= lastColumn + 1; c += 8) {
+                if ((c & 15) == 0)
+                    _mm_prefetch(reinterpret_cast<const char*>(row1 + ahead + c * 4), _MM_HINT_T0);
                 const __m256i p =
                     _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row0 + c * 4));
                 const __m256i q =
@@ -655,6 +786,7 @@ struct QuadAlphaSource {
 
 // (ONE, ONE_MINUS_SRC_ALPHA)
 struct OverBlend {
+    static constexpr bool kZeroKeeps = true;  // a transparent source leaves the pixel
     [[gnu::always_inline]] void apply(uint8_t* p, uint32_t s) const {
         if (s == 0) return;
         if (alphaOf(s) == 255) return store32(p, s);
@@ -681,6 +813,7 @@ struct OverBlend {
 
 // (ZERO, ONE_MINUS_SRC_ALPHA)
 struct EraseBlend {
+    static constexpr bool kZeroKeeps = true;  // a transparent source leaves the pixel
     [[gnu::always_inline]] void apply(uint8_t* p, uint32_t s) const {
         const uint32_t sa = alphaOf(s);
         if (sa == 0) return;
@@ -710,6 +843,7 @@ struct EraseBlend {
 
 // (ONE, ONE)
 struct AddBlend {
+    static constexpr bool kZeroKeeps = true;  // a transparent source leaves the pixel
     [[gnu::always_inline]] void apply(uint8_t* p, uint32_t s) const {
         if (s != 0) store32(p, addSaturated(s, load32(p)));
     }
@@ -778,6 +912,7 @@ uint32_t factorValue(BlendFactor f, int channel, const uint8_t* s, const uint8_t
 // Any pair of factors, channel by channel. skipTransparent is set only where a zero source
 // leaves the destination as it is.
 struct GenericBlend {
+    static constexpr bool kZeroKeeps = false;
     BlendFunc func;
     bool skipTransparent;
     [[gnu::always_inline]] void apply(uint8_t* p, uint32_t src) const {
@@ -817,7 +952,21 @@ template <class Blend, class Source>
 void runSpan(uint8_t* dst, int count, const Blend& blend, Source source) {
     int i = 0;
 #if EASEL_RASTER_AVX2
+    // Rows of the usual targets start 16 bytes past a 32-byte boundary; one block of four first
+    // keeps the eight-pixel loads and stores within cache lines.
+    if constexpr (requires { blend.apply4(dst, source.next4()); }) {
+        if (count >= 12 && (reinterpret_cast<uintptr_t>(dst) & 31) == 16) {
+            blend.apply4(dst, source.next4());
+            i = 4, dst += 16;
+        }
+    }
     if constexpr (requires { blend.apply8(dst, source.next8()); }) {
+        if constexpr (Blend::kZeroKeeps && requires { source.skipTransparent32(); }) {
+            for (; i + 32 <= count; i += 32, dst += 128) {
+                if (source.skipTransparent32()) continue;
+                for (int k = 0; k < 4; ++k) blend.apply8(dst + 32 * k, source.next8());
+            }
+        }
         for (; i + 8 <= count; i += 8, dst += 32) blend.apply8(dst, source.next8());
     } else if constexpr (requires {
                              blend.apply8(dst, wide::join(source.next4(), source.next4()));
@@ -1019,7 +1168,7 @@ void drawTexturedSpan(const TexturedQuad& q, const SpanBlender& blend, uint8_t* 
             if (q.columns->pairs.empty()) q.columns->build(x0, u, q.du, count, q.image.width);
             if (q.columns->fits(x0, u, count)) {
                 ColumnTable& table = *q.columns;
-                table.interpolateDown(row0, row1, nv.weight);
+                table.interpolateDown(row0, row1, nv.weight, 2 * rowBytes);
                 return blend(dst, n,
                              SeparableSource<kWhite>{table.down.data(), table.pairs.data() + skip,
                                                      table.weights.data() + skip, q.color});
@@ -1028,6 +1177,22 @@ void drawTexturedSpan(const TexturedQuad& q, const SpanBlender& blend, uint8_t* 
         return blend(
             dst, n, RowPairSource<kWhite>{row0, row1, q.image.width, nv.weight, su, q.du, q.color});
     }
+#if EASEL_RASTER_AVX2
+    // Turned: the samples away from the texture's edges take the gathering source.
+    if (q.fastPaths) {
+        const PixelRange inner = interiorOf(q.image, su, sv, q.du, q.dv, n);
+        if (inner.end - inner.first >= 8) {
+            auto from = [&](int k) {
+                return BilinearSource<kWhite>{q.image, su + k * q.du, sv + k * q.dv,
+                                              q.du,    q.dv,          q.color};
+            };
+            blend(dst, inner.first, from(0));
+            blend(dst + size_t(inner.first) * 4, inner.end - inner.first,
+                  InteriorSource<kWhite>{from(inner.first)});
+            return blend(dst + size_t(inner.end) * 4, n - inner.end, from(inner.end));
+        }
+    }
+#endif
     blend(dst, n, BilinearSource<kWhite>{q.image, su, sv, q.du, q.dv, q.color});
 }
 
