@@ -865,6 +865,7 @@ struct AddBlend {
 
 // (DST_COLOR, DST_ALPHA), the menus' highlights: a transparent destination stays as it is.
 struct MultiplyBlend {
+    static constexpr bool kZeroKeeps = false;
     [[gnu::always_inline]] void apply(uint8_t* p, uint32_t s) const {
         const uint32_t d = load32(p);
         if (d != 0) store32(p, addSaturated(modulate(s, d), scalePixel(d, alphaOf(d))));
