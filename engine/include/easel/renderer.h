@@ -100,6 +100,13 @@ class Renderer {
     // inside gets exactly the bytes an unclipped draw gives it. False when the renderer cannot
     // clip (the director then redraws whole frames).
     virtual bool setClip(std::optional<PixelBox> box) { return !box; }
+
+    // True when drawing the quad into the current target now would give every pixel of the box
+    // bytes that do not depend on what it held (an opaque layer the renderer keeps, over all of
+    // the box): what lies below the quad there need not be drawn. False when it cannot tell.
+    [[nodiscard]] virtual bool hidesBelow(const QuadDraw& quad, const PixelBox& box) const {
+        return false;
+    }
 };
 
 struct SoftwareRendererOptions {

@@ -386,6 +386,20 @@ void Director::drawWholeFrame(RenderTarget& target) {
     if (hasDesign_) blackenBars(target, viewport_);
 }
 
+namespace {
+
+// The first of the frame's quads that shows in the box: the last one that hides everything below
+// it there, or the first of all (drawn over a cleared box).
+size_t firstShown(const Renderer& renderer, const std::vector<ScreenRecorder::Quad>& quads,
+                  const PixelBox& box) {
+    for (size_t k = quads.size(); k-- > 0;)
+        if (quads[k].box.intersected(box) == box && renderer.hidesBelow(quads[k].quad, box))
+            return k;
+    return 0;
+}
+
+}  // namespace
+
 // Records the frame, then clears and redraws only its damage, clipped; false when it cannot (the
 // renderer does not clip, or an image changed after the frame drew it) and the frame must be
 // drawn whole.
@@ -400,16 +414,19 @@ bool Director::drawDamage() {
     redrawn_ = 0;
     if (boxes.empty()) return true;
     if (!renderer_->setClip(boxes.front())) return false;
+    const std::vector<ScreenRecorder::Quad>& quads = recorder.quads();
     renderer_->pushTarget(*screen_, projection());
-    for (size_t b = 0; b < boxes.size(); ++b) {
-        const PixelBox& box = boxes[b];
+    // A pass clipped to nothing: every quad reaches the renderer, so that the layers it keeps
+    // stay in use and follow their images, whatever the boxes below leave out.
+    renderer_->setClip(PixelBox{});
+    for (const ScreenRecorder::Quad& q : quads) renderer_->drawQuad(q.quad);
+    for (const PixelBox& box : boxes) {
         renderer_->setClip(box);
-        fillBox(*screen_, box, kBlack);
+        const size_t first = firstShown(*renderer_, quads, box);
+        if (first == 0) fillBox(*screen_, box, kBlack);
         redrawn_ += box.area();
-        // Every quad goes to the renderer with the first box, so that the layers it keeps stay
-        // in use; later boxes take only the quads that reach them.
-        for (const ScreenRecorder::Quad& q : recorder.quads())
-            if (b == 0 || !q.box.intersected(box).isEmpty()) renderer_->drawQuad(q.quad);
+        for (size_t k = first; k < quads.size(); ++k)
+            if (!quads[k].box.intersected(box).isEmpty()) renderer_->drawQuad(quads[k].quad);
     }
     renderer_->setClip(std::nullopt);
     renderer_->popTarget();

@@ -63,6 +63,10 @@ class SoftwareRenderer final : public Renderer {
         return true;
     }
 
+    [[nodiscard]] bool hidesBelow(const QuadDraw& quad, const PixelBox& box) const override {
+        return layers_ && !stack_.empty() && layers_->hidesBelow(quad, *stack_.back().first, box);
+    }
+
     [[nodiscard]] size_t cachedBytes() const override { return layers_ ? layers_->bytes() : 0; }
     void dropCaches() override {
         if (layers_) layers_->clear();

@@ -1,6 +1,7 @@
 // Damage tracking against the full redraw, frame after frame: random scenes of sprites running
 // random actions (faded fully out among them), added, removed, retextured and reordered as they
-// go, a render texture drawn into, a fade and a page turn between scenes. After every tick the
+// go, below and above an opaque layer, a render texture drawn into, a fade and a page turn
+// between scenes. After every tick the
 // tracked screen must hold the bytes a full redraw gives.
 #include <gtest/gtest.h>
 
@@ -36,7 +37,9 @@ constexpr BlendFunc kOtherBlends[] = {
 // A scene and the random things that happen to it.
 class RandomScene {
   public:
-    RandomScene(uint32_t seed, Size design) : random_(seed), design_(design) {
+    // With a cover: an opaque layer with a few holes over most of the scene, sprites below and
+    // above it.
+    RandomScene(uint32_t seed, Size design, bool cover = false) : random_(seed), design_(design) {
         scene_ = Scene::create();
         for (int i = 0; i < 4; ++i)
             textures_.push_back(
@@ -48,6 +51,7 @@ class RandomScene {
         canvas_ = RenderTexture::create(int(design.width / 2), int(design.height / 2));
         canvas_->setPosition(design.width / 2, design.height / 2);
         scene_->addChild(canvas_, 5);
+        if (cover) addCover();
         for (int i = 0; i < 12; ++i) addSprite();
     }
 
@@ -107,6 +111,24 @@ class RandomScene {
         sprites_.push_back(sprite);
     }
 
+    void addCover() {
+        std::vector<uint8_t> pixels(size_t(40) * 30 * 4);
+        for (size_t i = 0; i < pixels.size(); i += 4) {
+            const bool hole = random_() % 40 == 0;
+            const uint8_t a = hole ? uint8_t(random_() % 200) : 255;
+            for (int c = 0; c < 3; ++c) pixels[i + c] = uint8_t(random_() % (a + 1));
+            pixels[i + 3] = a;
+        }
+        auto cover = Sprite::create(Texture::create(40, 30, std::move(pixels)));
+        cover->setPosition(design_.width / 2, design_.height / 2);
+        cover->setScale(design_.width * 0.8f / 40, design_.height * 0.8f / 30);
+        // Now and then see-through: then it hides nothing.
+        cover->runAction(RepeatForever::create(
+            Sequence::create({DelayTime::create(0.5), FadeTo::create(0.2, 150),
+                              DelayTime::create(0.5), FadeTo::create(0.2, 255)})));
+        scene_->addChild(cover, 0);
+    }
+
     void removeSprite() {
         const size_t i = random_() % sprites_.size();
         sprites_[i]->removeFromParent();
@@ -131,7 +153,8 @@ class RandomScene {
     std::vector<Ptr<Sprite>> sprites_;
 };
 
-void expectTrackedFramesMatchFullRedraws(Size frame, Size design, uint32_t seed) {
+void expectTrackedFramesMatchFullRedraws(Size frame, Size design, uint32_t seed,
+                                         bool cover = false) {
     HarnessOptions options;
     options.frame = frame;
     options.drawEveryTick = true;
@@ -139,7 +162,7 @@ void expectTrackedFramesMatchFullRedraws(Size frame, Size design, uint32_t seed)
     harness.setDesignResolution(design);
     Director& director = harness.director();
     ASSERT_TRUE(director.isDamageTracking());
-    RandomScene first(seed, design), second(seed + 1, design);
+    RandomScene first(seed, design, cover), second(seed + 1, design, cover);
     harness.runScene(first.scene());
     RenderTarget reference(int(frame.width), int(frame.height));
     const int64_t screenPixels = int64_t(frame.width) * int64_t(frame.height);
@@ -161,6 +184,12 @@ void expectTrackedFramesMatchFullRedraws(Size frame, Size design, uint32_t seed)
 TEST(DamageTracking, RandomScenesMatchFullRedrawsFrameAfterFrame) {
     for (uint32_t seed : {1u, 2u, 3u})
         expectTrackedFramesMatchFullRedraws({250, 400}, {160, 240}, seed);
+}
+
+// Where a kept opaque layer covers a damaged box, what lies below it is not drawn there.
+TEST(DamageTracking, OpaqueLayersHideWhatLiesBelowThemOnlyWhereTheyCoverIt) {
+    for (uint32_t seed : {4u, 5u})
+        expectTrackedFramesMatchFullRedraws({250, 400}, {160, 240}, seed, /*cover=*/true);
 }
 
 TEST(DamageTracking, UpscaledScreensWithBarsMatchFullRedraws) {

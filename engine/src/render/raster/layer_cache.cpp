@@ -38,6 +38,22 @@ QuadDraw plainOf(const QuadDraw& quad) {
     return plain;
 }
 
+// Whether every sample in the box is opaque; two at a time, stopping at the first that is not.
+bool allOpaque(const RenderTarget& samples, const PixelBox& box) {
+    constexpr uint64_t kAlphas = 0xFF000000FF000000ull;
+    for (int y = box.y0; y < box.y1; ++y) {
+        const uint8_t* p = samples.row(y) + size_t(box.x0) * 4;
+        int x = box.x0;
+        for (; x + 2 <= box.x1; x += 2, p += 8) {
+            uint64_t two;
+            std::memcpy(&two, p, 8);
+            if ((two & kAlphas) != kAlphas) return false;
+        }
+        if (x < box.x1 && p[3] != 255) return false;
+    }
+    return true;
+}
+
 void clearBox(RenderTarget& target, const PixelBox& box) {
     for (int y = box.y0; y < box.y1; ++y)
         std::memset(target.row(y) + size_t(box.x0) * 4, 0, size_t(box.x1 - box.x0) * 4);
@@ -98,9 +114,25 @@ void LayerCache::passBegins(const RenderTarget& target) {
 }
 
 LayerCache::Entry* LayerCache::find(const Key& key) {
-    for (Entry& e : entries_)
+    return const_cast<Entry*>(std::as_const(*this).find(key));
+}
+
+const LayerCache::Entry* LayerCache::find(const Key& key) const {
+    for (const Entry& e : entries_)
         if (e.key == key) return &e;
     return nullptr;
+}
+
+bool LayerCache::hidesBelow(const QuadDraw& quad, const RenderTarget& target,
+                            const PixelBox& box) const {
+    if (quad.color.a != 255 || quad.blend != BlendFunc::alphaPremultiplied() || box.isEmpty() ||
+        !isLayerWorthKeeping(quad, target))
+        return false;
+    const Entry* entry = find(keyOf(quad, target));
+    if (!entry || !entry->samples || entry->generation != quad.texture->generation()) return false;
+    const RenderTarget& samples = *entry->samples;
+    return box.intersected({0, 0, samples.width(), samples.height()}) == box &&
+           allOpaque(samples, box);
 }
 
 const RenderTarget* LayerCache::samplesFor(const QuadDraw& quad, const RenderTarget& target,

@@ -38,6 +38,11 @@ class LayerCache {
     // qualifies twice running, its samples are computed (on the pool's bands when given).
     const RenderTarget* samplesFor(const QuadDraw& quad, const RenderTarget& target,
                                    BandPool* pool);
+    // Whether the quad, drawn now into the target, would cover every pixel of the box with an
+    // opaque fragment: its kept samples, current for its image, are opaque all over the box and
+    // it is drawn over (premultiplied) with an opaque colour.
+    [[nodiscard]] bool hidesBelow(const QuadDraw& quad, const RenderTarget& target,
+                                  const PixelBox& box) const;
     void clear();
     [[nodiscard]] size_t bytes() const { return bytes_; }
     [[nodiscard]] size_t layers() const { return entries_.size(); }
@@ -64,6 +69,7 @@ class LayerCache {
     };
 
     [[nodiscard]] Entry* find(const Key& key);
+    [[nodiscard]] const Entry* find(const Key& key) const;
     // Brings the entry to the image's generation: true when its samples (if any) now show it.
     bool follow(Entry& entry, const QuadDraw& quad);
     void drop(Entry& entry);
