@@ -62,7 +62,9 @@ class HttpClient {
 class MainThreadQueue;
 class Log;
 
-// libcurl on one worker thread; several requests may be in flight. Only http:// and https://
+// libcurl on one worker thread; several requests may be in flight. libcurl is loaded, and the
+// worker started, when the first request is sent; where it cannot be loaded, every request fails
+// with the reason (logged, and in the answer's error). Only http:// and https://
 // URLs are fetched, redirects are not followed, and TLS peers and host names are verified against
 // the system's certificates. Failures log one line without the URL's query. Requests, and so their
 // targets, are only ever released on the thread that drains the queue or calls shutdown().

@@ -10,7 +10,9 @@ target_sources(easel PRIVATE
   src/platform/store_memory.cpp
   src/platform/store_sqlite.cpp
 )
-target_link_libraries(easel PRIVATE SQLite::SQLite3 CURL::libcurl)
+# libcurl is loaded when the first request goes out (see http_curl.cpp): its headers only.
+target_include_directories(easel PRIVATE ${CURL_INCLUDE_DIRS})
+target_link_libraries(easel PRIVATE SQLite::SQLite3 ${CMAKE_DL_LIBS})
 
 # The JNI host bridge needs only the JDK's headers: the JVM comes with the host process, so the
 # engine never links libjvm.
