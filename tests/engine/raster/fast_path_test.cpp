@@ -151,9 +151,11 @@ TEST(SoftwareFastPaths, ClippedSpansFarFromTheirStartKeepTheirBytes) {
             }
 }
 
-// Wide aligned layers cross runs of transparent texels 32 at a time; runs that start, end and
-// stop short at odd places must still give every pixel its bytes.
-TEST(SoftwareFastPaths, TransparentRunsOfWideLayersKeepTheirBytes) {
+// Wide layers: aligned rows cross runs of transparent texels 32 at a time, and scaled rows take
+// the pairs of eight pixels from one window of interpolated columns when the scale lets them
+// (not at a third). Runs that start, end and stop short at odd places, and windows that reach
+// the clamped edges, must still give every pixel its bytes.
+TEST(SoftwareFastPaths, WideLayersKeepTheirBytes) {
     std::mt19937 random(9);
     const auto noisy = makeRandomTexture(100, 12, 31);
     const auto runs = rastertest::makeTexture(100, 12, [&](int x, int y) {
@@ -162,16 +164,25 @@ TEST(SoftwareFastPaths, TransparentRunsOfWideLayersKeepTheirBytes) {
         const uint8_t a = uint8_t(1 + random() % 255);
         return Color4B{uint8_t(random() % (a + 1)), 0, uint8_t(a / 2), a};
     });
+    const Placement placements[] = {
+        {"aligned", translation(0, 5)},
+        {"aligned from x 3", translation(3, 5)},
+        {"aligned from x 4", translation(4, 5)},
+        {"aligned, clipped at the left", translation(-9, 5)},
+        {"scaled by two thirds", Affine{0.667f, 0, 0, 1.5f, 2, 1}},
+        {"scaled by a third", Affine{0.33f, 0, 0, 0.5f, 3, 4}},
+        {"scaled up and mirrored", Affine{-1.7f, 0, 0, 1, 119, 2}},
+    };
     for (const auto* texture : {noisy.get(), runs.get()})
-        for (const float x : {0.0f, 3.0f, 4.0f, -9.0f})
+        for (const Placement& p : placements)
             for (const BlendFunc& blend : kBlends)
                 for (const Color4B color :
                      {Color4B{255, 255, 255, 255}, Color4B{200, 180, 90, 220}})
-                    expectSameBytes(texturedQuad(*texture, translation(x, 5), blend, color),
-                                    "transparent runs from x " + std::to_string(int(x)) +
-                                        ", blend " + std::to_string(int(blend.src)) + "/" +
-                                        std::to_string(int(blend.dst)),
-                                    true, 120);
+                    expectSameBytes(
+                        texturedQuad(*texture, p.transform, blend, color),
+                        std::string(p.name) + ", blend " + std::to_string(int(blend.src)) + "/" +
+                            std::to_string(int(blend.dst)) + ", alpha " + std::to_string(color.a),
+                        true, 120);
 }
 
 // A turned eraser keeps the alpha it prepared for a small texture and reuses it for the next

@@ -4,7 +4,8 @@
 // The general path samples bilinearly (clamp-to-edge, at pixel centres) and blends with the
 // GL factors of the quad. Fast paths sit beside it behind the same entry point and give the
 // same bytes: pixel-aligned unscaled spans copy texels instead of interpolating, scaled but
-// unturned quads interpolate each row down once per texel column and then across, turned quads
+// unturned quads interpolate each row down once per texel column and then across (eight pixels'
+// pairs permuted out of one window of that row), turned quads
 // take the samples whose neighbours need no clamping eight at a time (AVX2), the eraser
 // blend samples alpha only (for a small texture from one word per texel holding its four
 // clamped neighbours, kept while the next quad's texels are the same), and the common blends skip

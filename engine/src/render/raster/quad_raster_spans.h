@@ -340,14 +340,19 @@ struct ColumnTable {
     // The two texel rows of the current row interpolated down; texel column c at c + 1, with the
     // first and last repeated at 0 and width + 1 so that clamped pairs are neighbours too.
     std::vector<uint32_t> down;
+    // Every eight neighbouring pixels read at most 16 neighbouring entries of down, so a block
+    // takes its pairs from two loads by permutes; down is padded so the loads stay inside it.
+    bool windowed = false;
+    static constexpr int kWindow = 16;
+    int imageWidth = 0;
 
     bool fits(int x, int64_t u, int n) const { return x == x0 && u == u0 && n <= count; }
 
     void build(int x, int64_t u, int64_t du, int n, int width) {
-        x0 = x, u0 = u, count = n;
+        x0 = x, u0 = u, count = n, imageWidth = width;
         pairs.resize(size_t(n));
         weights.resize(size_t(n));
-        down.assign(size_t(width) + 2, 0);
+        down.assign(size_t(width) + 2 + kWindow, 0);
         firstColumn = width - 1, lastColumn = 0;
         for (int k = 0; k < n; ++k, u += du) {
             const Neighbours nu = neighbours(u);
@@ -357,6 +362,11 @@ struct ColumnTable {
             firstColumn = std::min(firstColumn, left);
             lastColumn = std::max(lastColumn, right);
         }
+        uint32_t spread = 0;
+        for (int k = 0; k + 7 < n; ++k)
+            spread = std::max(spread,
+                              std::max(pairs[k + 7], pairs[k]) - std::min(pairs[k + 7], pairs[k]));
+        windowed = spread + 1 < kWindow;
     }
 
     // down[c + 1] = lerpPixel(row0[c], row1[c], fy) for the columns the span reads. The rows
@@ -406,7 +416,7 @@ struct ColumnTable {
         for (; c <= lastColumn; ++c)
             down[size_t(c) + 1] = lerpPixel(load32(row0 + c * 4), load32(row1 + c * 4), fy);
         down.front() = down[1];
-        down.back() = down[down.size() - 2];
+        down[size_t(imageWidth) + 1] = down[size_t(imageWidth)];
     }
 };
 
@@ -416,6 +426,7 @@ struct SeparableSource {
     const uint32_t* pair;
     const uint32_t* weight;
     uint32_t color;
+    bool windowed;
     [[gnu::always_inline]] uint32_t next() {
         const uint32_t* p = down + *pair++;
         const uint32_t t = lerpPixel(p[0], p[1], *weight++ >> 16);
@@ -448,6 +459,7 @@ struct SeparableSource {
     // then right), interleaved so one multiply-add with (256 − weight, weight) per channel gives
     // the sum lerpPixel rounds.
     [[gnu::always_inline]] __m256i next8() {
+        if (windowed) return windowed8();
         __m256i lr[4];
         __m256i any = wide::zero();
         for (int i = 0; i < 4; ++i) {
@@ -476,6 +488,46 @@ struct SeparableSource {
         // Each half holds pixels (0, 1, 2, 3) and (4, 5, 6, 7) after the packs.
         const __m256i t = _mm256_packus_epi16(_mm256_packs_epi32(sums[0], sums[1]),
                                               _mm256_packs_epi32(sums[2], sums[3]));
+        return kWhite ? t : wide::modulate(t, color);
+    }
+
+    // The eight pixels' pairs out of two loads of down: each pixel's left and right entry
+    // permuted out of whichever load holds it (bit 3 of the index, moved to bit 31, chooses).
+    [[gnu::always_inline]] __m256i windowed8() {
+        const uint32_t start = std::min(pair[0], pair[7]);
+        const __m256i index =
+            _mm256_sub_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(pair)),
+                             _mm256_set1_epi32(int(start)));
+        const __m256i first = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(down + start));
+        const __m256i second =
+            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(down + start + 8));
+        auto pick = [&](__m256i at) {
+            const __m256 choose = _mm256_castsi256_ps(_mm256_slli_epi32(at, 28));
+            return _mm256_castps_si256(_mm256_blendv_ps(
+                _mm256_castsi256_ps(_mm256_permutevar8x32_epi32(first, at)),
+                _mm256_castsi256_ps(_mm256_permutevar8x32_epi32(second, at)), choose));
+        };
+        const __m256i left = pick(index),
+                      right = pick(_mm256_add_epi32(index, _mm256_set1_epi32(1)));
+        const __m256i w = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(weight));
+        pair += 8, weight += 8;
+        if (wide::allZero(_mm256_or_si256(left, right))) return wide::zero();
+        // Left and right bytes interleaved: pixels (0 1 | 4 5) and (2 3 | 6 7), then each pixel
+        // widened to 16-bit lanes and summed with (256 − weight, weight).
+        const __m256i z = wide::zero();
+        const __m256i near = _mm256_unpacklo_epi8(left, right),
+                      far = _mm256_unpackhi_epi8(left, right);
+        auto across = [&](__m256i pixel, __m256i weights) {
+            return _mm256_srli_epi32(
+                _mm256_add_epi32(_mm256_madd_epi16(pixel, weights), _mm256_set1_epi32(128)), 8);
+        };
+        const __m256i t = _mm256_packus_epi16(
+            _mm256_packs_epi32(
+                across(_mm256_unpacklo_epi8(near, z), _mm256_shuffle_epi32(w, 0x00)),
+                across(_mm256_unpackhi_epi8(near, z), _mm256_shuffle_epi32(w, 0x55))),
+            _mm256_packs_epi32(
+                across(_mm256_unpacklo_epi8(far, z), _mm256_shuffle_epi32(w, 0xAA)),
+                across(_mm256_unpackhi_epi8(far, z), _mm256_shuffle_epi32(w, 0xFF))));
         return kWhite ? t : wide::modulate(t, color);
     }
 #endif
@@ -1170,9 +1222,10 @@ void drawTexturedSpan(const TexturedQuad& q, const SpanBlender& blend, uint8_t* 
             if (q.columns->fits(x0, u, count)) {
                 ColumnTable& table = *q.columns;
                 table.interpolateDown(row0, row1, nv.weight, 2 * rowBytes);
-                return blend(dst, n,
-                             SeparableSource<kWhite>{table.down.data(), table.pairs.data() + skip,
-                                                     table.weights.data() + skip, q.color});
+                return blend(
+                    dst, n,
+                    SeparableSource<kWhite>{table.down.data(), table.pairs.data() + skip,
+                                            table.weights.data() + skip, q.color, table.windowed});
             }
         }
         return blend(
