@@ -3,13 +3,15 @@
 //
 // The general path samples bilinearly (clamp-to-edge, at pixel centres) and blends with the
 // GL factors of the quad. Fast paths sit beside it behind the same entry point and give the
-// same bytes: pixel-aligned unscaled spans copy texels instead of interpolating, scaled but
-// unturned quads interpolate each row down once per texel column and then across (eight pixels'
-// pairs permuted out of one window of that row), turned quads
-// take the samples whose neighbours need no clamping eight at a time (AVX2), the eraser
-// blend samples alpha only (for a small texture from one word per texel holding its four
-// clamped neighbours, kept while the next quad's texels are the same), and the common blends skip
-// fully transparent fragments (32 texels per test along aligned rows) and store fully opaque ones.
+// same bytes:
+// - pixel-aligned unscaled spans copy texels instead of interpolating;
+// - scaled but unturned quads interpolate each row down once per texel column and then across,
+//   eight pixels' column pairs permuted out of one window of that row where the scale allows;
+// - turned quads take the samples whose neighbours need no clamping eight at a time (AVX2);
+// - the eraser blend samples alpha only, for a small texture from one word per texel holding
+//   its four clamped neighbours, kept while the next quad's texels are the same;
+// - the common blends skip fully transparent fragments (32 texels per test along aligned rows)
+//   and store fully opaque ones.
 #pragma once
 
 #include <optional>
