@@ -3,6 +3,7 @@
 #include "easel/action.h"
 #include "easel/context.h"
 #include "easel/particles.h"
+#include "easel/texture.h"
 #include "gallery/GalleryListScene.h"
 #include "menu/MenuScene.h"
 #include "shell/Globals.h"
@@ -16,6 +17,8 @@ constexpr float kSmallProfileDrop = 30;  // the theme buttons sit this much lowe
 
 constexpr int kHomeZ = 3;
 constexpr int kLogoZ = 100;
+
+constexpr const char* kBackgroundImage = "gallerySelectBg.png";
 
 using dabble::localised;
 using dabble::makeHitArea;
@@ -46,11 +49,13 @@ void SelectGalleryScene::firstCreate() {
     const float W = deviceSize.width, H = deviceSize.height;
     const float k = g_whatDevice == 0 ? kSmallProfileDrop : 0;
 
-    addChild(makeSprite("gallerySelectBg.png", {W / 2, H / 2}, s), 0);
-    addChild(makeSprite(localised("btnGoDancing.png"), {182 * s, 404 * s - k}, s), 0,
-             kDanceButtonTag);
-    addChild(makeSprite(localised("btnGoRirodire.png"), {539 * s, 404 * s - k}, s), 0,
-             kFairyButtonTag);
+    // The background and the two theme buttons are decoded side by side.
+    const std::string danceImage = localised("btnGoDancing.png");
+    const std::string fairyImage = localised("btnGoRirodire.png");
+    easel::ctx().textures().decodeAhead({kBackgroundImage, danceImage, fairyImage});
+    addChild(makeSprite(kBackgroundImage, {W / 2, H / 2}, s), 0);
+    addChild(makeSprite(danceImage, {182 * s, 404 * s - k}, s), 0, kDanceButtonTag);
+    addChild(makeSprite(fairyImage, {539 * s, 404 * s - k}, s), 0, kFairyButtonTag);
 
     easel::Ptr<easel::Sprite> home = makeSprite("btnHome.png", {70 * s, H - 70 * s}, c);
     homeBtn_ = home.get();

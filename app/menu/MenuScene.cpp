@@ -5,6 +5,7 @@
 #include "easel/action.h"
 #include "easel/context.h"
 #include "easel/particles.h"
+#include "easel/texture.h"
 #include "easel/transition.h"
 #include "gallery/SelectGalleryScene.h"
 #include "menu/EventServer.h"
@@ -21,6 +22,10 @@ constexpr double kInfoFadeIn = 0.5;
 constexpr int kSceneChangeActionTag = 750;  // the pending change after a title button
 
 constexpr int kTitleButtonZ = 2;
+
+constexpr const char* kTitleImage = "ruvititleBG.png";
+constexpr const char* kDanceButtonImage = "ruvibtn1.png";
+constexpr const char* kFairyButtonImage = "ruvibtn2.png";
 constexpr int kThemeAreaZ = 3;
 constexpr int kInfoScreenZ = 200;
 constexpr float kPressedScale = 0.95f;
@@ -52,6 +57,9 @@ void MenuScene::createMenu() {
     isInfoOpen_ = false;
     setTouchEnabled(true);
 
+    // The title picture and the two large buttons decode side by side with the touch areas'.
+    easel::ctx().textures().decodeAhead({localised(kTitleImage), localised(kDanceButtonImage),
+                                         localised(kFairyButtonImage), dabble::kHitAreaImage});
     createTitle();
     createHitAreas();
     createCornerButtons();
@@ -65,10 +73,10 @@ void MenuScene::createTitle() {
     const float W = deviceSize.width, H = deviceSize.height;
     const float lift = g_whatDevice == 0 ? 25.0f : 0.0f;
 
-    addChild(makeSprite(localised("ruvititleBG.png"), {W / 2, H / 2 + lift}, s), 0);
-    addChild(makeSprite(localised("ruvibtn1.png"), {210 * s, 300 * s}, s), kTitleButtonZ,
+    addChild(makeSprite(localised(kTitleImage), {W / 2, H / 2 + lift}, s), 0);
+    addChild(makeSprite(localised(kDanceButtonImage), {210 * s, 300 * s}, s), kTitleButtonZ,
              kDanceButtonTag);
-    addChild(makeSprite(localised("ruvibtn2.png"), {548 * s, 300 * s}, s), kTitleButtonZ,
+    addChild(makeSprite(localised(kFairyButtonImage), {548 * s, 300 * s}, s), kTitleButtonZ,
              kFairyButtonTag);
     addChild(makeSprite(localised("ruvibtn3.png"), {W / 2, 108 * s}, s), kTitleButtonZ,
              kGalleryButtonTag);
@@ -232,7 +240,7 @@ void MenuScene::openInfo() {
     screen->runAction(easel::FadeTo::create(kInfoFadeIn, 255));
 
     easel::Ptr<easel::Sprite> close = easel::Sprite::create(
-        easel::ctx().textures().addImage("redRectangle.png"), {0, 0, 92 * s, 92 * s});
+        easel::ctx().textures().addImage(dabble::kHitAreaImage), {0, 0, 92 * s, 92 * s});
     close->setAnchorPoint({0, 0});
     close->setPosition(586 * s, 890 * s);
     close->setOpacity(0);

@@ -30,6 +30,7 @@ constexpr int kThumbZ = 1;
 
 constexpr const char* kBackgroundImage = "selectImgBg.png";
 constexpr const char* kDrawerImage = "list4x4Bg.png";
+constexpr const char* kPictureBackdropImage = "whiteBg.png";
 
 using dabble::makeHitArea;
 using dabble::makeSprite;
@@ -107,7 +108,7 @@ void DrawingListScene::createScene() {
 
 void DrawingListScene::firstCreate() {
     // The screen's large images are decoded side by side while it is put together.
-    std::vector<std::string> large{kBackgroundImage, kDrawerImage};
+    std::vector<std::string> large{kBackgroundImage, kPictureBackdropImage, kDrawerImage};
     for (int i = 0; i < kPictureCount; ++i) {
         large.push_back(largeImage(g_selectedThemeNum, i));
         large.push_back(thumbImage(g_selectedThemeNum, i));
@@ -131,7 +132,7 @@ void DrawingListScene::createBackground() {
 
     addChild(makeSprite(kBackgroundImage, {W / 2, H / 2}, s), 2);
     addChild(makeSprite("ruviBI.png", {620 * s, H - 60 * s}, s), 100);
-    Ptr<Sprite> white = makeSprite("whiteBg.png", {W / 2, 680 * s - lift}, s);
+    Ptr<Sprite> white = makeSprite(kPictureBackdropImage, {W / 2, 680 * s - lift}, s);
     whiteBg_ = white.get();
     addChild(white, 0);
 }

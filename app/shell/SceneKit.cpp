@@ -24,7 +24,7 @@ easel::Ptr<easel::Sprite> makeSprite(const std::string& image, easel::Vec2 posit
 easel::Ptr<easel::Sprite> makeHitArea(easel::Rect rect, easel::Vec2 position, float scale,
                                       easel::Vec2 anchor) {
     easel::Ptr<easel::Sprite> area =
-        easel::Sprite::create(easel::ctx().textures().addImage("redRectangle.png"), rect);
+        easel::Sprite::create(easel::ctx().textures().addImage(kHitAreaImage), rect);
     area->setAnchorPoint(anchor);
     area->setPosition(position);
     area->setScale(scale);

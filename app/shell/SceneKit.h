@@ -23,6 +23,9 @@ easel::Ptr<easel::Scene> sceneHolding(easel::Ptr<ScreenLayer> layer) {
 
 easel::Ptr<easel::Sprite> makeSprite(const std::string& image, easel::Vec2 position, float scale,
                                      easel::Vec2 anchor = {0.5f, 0.5f});
+// The image invisible touch areas are cut from.
+inline constexpr const char* kHitAreaImage = "redRectangle.png";
+
 // An invisible touch area: the rectangle cut from "redRectangle.png", opacity 0.
 easel::Ptr<easel::Sprite> makeHitArea(easel::Rect rect, easel::Vec2 position, float scale,
                                       easel::Vec2 anchor = {0.5f, 0.5f});
