@@ -45,7 +45,14 @@ void BandPool::run(int count, const std::function<void(int)>& band) {
         count_ = count, next_ = 0, finished_ = 0;
         generation = ++generation_;
     }
-    wake_.notify_all();
+    // As many workers as there are bands besides the caller's: a job of two bands (a damaged
+    // box) wakes one thread, not the whole pool. A worker not yet waiting sees the new
+    // generation before it waits, and bands nobody takes the caller draws itself.
+    if (count >= threads()) {
+        wake_.notify_all();
+    } else {
+        for (int i = 1; i < count; ++i) wake_.notify_one();
+    }
     takeBands(generation);
     std::unique_lock lock(mutex_);
     done_.wait(lock, [&] { return finished_ == count_; });

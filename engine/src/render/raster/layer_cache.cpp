@@ -38,18 +38,20 @@ QuadDraw plainOf(const QuadDraw& quad) {
     return plain;
 }
 
-// Whether every sample in the box is opaque; two at a time, stopping at the first that is not.
+// Whether every sample in the box is opaque; eight at a time, then one by one, stopping at the
+// first row that has one that is not.
 bool allOpaque(const RenderTarget& samples, const PixelBox& box) {
-    constexpr uint64_t kAlphas = 0xFF000000FF000000ull;
+    constexpr uint64_t kAlphas = 0xFF000000FF000000ull;  // two pixels' alpha bytes
     for (int y = box.y0; y < box.y1; ++y) {
         const uint8_t* p = samples.row(y) + size_t(box.x0) * 4;
         int x = box.x0;
-        for (; x + 2 <= box.x1; x += 2, p += 8) {
-            uint64_t two;
-            std::memcpy(&two, p, 8);
-            if ((two & kAlphas) != kAlphas) return false;
+        for (; x + 8 <= box.x1; x += 8, p += 32) {
+            uint64_t eight[4];
+            std::memcpy(eight, p, 32);
+            if ((eight[0] & eight[1] & eight[2] & eight[3] & kAlphas) != kAlphas) return false;
         }
-        if (x < box.x1 && p[3] != 255) return false;
+        for (; x < box.x1; ++x, p += 4)
+            if (p[3] != 255) return false;
     }
     return true;
 }
