@@ -151,10 +151,11 @@ TEST(SoftwareFastPaths, ClippedSpansFarFromTheirStartKeepTheirBytes) {
             }
 }
 
-// Wide layers: aligned rows cross runs of transparent texels 32 at a time, and scaled rows take
-// the pairs of eight pixels from one window of interpolated columns when the scale lets them
-// (not at a third). Runs that start, end and stop short at odd places, and windows that reach
-// the clamped edges, must still give every pixel its bytes.
+// Wide layers: aligned rows cross runs of transparent texels 32 at a time, scaled rows take the
+// pairs of eight pixels from one window of interpolated columns when the scale lets them (not at
+// a third), and long turned spans gather their unclamped middles. Runs that start, end and stop
+// short at odd places, and windows and spans that reach the clamped edges, must still give every
+// pixel its bytes.
 TEST(SoftwareFastPaths, WideLayersKeepTheirBytes) {
     std::mt19937 random(9);
     const auto noisy = makeRandomTexture(100, 12, 31);
@@ -172,6 +173,10 @@ TEST(SoftwareFastPaths, WideLayersKeepTheirBytes) {
         {"scaled by two thirds", Affine{0.667f, 0, 0, 1.5f, 2, 1}},
         {"scaled by a third", Affine{0.33f, 0, 0, 0.5f, 3, 4}},
         {"scaled up and mirrored", Affine{-1.7f, 0, 0, 1, 119, 2}},
+        // Long turned spans: their middles gather, their clamped ends do not.
+        {"turned a little", translation(8, 3) * rastertest::rotationClockwise(-12)},
+        {"turned and magnified",
+         translation(4, -30) * rastertest::rotationClockwise(-25) * Affine::scaling(1.3f, 4)},
     };
     for (const auto* texture : {noisy.get(), runs.get()})
         for (const Placement& p : placements)

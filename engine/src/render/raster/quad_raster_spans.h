@@ -252,6 +252,10 @@ struct InteriorSource : BilinearSource<kWhite> {
     }
 };
 
+// Spans shorter than this (small stamps) stay on the bilinear source: finding their interior
+// and splitting them costs more than the gathers save.
+constexpr int kLongSpan = 32;
+
 // The pixels k in [0, n) with lo <= s + k·d < hi, as [first, end).
 struct PixelRange {
     int first, end;
@@ -1233,7 +1237,7 @@ void drawTexturedSpan(const TexturedQuad& q, const SpanBlender& blend, uint8_t* 
     }
 #if EASEL_RASTER_AVX2
     // Turned: the samples away from the texture's edges take the gathering source.
-    if (q.fastPaths) {
+    if (q.fastPaths && n >= kLongSpan) {
         const PixelRange inner = interiorOf(q.image, su, sv, q.du, q.dv, n);
         if (inner.end - inner.first >= 8) {
             auto from = [&](int k) {
