@@ -104,8 +104,9 @@ TEST(SoftwareFastPaths, GiveTheSameBytesAsTheGeneralPath) {
         {"scaled up past the texture's edges", Affine{3, 0, 0, 2.5f, -10, -6}},
         {"scaled and mirrored", Affine{-1.5f, 0, 0, 1.25f, 36, 1}},
         {"scaled, clipped at the left", Affine{1.25f, 0, 0, 1.5f, -7.5f, 3}},
-        // Turned: the eraser samples alpha only, from a bordered copy of the alpha when the
-        // quad is large beside its texture, straight from the texels when it is small.
+        // Turned: the eraser samples alpha only, from one word of four clamped neighbours per
+        // texel when the quad is large beside its texture, straight from the texels when it is
+        // small.
         {"rotated and small",
          translation(15, 10) * rastertest::rotationClockwise(30) * Affine::scaling(0.4f, 0.4f)},
         {"rotated and magnified past the target",
