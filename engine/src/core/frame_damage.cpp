@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <unordered_map>
 
 #include "easel/texture.h"
@@ -137,27 +138,32 @@ std::vector<PixelBox> FrameDamage::compare(const std::vector<ScreenRecorder::Qua
 
 std::vector<PixelBox> mergeBoxes(std::vector<PixelBox> boxes, size_t most) {
     if (boxes.empty()) return boxes;
-    const auto touch = [](const PixelBox& a, const PixelBox& b) {
-        return a.x0 <= b.x1 && b.x0 <= a.x1 && a.y0 <= b.y1 && b.y0 <= a.y1;
+    // Pixels a merge adds to the two boxes (negative where they overlap).
+    const auto added = [](const PixelBox& a, const PixelBox& b) {
+        return a.joined(b).area() - a.area() - b.area();
     };
-    const auto bounds = [&] {
+    // Merging is cubic in the boxes; a frame where that much changed is one box anyway.
+    if (boxes.size() > 8 * most) {
         PixelBox all = boxes.front();
         for (const PixelBox& b : boxes) all = all.joined(b);
-        return std::vector<PixelBox>{all};
-    };
-    // Merging is quadratic in the boxes; a frame where that much changed is one box anyway.
-    if (boxes.size() > 8 * most) return bounds();
-    for (bool merged = true; merged;) {
-        merged = false;
-        for (size_t i = 0; i < boxes.size() && !merged; ++i)
-            for (size_t j = i + 1; j < boxes.size() && !merged; ++j)
-                if (touch(boxes[i], boxes[j])) {
-                    boxes[i] = boxes[i].joined(boxes[j]);
-                    boxes.erase(boxes.begin() + ptrdiff_t(j));
-                    merged = true;
-                }
+        return {all};
     }
-    return boxes.size() > most ? bounds() : boxes;
+    // Two boxes merge when their joint box costs no more than drawing both (a box costs about a
+    // thousand pixels more, the setting up of every quad that reaches it); then, while there are
+    // too many, the pair that adds the fewest pixels. Boxes left apart may still overlap: each
+    // is redrawn whole, so a pixel redrawn twice gets the same bytes.
+    constexpr int64_t kPixelsPerBox = 1024;
+    for (;;) {
+        size_t bestI = 0, bestJ = 0;
+        int64_t best = INT64_MAX;
+        for (size_t i = 0; i < boxes.size(); ++i)
+            for (size_t j = i + 1; j < boxes.size(); ++j)
+                if (const int64_t cost = added(boxes[i], boxes[j]); cost < best)
+                    best = cost, bestI = i, bestJ = j;
+        if (best == INT64_MAX || (best > kPixelsPerBox && boxes.size() <= most)) return boxes;
+        boxes[bestI] = boxes[bestI].joined(boxes[bestJ]);
+        boxes.erase(boxes.begin() + ptrdiff_t(bestJ));
+    }
 }
 
 }  // namespace easel

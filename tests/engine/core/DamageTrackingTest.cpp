@@ -7,6 +7,7 @@
 
 #include <random>
 
+#include "core/frame_damage.h"
 #include "easel/action.h"
 #include "easel/render_texture.h"
 #include "easel/sprite.h"
@@ -194,6 +195,30 @@ TEST(DamageTracking, OpaqueLayersHideWhatLiesBelowThemOnlyWhereTheyCoverIt) {
 
 TEST(DamageTracking, UpscaledScreensWithBarsMatchFullRedraws) {
     expectTrackedFramesMatchFullRedraws({300, 330}, {160, 240}, 9);
+}
+
+// Boxes merge where their joint box costs no more than drawing them apart, and beyond the most
+// allowed, the pairs that add the fewest pixels.
+TEST(DamageTracking, BoxesMergeWhereItCostsLeast) {
+    const struct {
+        const char* what;
+        std::vector<PixelBox> boxes;
+        size_t most;
+        std::vector<PixelBox> merged;
+    } cases[] = {
+        {"one inside another", {{0, 0, 100, 100}, {20, 20, 60, 60}}, 8, {{0, 0, 100, 100}}},
+        {"side by side", {{0, 0, 100, 100}, {100, 0, 200, 100}}, 8, {{0, 0, 200, 100}}},
+        {"small and close", {{0, 0, 10, 10}, {15, 0, 25, 10}}, 8, {{0, 0, 25, 10}}},
+        {"apart",
+         {{0, 0, 100, 100}, {150, 150, 250, 250}},
+         8,
+         {{0, 0, 100, 100}, {150, 150, 250, 250}}},
+        {"too many: the nearest pair first",
+         {{0, 0, 40, 40}, {100, 0, 140, 40}, {500, 500, 540, 540}},
+         2,
+         {{0, 0, 140, 40}, {500, 500, 540, 540}}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(mergeBoxes(c.boxes, c.most), c.merged) << c.what;
 }
 
 }  // namespace
