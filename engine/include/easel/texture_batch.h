@@ -1,5 +1,5 @@
-// Batch loading: several images decoded at once, one worker thread each, for a screen that shows
-// a handful of large images together (a gallery page of saved pictures).
+// Batch loading: several images decoded at once on the engine's decoding workers, for a screen
+// that shows a handful of large images together (a gallery page of saved pictures).
 //
 // The textures are not kept in the texture cache: images that are shown once and are large would
 // only crowd it. Files are read on the calling thread through the file service (asset names, or

@@ -4,6 +4,7 @@ pkg_check_modules(EASEL_PNG REQUIRED IMPORTED_TARGET GLOBAL libpng)
 pkg_check_modules(EASEL_DEFLATE REQUIRED IMPORTED_TARGET GLOBAL libdeflate)
 pkg_check_modules(EASEL_PUGIXML REQUIRED IMPORTED_TARGET GLOBAL pugixml)
 target_sources(easel PRIVATE
+  src/render/image_decoding.cpp
   src/render/particles.cpp
   src/render/plist.cpp
   src/render/png.cpp

@@ -3,12 +3,11 @@
 
 #include <cstring>
 
-#include <future>
 #include <iterator>
 
 #include "easel/files.h"
 #include "easel/log.h"
-#include "easel/png.h"
+#include "render/image_decoding.h"
 
 namespace easel {
 
@@ -66,32 +65,20 @@ std::optional<std::vector<uint8_t>> readImageBytes(const FileSystem& files,
 
 }  // namespace
 
-namespace {
-
-TextureCache::Loaded decodeRead(std::optional<std::vector<uint8_t>> bytes) {
-    TextureCache::Loaded loaded;
-    loaded.found = bytes.has_value();
-    if (bytes) loaded.image = decodePngPremultiplied(*bytes, &loaded.error);
-    return loaded;
-}
-
-}  // namespace
-
 TextureCache::Loaded TextureCache::load(const std::string& nameOrPath) {
     if (auto it = ahead_.find(nameOrPath); it != ahead_.end()) {
         Loaded loaded = it->second.get();
         ahead_.erase(it);
         return loaded;
     }
-    return decodeRead(readImageBytes(files_, nameOrPath));
+    return image_decoding::decode(readImageBytes(files_, nameOrPath));
 }
 
 void TextureCache::decodeAhead(const std::vector<std::string>& namesOrPaths) {
     for (const std::string& name : namesOrPaths) {
         if (textures_.count(name) > 0 || ahead_.count(name) > 0) continue;
         // Reading stays on this thread: the file service is not shared with the workers.
-        ahead_.emplace(name,
-                       std::async(std::launch::async, decodeRead, readImageBytes(files_, name)));
+        ahead_.emplace(name, image_decoding::decodeOnWorker(readImageBytes(files_, name)));
     }
 }
 
@@ -101,19 +88,8 @@ Ptr<Texture> TextureCache::addImage(const std::string& nameOrPath) {
         return it->second.texture;
     }
 
-    Ptr<Texture> texture;
-    if (Loaded loaded = load(nameOrPath); !loaded.found) {
-        log_.print("missing asset: %s", nameOrPath.c_str());
-    } else if (loaded.image) {
-        texture = Texture::create(loaded.image->width, loaded.image->height,
-                                  std::move(loaded.image->rgba));
-    } else {
-        log_.print("missing asset: %s (cannot decode: %s)", nameOrPath.c_str(),
-                   loaded.error.c_str());
-    }
     // The placeholder is cached too, so a missing name is reported once, not on every use.
-    if (!texture) texture = Texture::createPlaceholder();
-    texture->setName(nameOrPath);
+    Ptr<Texture> texture = image_decoding::textureOf(nameOrPath, load(nameOrPath), log_);
     insert(nameOrPath, texture);
     return texture;
 }
@@ -130,7 +106,7 @@ void TextureCache::remove(const std::string& nameOrPath) {
 }
 
 void TextureCache::removeUnusedTextures() {
-    ahead_.clear();  // waits for what is still under way
+    ahead_.clear();  // decodings still under way finish unclaimed and are freed
     for (auto it = textures_.begin(); it != textures_.end();) {
         const auto next = std::next(it);
         if (it->second.texture->referenceCount() == 1) erase(it);

@@ -7,24 +7,9 @@
 
 #include "easel/files.h"
 #include "easel/log.h"
-#include "easel/png.h"
+#include "render/image_decoding.h"
 
 namespace easel {
-namespace {
-
-// What a worker hands back: the pixels, or why there are none.
-struct Decoded {
-    std::optional<Image> image;
-    std::string error;
-};
-
-Decoded decode(const std::vector<uint8_t>& bytes) {
-    Decoded out;
-    out.image = decodePngPremultiplied(bytes, &out.error);
-    return out;
-}
-
-}  // namespace
 
 std::vector<Ptr<Texture>> loadTextures(const FileSystem& files, Log& log,
                                        const std::vector<std::string>& namesOrPaths) {
@@ -33,27 +18,17 @@ std::vector<Ptr<Texture>> loadTextures(const FileSystem& files, Log& log,
     std::vector<std::optional<std::vector<uint8_t>>> bytes(n);
     for (size_t i = 0; i < n; ++i) bytes[i] = files.readAsset(namesOrPaths[i]);
 
-    std::vector<std::future<Decoded>> work(n);
+    std::vector<std::future<image_decoding::Decoded>> work(n);
     for (size_t i = 0; i < n; ++i) {
-        if (!bytes[i]) continue;
-        work[i] = std::async(std::launch::async, decode, std::cref(*bytes[i]));
+        if (bytes[i]) work[i] = image_decoding::decodeOnWorker(std::move(bytes[i]));
     }
 
     std::vector<Ptr<Texture>> textures;
     textures.reserve(n);
     for (size_t i = 0; i < n; ++i) {
-        const std::string& name = namesOrPaths[i];
-        Ptr<Texture> texture;
-        if (!bytes[i]) {
-            log.print("missing asset: %s", name.c_str());
-        } else if (Decoded d = work[i].get(); d.image) {
-            texture = Texture::create(d.image->width, d.image->height, std::move(d.image->rgba));
-        } else {
-            log.print("missing asset: %s (cannot decode: %s)", name.c_str(), d.error.c_str());
-        }
-        if (!texture) texture = Texture::createPlaceholder();
-        texture->setName(name);
-        textures.push_back(std::move(texture));
+        image_decoding::Decoded decoded =
+            work[i].valid() ? work[i].get() : image_decoding::Decoded{};
+        textures.push_back(image_decoding::textureOf(namesOrPaths[i], std::move(decoded), log));
     }
     return textures;
 }
