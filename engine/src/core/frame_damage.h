@@ -80,7 +80,9 @@ class FrameDamage {
     bool known_ = false;
 };
 
-// The boxes merged where they overlap or touch, then into one when there are still too many.
+// The boxes merged where their joint box costs no more than drawing them apart (a box's own cost
+// counted as about a thousand pixels), then pair by pair, cheapest first, down to the most
+// allowed; the boxes left may overlap.
 std::vector<PixelBox> mergeBoxes(std::vector<PixelBox> boxes, size_t most);
 
 }  // namespace easel
