@@ -3,6 +3,7 @@
 // clipped, pinned against bilinear sampling with the generic blend on random soft textures.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <random>
 
 #include "raster_fixtures.h"
@@ -205,6 +206,74 @@ TEST(SoftwareFastPaths, TurnedErasersSampleTheTexelsOfEachQuad) {
     std::vector<uint8_t>& texels = first->mutablePixels();
     for (size_t i = 3; i < texels.size(); i += 4) texels[i] = uint8_t(255 - texels[i]);
     expectSameBytes(one, "the first changed in place");
+}
+
+// Premultiplied white at random alphas (a third transparent, a third opaque), optionally with
+// one opaque cyan texel in the middle.
+Ptr<Texture> makeWhiteTexture(int w, int h, uint32_t seed, bool oneTexelOff = false) {
+    std::mt19937 random(seed);
+    return rastertest::makeTexture(w, h, [&](int x, int y) {
+        const uint32_t kind = random() % 3;
+        const uint8_t a = kind == 0 ? 0 : kind == 1 ? 255 : uint8_t(1 + random() % 254);
+        const bool off = oneTexelOff && x == w / 2 && y == h / 2;
+        return off ? Color4B{0, 255, 255, 255} : Color4B{a, a, a, a};
+    });
+}
+
+// Turned quads of white textures (brushes) sample the alpha words the eraser uses and spread
+// them to every channel: the same bytes as bilinear sampling of every channel, for every blend,
+// for tints of every channel value and opacity, at the texture's clamped edges, and not for a
+// texture that is white but for one texel.
+TEST(SoftwareFastPaths, TurnedWhiteBrushesGiveTheSameBytesAsTheGeneralPath) {
+    const Placement placements[] = {
+        {"turned 77°", translation(8, 22) * rastertest::rotationClockwise(77)},
+        {"turned 154°, mirrored", translation(24, 22) * rastertest::rotationClockwise(154), true,
+         true},
+        {"turned 231°, magnified past the target",
+         translation(20, 15) * rastertest::rotationClockwise(231) * Affine::scaling(2.5f, 2.5f)},
+        {"turned 308°, half off the left edge",
+         translation(-2, 4) * rastertest::rotationClockwise(308) * Affine::scaling(1.5f, 1.5f)},
+    };
+    const Color4B tints[] = {{255, 255, 255, 255}, {30, 30, 30, 30}, {255, 0, 128, 30},
+                             {0, 255, 1, 254},     {0, 0, 0, 0},     {200, 17, 90, 255}};
+    const auto brush = makeWhiteTexture(20, 20, 31), thin = makeWhiteTexture(2, 13, 32);
+    for (const Ptr<Texture>& texture : {brush, thin})
+        for (const Placement& p : placements)
+            for (const BlendFunc& blend : kBlends)
+                for (const Color4B& tint : tints) {
+                    const float scale = texture == thin ? 2.5f : 1;
+                    QuadDraw quad = texturedQuad(
+                        *texture, p.transform * Affine::scaling(scale, scale), blend, tint);
+                    quad.flipX = p.flipX;
+                    quad.flipY = p.flipY;
+                    expectSameBytes(quad,
+                                    std::to_string(texture->width()) + " × " +
+                                        std::to_string(texture->height()) + ", " + p.name +
+                                        ", blend " + std::to_string(int(blend.src)) + "/" +
+                                        std::to_string(int(blend.dst)) + ", tint " +
+                                        std::to_string(tint.r) + " " + std::to_string(tint.g) +
+                                        " " + std::to_string(tint.b) + " " + std::to_string(tint.a),
+                                    tint.a != 0 || blend == BlendFunc::multiply());
+                }
+
+    const Affine turned = translation(8, 22) * rastertest::rotationClockwise(77);
+    for (int value = 0; value < 256; ++value) {
+        const uint8_t v = uint8_t(value);
+        const Color4B tint{v, uint8_t(255 - v), uint8_t(v * 7), uint8_t(value % 3 ? v : 30)};
+        expectSameBytes(texturedQuad(*brush, turned, BlendFunc::alphaPremultiplied(), tint),
+                        "tint channel value " + std::to_string(value), tint.a != 0);
+    }
+
+    // White but for one texel: another texture, and the brush itself changed in place.
+    const QuadDraw stamp = texturedQuad(*brush, turned, BlendFunc::alphaPremultiplied());
+    expectSameBytes(
+        texturedQuad(*makeWhiteTexture(20, 20, 31, true), turned, BlendFunc::alphaPremultiplied()),
+        "a texture white but for one texel");
+    expectSameBytes(stamp, "the brush again");
+    std::vector<uint8_t>& texels = brush->mutablePixels();
+    const uint8_t cyan[] = {0, 255, 255, 255};
+    std::memcpy(&texels[(size_t(10) * 20 + 10) * 4], cyan, 4);
+    expectSameBytes(stamp, "the brush with one texel changed in place");
 }
 
 // One texel across: the left and right neighbours of every sample are clamped to the same texel.

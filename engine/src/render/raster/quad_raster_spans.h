@@ -650,20 +650,60 @@ struct AlphaQuads {
     std::vector<uint8_t> rows;  // the alpha with its edges repeated once all round
     std::vector<uint8_t> builtFrom;
     int width = 0, height = 0, stride = 0;
+    bool white = false;  // every texel built from has r = g = b = a
 
     void prepare(const TexelImage& image) {
+        if (!keeps(image)) keep(image, false);
+    }
+
+    // Prepares the words only for a white texture (see WhiteQuadSource) small enough to be kept,
+    // and says whether it is one; other textures leave the words as they were.
+    bool prepareIfWhite(const TexelImage& image) {
+        if (keeps(image)) return white;
+        if (size_t(image.width) * image.height > kLargestKept || !isWhite(image)) return false;
+        keep(image, true);
+        return true;
+    }
+
+  private:
+    [[nodiscard]] bool keeps(const TexelImage& image) const {
         const size_t bytes = size_t(image.width) * image.height * 4;
-        if (image.width == width && image.height == height && builtFrom.size() == bytes &&
-            std::memcmp(builtFrom.data(), image.pixels, bytes) == 0)
-            return;
+        return image.width == width && image.height == height && builtFrom.size() == bytes &&
+               std::memcmp(builtFrom.data(), image.pixels, bytes) == 0;
+    }
+
+    void keep(const TexelImage& image, bool isWhite) {
+        const size_t bytes = size_t(image.width) * image.height * 4;
         build(image);
+        white = isWhite;
         if (bytes <= kLargestKept * 4)
             builtFrom.assign(image.pixels, image.pixels + bytes);
         else
             builtFrom.clear();
     }
 
-  private:
+    // Every texel's r = g = b = a: premultiplied white at any alpha. Stops at the first that is
+    // not.
+    static bool isWhite(const TexelImage& image) {
+        const size_t count = size_t(image.width) * image.height;
+        size_t i = 0;
+#if EASEL_RASTER_SSE2
+        for (; i + 4 <= count; i += 4) {
+            const __m128i t =
+                _mm_loadu_si128(reinterpret_cast<const __m128i*>(image.pixels + i * 4));
+            __m128i a = _mm_srli_epi32(t, 24);
+            a = _mm_or_si128(a, _mm_slli_epi32(a, 8));
+            a = _mm_or_si128(a, _mm_slli_epi32(a, 16));
+            if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, t)) != 0xFFFF) return false;
+        }
+#endif
+        for (; i < count; ++i) {
+            const uint32_t t = load32(image.pixels + i * 4);
+            if (t != alphaOf(t) * 0x01010101u) return false;
+        }
+        return true;
+    }
+
     void build(const TexelImage& image) {
         width = image.width, height = image.height, stride = width + 1;
         const int rowStride = width + 2;
@@ -834,6 +874,37 @@ struct QuadAlphaSource {
     }
     [[gnu::always_inline]] static __m256i rounded8(__m256i sum) {
         return _mm256_srli_epi32(_mm256_add_epi32(sum, _mm256_set1_epi32(128)), 8);
+    }
+#endif
+};
+
+// The fragments of a white texture (every texel's r = g = b = a) tinted by the vertex colour:
+// each channel's bilinear sample is then the sample of alpha, the same arithmetic on the same
+// numbers, so the alpha of the AlphaQuads words is spread to every byte and modulated as
+// BilinearSource modulates its sample. Same conditions as QuadAlphaSource.
+struct WhiteQuadSource {
+    QuadAlphaSource alpha;  // with colorAlpha 255: the bare sample's alpha
+    uint32_t color;
+
+    [[gnu::always_inline]] uint32_t next() {
+        return modulate(alphaOf(alpha.next()) * 0x01010101u, color);
+    }
+#if EASEL_RASTER_SSE2
+    [[gnu::always_inline]] __m128i next4() {
+        const __m128i a = alpha.next4();  // alpha in the high byte, the rest zero
+        if (sse2::allZero(a)) return a;
+        const __m128i spread = _mm_or_si128(a, _mm_srli_epi32(a, 8));
+        return sse2::modulate(_mm_or_si128(spread, _mm_srli_epi32(spread, 16)), color);
+    }
+#endif
+#if EASEL_RASTER_AVX2
+    [[gnu::always_inline]] __m256i next8() {
+        const __m256i a = alpha.next8();
+        if (wide::allZero(a)) return a;
+        const __m256i spread = _mm256_shuffle_epi8(
+            a, _mm256_set_epi8(15, 15, 15, 15, 11, 11, 11, 11, 7, 7, 7, 7, 3, 3, 3, 3, 15, 15, 15,
+                               15, 11, 11, 11, 11, 7, 7, 7, 7, 3, 3, 3, 3));
+        return wide::modulate(spread, color);
     }
 #endif
 };
@@ -1174,6 +1245,7 @@ struct TexturedQuad {
     TexelImage image;
     ColumnTable* columns;          // set when the texel column does not depend on the row
     const AlphaQuads* alphaQuads;  // set for eraser quads of small textures
+    const AlphaQuads* whiteQuads;  // set for other turned quads of small white textures
     DAffine targetToTexels;
     int64_t du, dv;  // texel step per target pixel along x
     uint32_t color;
@@ -1235,6 +1307,12 @@ void drawTexturedSpan(const TexturedQuad& q, const SpanBlender& blend, uint8_t* 
         return blend(
             dst, n, RowPairSource<kWhite>{row0, row1, q.image.width, nv.weight, su, q.du, q.color});
     }
+#if EASEL_RASTER_SSE2
+    // Turned, white texture (brushes): the samples come from the alpha words.
+    if (q.whiteQuads && AlphaSource::fitsLanes(q.image, su, sv, q.du, q.dv, n) &&
+        q.whiteQuads->covers(su, sv, q.du, q.dv, n))
+        return blend(dst, n, WhiteQuadSource{{q.whiteQuads, su, sv, q.du, q.dv, 255}, q.color});
+#endif
 #if EASEL_RASTER_AVX2
     // Turned: the samples away from the texture's edges take the gathering source.
     if (q.fastPaths && n >= kLongSpan) {
@@ -1294,6 +1372,7 @@ void drawQuadIn(RenderTarget& target, const QuadDraw& quad, bool fastPaths, cons
         textured = {{texture->pixels().data(), texture->width(), texture->height()},
                     m.c == 0 && m.b == 0 ? &columns : nullptr,
                     nullptr,
+                    nullptr,
                     m,
                     toFixed(m.a),
                     toFixed(m.b),
@@ -1311,6 +1390,13 @@ void drawQuadIn(RenderTarget& target, const QuadDraw& quad, bool fastPaths, cons
         alphaQuads.prepare(textured.image);
         textured.alphaQuads = &alphaQuads;
     }
+    // Turned quads (the rest take the aligned and scaled sources) of white textures, kept apart
+    // from the eraser's words so that the two brushes of a stroke do not rebuild each other's.
+    thread_local AlphaQuads whiteQuads;
+    if (texture && !samples && fastPaths && blend.kernel != Kernel::Erase && textured.dv != 0 &&
+        usesAlphaQuads(textured.image, toTarget, quad.size) &&
+        whiteQuads.prepareIfWhite(textured.image))
+        textured.whiteQuads = &whiteQuads;
 
     const SpanLimit across(toLocal->a, toLocal->c, toLocal->tx, w);
     const SpanLimit up(toLocal->b, toLocal->d, toLocal->ty, h);
