@@ -10,7 +10,7 @@ namespace easel::raster {
 #if EASEL_RASTER_HAS_AVX2
 namespace avx2 {
 void drawQuadIn(RenderTarget& target, const QuadDraw& quad, bool fastPaths, const PixelBox& clip,
-                const RenderTarget* samples);
+                const RenderTarget* samples, bool clearBlocks);
 }
 #endif
 
@@ -58,12 +58,15 @@ void drawQuad(RenderTarget& target, const QuadDraw& quad, const RasterOptions& o
     if (clip.isEmpty()) return;
     if (options.samples && (options.samples->width() != target.width() ||
                             options.samples->height() != target.height()))
-        return drawQuad(target, quad, {options.fastPaths, options.simd, clip});
+        return drawQuad(target, quad,
+                        {options.fastPaths, options.simd, clip, nullptr, options.clearBlocks});
 #if EASEL_RASTER_HAS_AVX2
     if (options.simd != Simd::Sse2 && hasAvx2())
-        return avx2::drawQuadIn(target, quad, options.fastPaths, clip, options.samples);
+        return avx2::drawQuadIn(target, quad, options.fastPaths, clip, options.samples,
+                                options.clearBlocks);
 #endif
-    portable::drawQuadIn(target, quad, options.fastPaths, clip, options.samples);
+    portable::drawQuadIn(target, quad, options.fastPaths, clip, options.samples,
+                         options.clearBlocks);
 }
 
 }  // namespace easel::raster
