@@ -946,8 +946,9 @@ struct WhiteQuadSource {
     }
 #endif
 #if EASEL_RASTER_AVX2
-    [[gnu::always_inline]] __m256i next8() {
-        const __m256i a = alpha.next8();
+    // Lanes outside mask read nothing and come out transparent.
+    [[gnu::always_inline]] __m256i next8(__m256i mask = _mm256_set1_epi32(-1)) {
+        const __m256i a = alpha.next8(mask);
         if (wide::allZero(a)) return a;
         const __m256i spread = _mm256_shuffle_epi8(
             a, _mm256_set_epi8(15, 15, 15, 15, 11, 11, 11, 11, 7, 7, 7, 7, 3, 3, 3, 3, 15, 15, 15,
@@ -982,6 +983,12 @@ struct OverBlend {
         if (wide::alphaMask(s, _mm256_set1_epi8(-1)) == 0x88888888u)
             return _mm256_storeu_si256(d, s);
         _mm256_storeu_si256(d, wide::over(s, _mm256_loadu_si256(d)));
+    }
+    // Only the pixels in mask are read and written.
+    [[gnu::always_inline]] void apply8(uint8_t* p, __m256i s, __m256i mask) const {
+        if (wide::allZero(s)) return;
+        int* d = reinterpret_cast<int*>(p);
+        _mm256_maskstore_epi32(d, mask, wide::over(s, _mm256_maskload_epi32(d, mask)));
     }
 #endif
 };
@@ -1167,6 +1174,20 @@ void runSpan(uint8_t* dst, int count, const Blend& blend, Source source) {
     for (; i < count; ++i, dst += 4) blend.apply(dst, source.next());
 }
 
+#if EASEL_RASTER_AVX2
+// Eight at a time, the last block masked to the span's end: for short spans (stamps) that needs
+// no four-pixel or single steps.
+template <class Blend, class Source>
+void maskedSpan(uint8_t* dst, int count, const Blend& blend, Source& source) {
+    for (; count >= 8; count -= 8, dst += 32) blend.apply8(dst, source.next8());
+    if (count > 0) {
+        const __m256i mask =
+            _mm256_cmpgt_epi32(_mm256_set1_epi32(count), _mm256_set_epi32(7, 6, 5, 4, 3, 2, 1, 0));
+        blend.apply8(dst, source.next8(mask), mask);
+    }
+}
+#endif
+
 // Eraser spans sample alpha only: from the quad's AlphaQuads where they cover the span and its
 // coordinates fit 32-bit lanes, four pixels at a time from the texels where only the lanes fit,
 // one by one otherwise.
@@ -1180,14 +1201,7 @@ void eraseSpan(uint8_t* dst, int count, const TexelImage& image,
         if (quads && quads->covers(u, v, du, dv, count)) {
             QuadAlphaSource quadSource{quads, u, v, du, dv, colorAlpha};
 #if EASEL_RASTER_AVX2
-            // Eight at a time, the last block masked to the span's end.
-            for (; count >= 8; count -= 8, dst += 32) blend.apply8(dst, quadSource.next8());
-            if (count > 0) {
-                const __m256i mask = _mm256_cmpgt_epi32(_mm256_set1_epi32(count),
-                                                        _mm256_set_epi32(7, 6, 5, 4, 3, 2, 1, 0));
-                blend.apply8(dst, quadSource.next8(mask), mask);
-            }
-            return;
+            return maskedSpan(dst, count, blend, quadSource);
 #endif
             return runSpan(dst, count, blend, quadSource);
         }
@@ -1218,6 +1232,15 @@ struct SpanBlender {
         }
     }
 };
+
+// Turned spans of white textures (see WhiteQuadSource); the over blend of the crayons masks its
+// last block, as the eraser does.
+void whiteSpan(uint8_t* dst, int count, const SpanBlender& blend, WhiteQuadSource source) {
+#if EASEL_RASTER_AVX2
+    if (blend.kernel == Kernel::Over) return maskedSpan(dst, count, OverBlend{}, source);
+#endif
+    blend(dst, count, source);
+}
 
 // --- coverage
 
@@ -1370,7 +1393,7 @@ void drawTexturedSpan(const TexturedQuad& q, const SpanBlender& blend, uint8_t* 
     // Turned, white texture (brushes): the samples come from the alpha words.
     if (q.whiteQuads && AlphaSource::fitsLanes(q.image, su, sv, q.du, q.dv, n) &&
         q.whiteQuads->covers(su, sv, q.du, q.dv, n))
-        return blend(dst, n, WhiteQuadSource{{q.whiteQuads, su, sv, q.du, q.dv, 255}, q.color});
+        return whiteSpan(dst, n, blend, {{q.whiteQuads, su, sv, q.du, q.dv, 255}, q.color});
 #endif
 #if EASEL_RASTER_AVX2
     // Turned: the samples away from the texture's edges take the gathering source.
