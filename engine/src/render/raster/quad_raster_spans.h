@@ -1234,8 +1234,11 @@ struct SpanBlender {
 };
 
 // Turned spans of white textures (see WhiteQuadSource); the over blend of the crayons masks its
-// last block, as the eraser does.
-void whiteSpan(uint8_t* dst, int count, const SpanBlender& blend, WhiteQuadSource source) {
+// last block, as the eraser does. The source is made here, not passed in: a copy of it through
+// the stack stalls on store forwarding.
+void whiteSpan(uint8_t* dst, int count, const SpanBlender& blend, const AlphaQuads* quads,
+               int64_t u, int64_t v, int64_t du, int64_t dv, uint32_t color) {
+    WhiteQuadSource source{{quads, u, v, du, dv, 255}, color};
 #if EASEL_RASTER_AVX2
     if (blend.kernel == Kernel::Over) return maskedSpan(dst, count, OverBlend{}, source);
 #endif
@@ -1393,7 +1396,7 @@ void drawTexturedSpan(const TexturedQuad& q, const SpanBlender& blend, uint8_t* 
     // Turned, white texture (brushes): the samples come from the alpha words.
     if (q.whiteQuads && AlphaSource::fitsLanes(q.image, su, sv, q.du, q.dv, n) &&
         q.whiteQuads->covers(su, sv, q.du, q.dv, n))
-        return whiteSpan(dst, n, blend, {{q.whiteQuads, su, sv, q.du, q.dv, 255}, q.color});
+        return whiteSpan(dst, n, blend, q.whiteQuads, su, sv, q.du, q.dv, q.color);
 #endif
 #if EASEL_RASTER_AVX2
     // Turned: the samples away from the texture's edges take the gathering source.
