@@ -204,23 +204,6 @@ void Frame_SoftwareAllCores(benchmark::State& s) {
 void Frame_SoftwareSamplingEveryFrame(benchmark::State& s) {
     runSoftware(s, scenes().frame, {.threads = 1, .keepLayers = false});
 }
-// The same without the textures' maps of transparent blocks: every texel of a layer is read.
-void Frame_SoftwareSamplingEveryFrameWithoutMaps(benchmark::State& s) {
-    runSoftware(s, scenes().frame, {.threads = 1, .keepLayers = false, .clearBlocks = false});
-}
-// What the maps cost: building them for every texture of the frame, as after a change of all
-// their pixels (they are built once, on the first draw after a change).
-void Frame_BuildClearBlocks(benchmark::State& s) {
-    Scenes& scenes = ::scenes();
-    Texture* textures[] = {scenes.background.get(), scenes.layers[0].get(), scenes.layers[1].get(),
-                           scenes.layers[2].get(),  scenes.layers[3].get(), scenes.sprite.get()};
-    for (auto _ : s)
-        for (Texture* texture : textures) {
-            (void)texture->mutablePixels();  // a change of every texel, nothing written
-            texture->refreshClearBlocks();
-        }
-    for (Texture* texture : textures) texture->refreshClearBlocks();
-}
 void Frame_SoftwareAllCoresSamplingEveryFrame(benchmark::State& s) {
     runSoftware(s, scenes().frame, {.threads = 0, .keepLayers = false});
 }
@@ -347,10 +330,6 @@ void describePeers() {
 BENCHMARK(Frame_Software)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(Frame_SoftwareAllCores)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(Frame_SoftwareSamplingEveryFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(Frame_SoftwareSamplingEveryFrameWithoutMaps)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
-BENCHMARK(Frame_BuildClearBlocks)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(Frame_SoftwareAllCoresSamplingEveryFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(Frame_Pixman)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(Frame_LlvmpipeOneThread)->Unit(benchmark::kMillisecond)->UseRealTime();

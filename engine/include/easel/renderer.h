@@ -119,9 +119,6 @@ struct SoftwareRendererOptions {
     // into a target is sampled once at the target's resolution and copied from then on, with
     // the same bytes. Counted in cachedBytes().
     bool keepLayers = true;
-    // Steps over the blocks a texture's map marks transparent (Texture::clearBlocks) without
-    // reading their texels. The same bytes either way; off only to measure what the maps save.
-    bool clearBlocks = true;
 };
 
 // The target pixels whose centres a quad may cover, one pixel wider all round for rounding,

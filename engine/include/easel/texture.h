@@ -52,27 +52,6 @@ class Texture : public Ref {
     [[nodiscard]] std::optional<PixelBox> changedSince(uint64_t generation) const;
     // Moves on each mutablePixels(), so caches of what the texture looked like know it changed.
     [[nodiscard]] uint64_t generation() const { return generation_; }
-    // The map of fully transparent blocks: each stored row in blocks of kClearBlock texels (the
-    // last may be shorter), one bit per block, set when every byte of the block is zero; row y's
-    // bits start at word y · clearBlockWords(), block b at bit b % 64 of word b / 64. Drawing
-    // uses it to step over empty parts of a layer without reading them. Null while it is out of
-    // date: from any change of the pixels until refreshClearBlocks().
-    static constexpr int kClearBlock = 32;
-    [[nodiscard]] const uint64_t* clearBlocks() const {
-        return clearGeneration_ == generation_ && !clearBlocks_.empty() ? clearBlocks_.data()
-                                                                        : nullptr;
-    }
-    [[nodiscard]] int clearBlockWords() const {
-        return (width_ + 64 * kClearBlock - 1) / (64 * kClearBlock);
-    }
-    // Brings the map up to date: only the rows changed since, when updateRows says where, else
-    // every row. Not safe while a draw on another thread reads the map; the renderer calls it on
-    // its own thread before it draws.
-    void refreshClearBlocks() const;
-    // The pixels and the map of transparent blocks, as the texture cache counts them.
-    [[nodiscard]] size_t memoryBytes() const {
-        return pixels_.size() + size_t(height_) * clearBlockWords() * sizeof(uint64_t);
-    }
     // Name it was loaded under, for logs.
     [[nodiscard]] const std::string& name() const { return name_; }
     void setName(std::string n) { name_ = std::move(n); }
@@ -85,10 +64,6 @@ class Texture : public Ref {
     // The boxes of the latest updateRows changes, oldest first; the last is generation_'s.
     std::vector<PixelBox> changes_;
     std::vector<uint8_t> pixels_;
-    // The map of clearBlocks() and the generation it describes; kept with the pixels like a
-    // mipmap, brought up to date by refreshClearBlocks().
-    mutable std::vector<uint64_t> clearBlocks_;
-    mutable uint64_t clearGeneration_ = ~uint64_t(0);
     std::string name_;
 };
 
@@ -120,7 +95,7 @@ class TextureCache {
     static constexpr size_t kDefaultMemoryLimit = size_t(256) << 20;
     void setMemoryLimit(size_t bytes);
     [[nodiscard]] size_t memoryLimit() const { return memoryLimit_; }
-    // Bytes of every texture the cache holds now: pixels and maps (Texture::memoryBytes).
+    // Pixel bytes of every texture the cache holds now.
     [[nodiscard]] size_t memoryUsed() const { return memoryUsed_; }
 
     // Pixels of an image, or why there are none: what a decoding hands back.

@@ -22,10 +22,9 @@ constexpr int kRowsPerBand = 16;
 
 class SoftwareRenderer final : public Renderer {
   public:
-    SoftwareRenderer(int threads, bool keepLayers, bool clearBlocks)
+    SoftwareRenderer(int threads, bool keepLayers)
         : pool_(threads > 1 ? std::make_unique<raster::BandPool>(threads) : nullptr),
-          layers_(keepLayers ? std::make_unique<raster::LayerCache>() : nullptr),
-          clearBlocks_(clearBlocks) {}
+          layers_(keepLayers ? std::make_unique<raster::LayerCache>() : nullptr) {}
 
     void pushTarget(RenderTarget& target, const Affine& viewTransform) override {
         if (stack_.empty() && layers_) layers_->passBegins(target);
@@ -45,8 +44,6 @@ class SoftwareRenderer final : public Renderer {
     void drawQuad(const QuadDraw& quad) override {
         if (stack_.empty()) return;
         RenderTarget& target = *stack_.back().first;
-        // Here, before any band reads it: the texture's map of transparent blocks.
-        if (quad.texture && clearBlocks_) quad.texture->refreshClearBlocks();
         const RenderTarget* samples =
             layers_ ? layers_->samplesFor(quad, target, pool_.get()) : nullptr;
         PixelBox area = pixelBoundsOf(quad, target.width(), target.height());
@@ -54,14 +51,10 @@ class SoftwareRenderer final : public Renderer {
         if (area.isEmpty()) return;
         target.markChanged(area);
         const int bands = bandsFor(quad, area);
-        const raster::RasterOptions options{
-            .clip = area, .samples = samples, .clearBlocks = clearBlocks_};
-        if (bands <= 1) return raster::drawQuad(target, quad, options);
+        if (bands <= 1) return raster::drawQuad(target, quad, {.clip = area, .samples = samples});
         // Rows are drawn independently of each other, so bands give the bytes of one pass.
         pool_->runRows(bands, area, [&](const PixelBox& band) {
-            raster::RasterOptions inBand = options;
-            inBand.clip = band;
-            raster::drawQuad(target, quad, inBand);
+            raster::drawQuad(target, quad, {.clip = band, .samples = samples});
         });
     }
 
@@ -93,7 +86,6 @@ class SoftwareRenderer final : public Renderer {
 
     std::unique_ptr<raster::BandPool> pool_;
     std::unique_ptr<raster::LayerCache> layers_;
-    bool clearBlocks_;
     std::optional<PixelBox> clip_;
     std::vector<std::pair<RenderTarget*, Affine>> stack_;
 };
@@ -120,7 +112,7 @@ PixelBox pixelBoundsOf(const QuadDraw& quad, int width, int height) {
 std::unique_ptr<Renderer> makeSoftwareRenderer(const SoftwareRendererOptions& options) {
     return std::make_unique<SoftwareRenderer>(
         options.threads > 0 ? options.threads : raster::BandPool::defaultThreads(),
-        options.keepLayers, options.clearBlocks);
+        options.keepLayers);
 }
 
 // --- recording

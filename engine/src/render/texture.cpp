@@ -1,7 +1,6 @@
 // Textures and the texture cache.
 #include "easel/texture.h"
 
-#include <algorithm>
 #include <cstring>
 
 #include <iterator>
@@ -36,44 +35,6 @@ std::optional<PixelBox> Texture::changedSince(uint64_t generation) const {
     for (size_t i = changes_.size() - size_t(count); i < changes_.size(); ++i)
         changed = changed.joined(changes_[i]);
     return changed;
-}
-
-namespace {
-
-// The clear-block bits of one row of texels (whole words, zero past the last block).
-void markClearBlocks(const uint8_t* row, int width, uint64_t* bits, int words) {
-    std::fill(bits, bits + words, 0);
-    for (int x = 0, block = 0; x < width; x += Texture::kClearBlock, ++block) {
-        const int n = std::min(Texture::kClearBlock, width - x);
-        uint64_t any = 0;
-        if (n == Texture::kClearBlock) {
-            uint64_t lanes[Texture::kClearBlock / 2];
-            std::memcpy(lanes, row + size_t(x) * 4, sizeof lanes);
-            for (uint64_t lane : lanes) any |= lane;
-        } else {
-            for (int i = 0; i < n * 4; ++i) any |= row[size_t(x) * 4 + i];
-        }
-        if (any == 0) bits[block / 64] |= uint64_t(1) << (block % 64);
-    }
-}
-
-}  // namespace
-
-void Texture::refreshClearBlocks() const {
-    if (isPlaceholder() || clearGeneration_ == generation_) return;
-    const int words = clearBlockWords();
-    PixelBox rows{0, 0, width_, height_};
-    const bool known = !clearBlocks_.empty() && clearGeneration_ < generation_;
-    if (const std::optional<PixelBox> changed =
-            known ? changedSince(clearGeneration_) : std::nullopt)
-        rows = *changed;
-    else
-        clearBlocks_.assign(size_t(height_) * words, 0);
-    const size_t rowBytes = size_t(width_) * 4;
-    for (int y = rows.y0; y < rows.y1; ++y)
-        markClearBlocks(pixels_.data() + y * rowBytes, width_, &clearBlocks_[size_t(y) * words],
-                        words);
-    clearGeneration_ = generation_;
 }
 
 Ptr<Texture> Texture::create(int width, int height, std::vector<uint8_t> pixels,
@@ -162,7 +123,7 @@ void TextureCache::setMemoryLimit(size_t bytes) {
 
 void TextureCache::insert(const std::string& nameOrPath, Ptr<Texture> texture) {
     remove(nameOrPath);
-    const size_t bytes = texture->memoryBytes();
+    const size_t bytes = texture->pixels().size();
     textures_[nameOrPath] = Entry{std::move(texture), bytes, ++useCounter_};
     memoryUsed_ += bytes;
     trimToLimit();

@@ -153,8 +153,7 @@ TEST(SoftwareFastPaths, ClippedSpansFarFromTheirStartKeepTheirBytes) {
             }
 }
 
-// Wide layers: aligned rows cross runs of transparent texels 32 at a time (their map is kept
-// out of date here, so the texels themselves are tested), scaled rows take the
+// Wide layers: aligned rows cross runs of transparent texels 32 at a time, scaled rows take the
 // pairs of eight pixels from one window of interpolated columns when the scale lets them (not at
 // a third), and long turned spans gather their unclamped middles. Runs that start, end and stop
 // short at odd places, and windows and spans that reach the clamped edges, must still give every
@@ -191,94 +190,6 @@ TEST(SoftwareFastPaths, WideLayersKeepTheirBytes) {
                         std::string(p.name) + ", blend " + std::to_string(int(blend.src)) + "/" +
                             std::to_string(int(blend.dst)) + ", alpha " + std::to_string(color.a),
                         true, 120);
-}
-
-// A texture whose map of transparent blocks (32 texels of a row each) has clear blocks beside
-// soft texels on either side of every block edge, clear rows above and between filled ones, and a
-// short last block: every footprint that straddles a clear block and a filled one must still read
-// the filled texels.
-Ptr<Texture> makeBlockyTexture() {
-    std::mt19937 random(17);
-    return rastertest::makeTexture(100, 12, [&](int x, int y) {
-        const int block = x / Texture::kClearBlock;
-        const bool filled = y < 2 || y == 6 ? false                              // clear rows
-                            : y < 6         ? block % 2 == 1                     // blocks 1 and 3
-                                            : x == 31 || x == 32 || x == 95 || x == 96;  // edges
-        if (!filled) return Color4B{};
-        const uint8_t a = uint8_t(1 + random() % 255);
-        return Color4B{uint8_t(random() % (a + 1)), uint8_t(random() % (a + 1)), 0, a};
-    });
-}
-
-// Drawing steps over the blocks the map marks clear; every blend and placement keeps its bytes,
-// the map in use (up to date) and out of date after changes it has not caught up with.
-TEST(SoftwareFastPaths, ClearBlocksOfTheMapKeepTheBytes) {
-    const auto texture = makeBlockyTexture();
-    texture->refreshClearBlocks();
-    ASSERT_NE(texture->clearBlocks(), nullptr);
-    EXPECT_EQ(texture->clearBlocks()[0], 0b1111u) << "row 0 is clear in all four blocks";
-    EXPECT_EQ(texture->clearBlocks()[3], 0b0101u) << "row 3 has texels in blocks 1 and 3";
-    EXPECT_EQ(texture->clearBlocks()[8], 0u) << "row 8 has texels at the edges of every block";
-    const Placement placements[] = {
-        {"aligned", translation(0, 5)},
-        {"aligned from x 5", translation(5, 5)},
-        {"aligned, clipped at the left", translation(-9, 5)},
-        {"aligned, mirrored", translation(3, 5), true, false},
-        {"scaled by two thirds", Affine{0.667f, 0, 0, 1.5f, 2, 1}},
-        {"scaled by a third", Affine{0.33f, 0, 0, 2, 3, 4}},
-        {"scaled up, straddling block edges", Affine{1.1f, 0, 0, 2.25f, -3.3f, 0.5f}},
-        {"turned", translation(8, 3) * rastertest::rotationClockwise(-12)},
-    };
-    for (const Placement& p : placements)
-        for (const BlendFunc& blend : kBlends)
-            for (const Color4B color : {Color4B{255, 255, 255, 255}, Color4B{200, 180, 90, 220}}) {
-                QuadDraw quad = texturedQuad(*texture, p.transform, blend, color);
-                quad.flipX = p.flipX;
-                expectSameBytes(quad,
-                                std::string(p.name) + ", blend " + std::to_string(int(blend.src)) +
-                                    "/" + std::to_string(int(blend.dst)) + ", alpha " +
-                                    std::to_string(color.a),
-                                true, 120);
-            }
-}
-
-// The map follows the pixels: a change through mutablePixels() or updateRows() takes it out of
-// use until it is refreshed, and the refreshed map is the one the new pixels give.
-TEST(SoftwareFastPaths, TheMapOfClearBlocksFollowsChangesOfThePixels) {
-    const auto texture = makeBlockyTexture(), changed = makeBlockyTexture();
-    const QuadDraw aligned = texturedQuad(*texture, translation(0, 5));
-    const QuadDraw scaled = texturedQuad(*texture, Affine{0.667f, 0, 0, 1.5f, 2, 1});
-    texture->refreshClearBlocks();
-    auto fillRow = [&](std::vector<uint8_t>& pixels, int y) {
-        for (int x = 0; x < 100; ++x)
-            pixels[(size_t(y) * 100 + x) * 4 + 3] = uint8_t(x % 7 == 0 ? 255 : 0);
-    };
-
-    // Rows 0 and 1 were clear; now they are not, and the stale map must not be read.
-    fillRow(texture->mutablePixels(), 0);
-    EXPECT_EQ(texture->clearBlocks(), nullptr);
-    expectSameBytes(aligned, "changed in place, map out of date");
-    texture->refreshClearBlocks();
-    expectSameBytes(aligned, "changed in place, map refreshed");
-    expectSameBytes(scaled, "changed in place, scaled, map refreshed");
-
-    // updateRows: only the rows it names are looked at again.
-    std::vector<uint8_t> source = texture->pixels();
-    fillRow(source, 1);
-    std::fill(source.begin() + 3 * 400, source.begin() + 6 * 400, 0);  // rows 3 … 5 cleared
-    texture->updateRows(source, {0, 1, 100, 6});
-    EXPECT_EQ(texture->clearBlocks(), nullptr);
-    texture->refreshClearBlocks();
-    expectSameBytes(aligned, "rows updated, map refreshed");
-    expectSameBytes(scaled, "rows updated, scaled, map refreshed");
-
-    changed->mutablePixels() = texture->pixels();
-    changed->refreshClearBlocks();
-    const size_t words = size_t(texture->height()) * texture->clearBlockWords();
-    EXPECT_TRUE(
-        std::equal(texture->clearBlocks(), texture->clearBlocks() + words, changed->clearBlocks()))
-        << "the map refreshed row by row differs from the map of the same pixels";
-    EXPECT_EQ(texture->clearBlocks()[4], 0b1111u);
 }
 
 // A turned eraser keeps the alpha it prepared for a small texture and reuses it for the next

@@ -142,36 +142,34 @@ TEST(TextureCache, AnImageLargerThanTheAppCanShowIsRefusedWithOneLine) {
     EXPECT_EQ(cache.addImage("edge.png")->width(), kMaxImageSide);
 }
 
-// Textures of 16 × 16 pixels take 1 KiB each and 128 bytes of their map of transparent blocks;
-// the limit holds three of them.
+// Textures of 16 × 16 pixels take 1 KiB each; the limit holds three of them.
 TEST(TextureCache, PastItsMemoryLimitTheLeastRecentlyUsedFreeTextureGoesFirst) {
     TempDir assets;
     for (const char* name : {"a.png", "b.png", "c.png", "d.png", "e.png"})
         assets.write(name, solidPng(16, 16, {10, 20, 30, 255}));
     auto harness = harnessWithAssets(assets);
     TextureCache& cache = harness->context().textures();
-    constexpr size_t kEach = 1024 + 16 * sizeof(uint64_t);
-    cache.setMemoryLimit(3 * kEach);
+    cache.setMemoryLimit(3 * 1024);
 
     Ptr<Texture> held = cache.addImage("a.png");  // in use all along, and the oldest
     (void)cache.addImage("b.png");
     (void)cache.addImage("c.png");
     (void)cache.addImage("b.png");  // b is now used more recently than c
-    EXPECT_EQ(cache.memoryUsed(), 3 * kEach);
+    EXPECT_EQ(cache.memoryUsed(), 3u * 1024);
     (void)cache.addImage("d.png");
     EXPECT_EQ(cache.find("c.png"), nullptr);
     EXPECT_EQ(cache.find("a.png"), held.get());
     EXPECT_NE(cache.find("b.png"), nullptr);
     EXPECT_NE(cache.find("d.png"), nullptr);
-    EXPECT_EQ(cache.memoryUsed(), 3 * kEach);
+    EXPECT_EQ(cache.memoryUsed(), 3u * 1024);
 
     // When everything is in use the cache keeps it all, over the limit.
     Ptr<Texture> d = cache.addImage("d.png"), b = cache.addImage("b.png");
     Ptr<Texture> e = cache.addImage("e.png");
     EXPECT_EQ(cache.size(), 4u);
-    EXPECT_EQ(cache.memoryUsed(), 4 * kEach);
+    EXPECT_EQ(cache.memoryUsed(), 4u * 1024);
     e.reset();
-    cache.setMemoryLimit(3 * kEach);
+    cache.setMemoryLimit(3 * 1024);
     EXPECT_EQ(cache.find("e.png"), nullptr);
     EXPECT_EQ(cache.find("a.png"), held.get());
 }

@@ -10,7 +10,7 @@ namespace easel::raster {
 #if EASEL_RASTER_HAS_AVX2
 namespace avx2 {
 void drawQuadIn(RenderTarget& target, const QuadDraw& quad, bool fastPaths, const PixelBox& clip,
-                const RenderTarget* samples, bool clearBlocks);
+                const RenderTarget* samples);
 }
 #endif
 
@@ -58,15 +58,12 @@ void drawQuad(RenderTarget& target, const QuadDraw& quad, const RasterOptions& o
     if (clip.isEmpty()) return;
     if (options.samples && (options.samples->width() != target.width() ||
                             options.samples->height() != target.height()))
-        return drawQuad(target, quad,
-                        {options.fastPaths, options.simd, clip, nullptr, options.clearBlocks});
+        return drawQuad(target, quad, {options.fastPaths, options.simd, clip});
 #if EASEL_RASTER_HAS_AVX2
     if (options.simd != Simd::Sse2 && hasAvx2())
-        return avx2::drawQuadIn(target, quad, options.fastPaths, clip, options.samples,
-                                options.clearBlocks);
+        return avx2::drawQuadIn(target, quad, options.fastPaths, clip, options.samples);
 #endif
-    portable::drawQuadIn(target, quad, options.fastPaths, clip, options.samples,
-                         options.clearBlocks);
+    portable::drawQuadIn(target, quad, options.fastPaths, clip, options.samples);
 }
 
 }  // namespace easel::raster

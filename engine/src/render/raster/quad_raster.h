@@ -62,9 +62,6 @@ struct RasterOptions {
     // quad's transform takes there (what drawing the quad white with (ONE, ZERO) leaves): the
     // fragments are then copied from it instead of sampled again. Used by the fast paths only.
     const RenderTarget* samples = nullptr;
-    // Reads the texture's map of transparent blocks when it is up to date (see
-    // Texture::clearBlocks); the same bytes without it.
-    bool clearBlocks = true;
 };
 
 void drawQuad(RenderTarget& target, const QuadDraw& quad, const RasterOptions& options = {});

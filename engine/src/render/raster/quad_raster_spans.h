@@ -49,35 +49,12 @@ struct SolidSource {
 #endif
 };
 
-struct TexelImage {
-    const uint8_t* pixels;
-    int width, height;
-    // The texture's map of transparent blocks (Texture::clearBlocks) when it is up to date.
-    const uint64_t* clear = nullptr;
-    int clearWords = 0;
-
-    [[nodiscard]] const uint64_t* clearRow(int y) const {
-        return clear ? clear + size_t(y) * clearWords : nullptr;
-    }
-};
-
-// Whether the n texels of a row from column x on lie in transparent blocks of its map.
-[[gnu::always_inline]] inline bool clearRun(const uint64_t* row, int x, int n) {
-    constexpr int kBlock = Texture::kClearBlock;
-    for (int b = x / kBlock, last = (x + n - 1) / kBlock; b <= last; ++b)
-        if (((row[b / 64] >> (b % 64)) & 1) == 0) return false;
-    return true;
-}
-
 // Unscaled, pixel-aligned: each pixel centre sits on a texel centre, so the texel is the sample.
 template <bool kWhite>
 struct AlignedSource {
     const uint8_t* texel;
     ptrdiff_t step;
     uint32_t color;
-    // The row's map of transparent blocks and where the row starts, when the map is known.
-    const uint64_t* clearRow = nullptr;
-    const uint8_t* rowStart = nullptr;
     [[gnu::always_inline]] uint32_t next() {
         const uint32_t t = load32(texel);
         texel += step;
@@ -108,16 +85,10 @@ struct AlignedSource {
         texel += 8 * step;
         return kWhite ? t : wide::modulate(t, color);
     }
-#endif
-    // Steps past the next 32 texels when every one is transparent: from the texture's map where
-    // it is known, without reading them; else (AVX2) a cache line pair per test.
+    // Steps past the next 32 texels when every one is transparent: mostly empty layers are
+    // crossed a cache line pair per test.
     [[gnu::always_inline]] bool skipTransparent32() {
         if (step < 0) return false;
-        if (clearRow && clearRun(clearRow, int((texel - rowStart) / 4), 32)) {
-            texel += 32 * step;
-            return true;
-        }
-#if EASEL_RASTER_AVX2
         const __m256i* p = reinterpret_cast<const __m256i*>(texel);
         const __m256i any =
             _mm256_or_si256(_mm256_or_si256(_mm256_loadu_si256(p), _mm256_loadu_si256(p + 1)),
@@ -125,10 +96,13 @@ struct AlignedSource {
         if (!wide::allZero(any)) return false;
         texel += 32 * step;
         return true;
-#else
-        return false;
-#endif
     }
+#endif
+};
+
+struct TexelImage {
+    const uint8_t* pixels;
+    int width, height;
 };
 
 // Interpolates down the two rows first, then across; fully transparent or uniform
@@ -399,35 +373,11 @@ struct ColumnTable {
         windowed = spread + 1 < kWindow;
     }
 
-    // down[c + 1] = lerpPixel(row0[c], row1[c], fy) for the columns the span reads. Blocks
-    // transparent in both rows' maps (clear0, clear1, when known) are zero without reading them:
-    // what the interpolation of zeros gives.
-    void interpolateDown(const uint8_t* row0, const uint8_t* row1, uint32_t fy, size_t ahead,
-                         const uint64_t* clear0, const uint64_t* clear1) {
-        constexpr int kBlock = Texture::kClearBlock;
-        if (!clear0 || !clear1) {
-            interpolateColumns(row0, row1, fy, ahead, firstColumn, lastColumn + 1);
-        } else {
-            int run = firstColumn;  // start of the columns still to interpolate
-            for (int c = firstColumn; c <= lastColumn;) {
-                const int end = std::min(lastColumn + 1, (c / kBlock + 1) * kBlock);
-                if (clearRun(clear0, c, end - c) && clearRun(clear1, c, end - c)) {
-                    interpolateColumns(row0, row1, fy, ahead, run, c);
-                    std::fill(&down[size_t(c) + 1], &down[size_t(end) + 1], 0u);
-                    run = end;
-                }
-                c = end;
-            }
-            interpolateColumns(row0, row1, fy, ahead, run, lastColumn + 1);
-        }
-        down.front() = down[1];
-        down[size_t(imageWidth) + 1] = down[size_t(imageWidth)];
-    }
-
-    // The columns [c, end) of interpolateDown. The rows two further down, which the next rows of
-    // a minified quad read, are fetched meanwhile.
-    void interpolateColumns(const uint8_t* row0, const uint8_t* row1, uint32_t fy,
-                            [[maybe_unused]] size_t ahead, int c, int end) {
+    // down[c + 1] = lerpPixel(row0[c], row1[c], fy) for the columns the span reads. The rows
+    // two further down, which the next rows of a minified quad read, are fetched meanwhile.
+    void interpolateDown(const uint8_t* row0, const uint8_t* row1, uint32_t fy,
+                         [[maybe_unused]] size_t ahead) {
+        int c = firstColumn;
 #if EASEL_RASTER_AVX2
         {
             const __m256i z = wide::zero(), w = _mm256_set1_epi16(short(fy));
@@ -438,7 +388,7 @@ struct ColumnTable {
                     _mm256_add_epi16(_mm256_mullo_epi16(p, keep), _mm256_mullo_epi16(q, w));
                 return _mm256_srli_epi16(_mm256_add_epi16(sum, half), 8);
             };
-            for (; c + 8 <= end; c += 8) {
+            for (; c + 8 <= lastColumn + 1; c += 8) {
                 if ((c & 15) == 0)
                     _mm_prefetch(reinterpret_cast<const char*>(row1 + ahead + c * 4), _MM_HINT_T0);
                 const __m256i p =
@@ -456,7 +406,7 @@ struct ColumnTable {
 #endif
 #if EASEL_RASTER_SSE2
         const __m128i z = sse2::zero(), w = _mm_set1_epi16(short(fy));
-        for (; c + 4 <= end; c += 4) {
+        for (; c + 4 <= lastColumn + 1; c += 4) {
             const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row0 + c * 4));
             const __m128i q = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row1 + c * 4));
             __m128i out = z;
@@ -467,8 +417,10 @@ struct ColumnTable {
             _mm_storeu_si128(reinterpret_cast<__m128i*>(&down[size_t(c) + 1]), out);
         }
 #endif
-        for (; c < end; ++c)
+        for (; c <= lastColumn; ++c)
             down[size_t(c) + 1] = lerpPixel(load32(row0 + c * 4), load32(row1 + c * 4), fy);
+        down.front() = down[1];
+        down[size_t(imageWidth) + 1] = down[size_t(imageWidth)];
     }
 };
 
@@ -1162,12 +1114,6 @@ void runSpan(uint8_t* dst, int count, const Blend& blend, Source source) {
 #endif
 #if EASEL_RASTER_SSE2
     if constexpr (requires { blend.apply4(dst, source.next4()); }) {
-        if constexpr (Blend::kZeroKeeps && requires { source.skipTransparent32(); }) {
-            for (; i + 32 <= count; i += 32, dst += 128) {
-                if (source.skipTransparent32()) continue;
-                for (int k = 0; k < 8; ++k) blend.apply4(dst + 16 * k, source.next4());
-            }
-        }
         for (; i + 4 <= count; i += 4, dst += 16) blend.apply4(dst, source.next4());
     }
 #endif
@@ -1361,11 +1307,9 @@ void drawTexturedSpan(const TexturedQuad& q, const SpanBlender& blend, uint8_t* 
         const int64_t last = first + (q.du > 0 ? count - 1 : -(count - 1));
         if (inImage(q.image, first, texelRow) && inImage(q.image, last, texelRow)) {
             const ptrdiff_t step = q.du > 0 ? 4 : -4;
-            const uint8_t* rowStart = q.image.pixels + size_t(texelRow) * q.image.width * 4;
-            const uint8_t* texel = rowStart + first * 4 + skip * step;
-            return blend(dst, n,
-                         AlignedSource<kWhite>{texel, step, q.color,
-                                               q.image.clearRow(int(texelRow)), rowStart});
+            const uint8_t* texel =
+                q.image.pixels + (size_t(texelRow) * q.image.width + first) * 4 + skip * step;
+            return blend(dst, n, AlignedSource<kWhite>{texel, step, q.color});
         }
     }
     if (blend.kernel == Kernel::Erase)
@@ -1373,16 +1317,13 @@ void drawTexturedSpan(const TexturedQuad& q, const SpanBlender& blend, uint8_t* 
     if (q.fastPaths && q.dv == 0) {
         const Neighbours nv = neighbours(v);
         const size_t rowBytes = size_t(q.image.width) * 4;
-        const int y0 = clampIndex(nv.index, q.image.height);
-        const int y1 = clampIndex(nv.index + 1, q.image.height);
-        const uint8_t* row0 = q.image.pixels + y0 * rowBytes;
-        const uint8_t* row1 = q.image.pixels + y1 * rowBytes;
+        const uint8_t* row0 = q.image.pixels + clampIndex(nv.index, q.image.height) * rowBytes;
+        const uint8_t* row1 = q.image.pixels + clampIndex(nv.index + 1, q.image.height) * rowBytes;
         if (q.columns) {
             if (q.columns->pairs.empty()) q.columns->build(x0, u, q.du, count, q.image.width);
             if (q.columns->fits(x0, u, count)) {
                 ColumnTable& table = *q.columns;
-                table.interpolateDown(row0, row1, nv.weight, 2 * rowBytes, q.image.clearRow(y0),
-                                      q.image.clearRow(y1));
+                table.interpolateDown(row0, row1, nv.weight, 2 * rowBytes);
                 return blend(
                     dst, n,
                     SeparableSource<kWhite>{table.down.data(), table.pairs.data() + skip,
@@ -1428,7 +1369,7 @@ namespace easel::raster::EASEL_RASTER_ISA {
 // samples, when set, holds each covered pixel's texel sample at the same place (see
 // RasterOptions::samples): spans then copy their fragments from it.
 void drawQuadIn(RenderTarget& target, const QuadDraw& quad, bool fastPaths, const PixelBox& clip,
-                const RenderTarget* samples, bool clearBlocks) {
+                const RenderTarget* samples) {
     const int width = target.width(), height = target.height();
     const Texture* texture = quad.texture;
     if (width <= 0 || height <= 0 || quad.size.isEmpty() || !isFinite(quad.transform)) return;
@@ -1454,8 +1395,7 @@ void drawQuadIn(RenderTarget& target, const QuadDraw& quad, bool fastPaths, cons
     ColumnTable columns;
     if (texture) {
         const DAffine m = localToTexels(quad) * *toLocal;
-        textured = {{texture->pixels().data(), texture->width(), texture->height(),
-                     clearBlocks ? texture->clearBlocks() : nullptr, texture->clearBlockWords()},
+        textured = {{texture->pixels().data(), texture->width(), texture->height()},
                     m.c == 0 && m.b == 0 ? &columns : nullptr,
                     nullptr,
                     nullptr,
