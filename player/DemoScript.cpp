@@ -174,6 +174,11 @@ struct ColouringControls {
     }
     // Chooses a step, then swatch k of its strip as it stands.
     void choose(DemoText& d, int stepIndex, int k) const { choose(d, stepIndex, swatch(k)); }
+    // Drags the raised strip leftwards from its right end, `times` times.
+    void scrollStrip(DemoText& d, int times) const {
+        const float s = l_.s(), y = swatch(0).y - 10 * s;
+        for (int i = 0; i < times; ++i) d.drag(l_, {650 * s, y}, {79 * s, y}, 0.6);
+    }
     [[nodiscard]] easel::Vec2 eraserHandle() const {
         return {31 * l_.s(), 1057 * l_.s() - (l_.isSmall() ? 25 : 0)};
     }
@@ -222,9 +227,7 @@ void colouring(DemoText& d, const DemoLayout& l) {
     d.tap(l, c.step(1));
     d.line("wait 0.4");
     constexpr int kScrolls = 5;
-    for (int i = 0; i < kScrolls; ++i) {
-        d.drag(l, {650 * s, c.swatch(0).y - 10 * s}, {79 * s, c.swatch(0).y - 10 * s}, 0.6);
-    }
+    c.scrollStrip(d, kScrolls);
     d.line("wait 0.3");
     d.tap(l, c.swatch(23, -571 * kScrolls * s));
     d.line("wait 0.3");
@@ -281,9 +284,7 @@ void playModeAndHowTo(DemoText& d, const DemoLayout& l) {
     d.line("# The picture's own accessory, last in the accessory strip, placed three times.");
     d.tap(l, c.step(3));
     d.line("wait 0.4");
-    constexpr int kScrolls = 5;  // past the strip's end: it springs back to its last item
-    for (int i = 0; i < kScrolls; ++i)
-        d.drag(l, {650 * s, c.swatch(0).y - 10 * s}, {79 * s, c.swatch(0).y - 10 * s}, 0.6);
+    c.scrollStrip(d, 5);  // past the strip's end: it springs back to its last item
     d.line("wait 0.4");
     d.tap(l, {W - 60 * s, c.swatch(0).y - 5 * s});
     d.line("wait 0.3");

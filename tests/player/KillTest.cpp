@@ -20,6 +20,7 @@
 #include <string>
 #include <thread>
 
+#include "KvRows.h"
 #include "RunDabble.h"
 #include "app_harness.h"
 #include "easel/files.h"
@@ -34,7 +35,7 @@
 namespace dabble::player::test {
 namespace {
 
-using Rows = std::map<std::string, std::string>;
+using Rows = easel::test::KvRows;
 using Clock = std::chrono::steady_clock;
 
 int killCount() {
@@ -57,11 +58,7 @@ std::string integrity(const std::string& path, Rows& rows) {
             sqlite3_step(stmt) == SQLITE_ROW)
             verdict = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
         sqlite3_finalize(stmt);
-        if (sqlite3_prepare_v2(db, "SELECT key, value FROM kv", -1, &stmt, nullptr) == SQLITE_OK)
-            while (sqlite3_step(stmt) == SQLITE_ROW)
-                rows[reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0))] =
-                    reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1));
-        sqlite3_finalize(stmt);
+        rows = easel::test::kvRowsOf(db);
     }
     sqlite3_close(db);
     return verdict == "ok" ? "" : verdict;

@@ -13,6 +13,7 @@
 #include <map>
 
 #include "ForkedChild.h"
+#include "KvRows.h"
 #include "TempDir.h"
 #include "easel/log.h"
 #include "easel/store.h"
@@ -24,22 +25,16 @@ using test::ForkedChild;
 using test::TempDir;
 
 // Every row of the kv table, read with SQLite directly as an outside tool would.
-std::map<std::string, std::string> rowsOf(const std::string& path) {
-    std::map<std::string, std::string> rows;
+test::KvRows rowsOf(const std::string& path) {
+    test::KvRows rows;
     sqlite3* db = nullptr;
-    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        sqlite3_stmt* stmt = nullptr;
-        if (sqlite3_prepare_v2(db, "SELECT key, value FROM kv", -1, &stmt, nullptr) == SQLITE_OK)
-            while (sqlite3_step(stmt) == SQLITE_ROW)
-                rows[reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0))] =
-                    reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1));
-        sqlite3_finalize(stmt);
-    }
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK)
+        rows = test::kvRowsOf(db);
     sqlite3_close(db);
     return rows;
 }
 
-using Rows = std::map<std::string, std::string>;
+using Rows = test::KvRows;
 
 // --- semantics shared by both backends
 
