@@ -222,7 +222,6 @@ class CurlHttpClient final : public HttpClient {
         return true;
     }
 
-  private:
     // --- worker thread
 
     void run() {
