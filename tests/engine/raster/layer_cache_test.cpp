@@ -66,6 +66,38 @@ TEST(DeviceResolutionLayers, GiveTheBytesOfSamplingEveryFrame) {
     EXPECT_EQ(keeping->cachedBytes(), 0u);
 }
 
+// Which layers are kept after two passes, each drawing the layer once per damage box (the top and
+// bottom halves of the target, clipped), as the director does.
+TEST(DeviceResolutionLayers, AreKeptFromTheirSecondPassWhereTheyShow) {
+    Layers layers;
+    const struct {
+        const char* what;
+        Affine transform;
+        bool kept;
+    } cases[] = {
+        {"a background", Affine::scaling(1.5f, 1.5f), true},
+        {"a background nearly all off the target",
+         translation(290, 190) * Affine::scaling(1.5f, 1.5f), false},
+    };
+    for (const auto& c : cases) {
+        auto renderer = makeSoftwareRenderer({.threads = 1});
+        RenderTarget target(300, 200);
+        for (int pass = 0; pass < 2; ++pass) {
+            renderer->pushTarget(target, {});
+            for (const PixelBox& box : {PixelBox{0, 0, 300, 100}, PixelBox{0, 100, 300, 200}}) {
+                renderer->setClip(box);
+                renderer->drawQuad(texturedQuad(*layers.background, c.transform));
+            }
+            renderer->setClip(std::nullopt);
+            renderer->popTarget();
+            if (pass == 0) {
+                EXPECT_EQ(renderer->cachedBytes(), 0u) << c.what << ": one pass";
+            }
+        }
+        EXPECT_EQ(renderer->cachedBytes() > 0, c.kept) << c.what;
+    }
+}
+
 // A canvas shown scaled, as a render texture's image is: stored bottom row first and changed in
 // known places (a stroke's rows), now and then changed all over.
 struct Canvas {

@@ -74,7 +74,9 @@ bool isLayerWorthKeeping(const QuadDraw& quad, const RenderTarget& target) {
     if (unitCopy) return false;
     const double area = std::abs(double(m.a) * m.d - double(m.b) * m.c) * double(quad.size.width) *
                         quad.size.height;
-    return area * 16 >= double(target.width()) * target.height();
+    const double targetArea = double(target.width()) * target.height();
+    return area * 16 >= targetArea &&
+           pixelBoundsOf(quad, target.width(), target.height()).area() * 16 >= targetArea;
 }
 
 PixelBox pixelsReading(const QuadDraw& quad, const PixelBox& texels, int width, int height) {
@@ -148,11 +150,14 @@ const RenderTarget* LayerCache::samplesFor(const QuadDraw& quad, const RenderTar
                             quad.texture->generation(), &target, pass, anyPass_, nullptr});
         return nullptr;
     }
+    // Drawings within one pass (a frame's damage boxes) say nothing about whether it moves.
+    const bool seenInEarlierPass = entry->owner != &target || entry->lastPass != pass;
     entry->owner = &target;
     entry->lastPass = pass;
     entry->lastAnyPass = anyPass_;
     if (!follow(*entry, quad)) return nullptr;
     if (!entry->samples) {
+        if (!seenInEarlierPass) return nullptr;
         const size_t size = size_t(target.width()) * target.height() * 4;
         if (bytes_ + size > kBudget) return nullptr;
         fill(*entry, quad, pool);

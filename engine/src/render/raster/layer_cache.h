@@ -4,8 +4,9 @@
 // frames copy them as an aligned layer instead of resampling. The kept samples give exactly the
 // bytes sampling gives.
 //
-// A quad is kept from its second drawing with the same texture, rectangle, flips, size,
-// transform and target size on, so moving layers are never kept. When its image changes, the
+// A quad is kept from its drawing in the second pass running with the same texture, rectangle,
+// flips, size, transform and target size on, so moving layers are never kept; drawings within
+// one pass (once per damage box) count as one. When its image changes, the
 // kept samples follow: where the image knows which texels changed (a render texture drawn into)
 // only the pixels reading those texels are sampled again; otherwise the samples are dropped and
 // the quad starts afresh. A kept layer not drawn into its target since that target's previous
@@ -35,7 +36,7 @@ class LayerCache {
     // Call when target becomes the bottom of the renderer's stack (the start of a pass into it).
     void passBegins(const RenderTarget& target);
     // The samples to draw the quad from, or null to draw it as usual. The first time a quad
-    // qualifies twice running, its samples are computed (on the pool's bands when given).
+    // qualifies in two passes running, its samples are computed (on the pool's bands when given).
     const RenderTarget* samplesFor(const QuadDraw& quad, const RenderTarget& target,
                                    BandPool* pool);
     // Whether the quad, drawn now into the target, would cover every pixel of the box with an
@@ -82,7 +83,7 @@ class LayerCache {
 };
 
 // Whether a quad is worth keeping: textured, resampled (not a unit-scale copy), not the eraser,
-// and covering at least a sixteenth of the target.
+// and covering at least a sixteenth of the target, within it.
 [[nodiscard]] bool isLayerWorthKeeping(const QuadDraw& quad, const RenderTarget& target);
 
 // The pixels of a width × height target whose samples of the quad may read the given stored
