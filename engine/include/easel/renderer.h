@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -90,6 +91,13 @@ class Renderer {
     [[nodiscard]] virtual Affine viewTransform() const = 0;
 
     virtual void drawQuad(const QuadDraw& quad) = 0;
+    // Draws the quads in order, with the bytes drawing them one by one gives, and returns when
+    // all are drawn. A renderer may go through the target band by band, drawing every quad's
+    // part in a band before the next, so that the band stays in cache from the first quad to
+    // the last: how a frame's draw list is best handed over.
+    virtual void drawQuads(std::span<const QuadDraw> quads) {
+        for (const QuadDraw& quad : quads) drawQuad(quad);
+    }
 
     // What a renderer keeps between frames to draw them faster (see SoftwareRendererOptions):
     // its size in bytes, and a way to drop it (the director does when the frame size changes).
@@ -110,10 +118,10 @@ class Renderer {
 };
 
 struct SoftwareRendererOptions {
-    // Threads that draw a large quad in horizontal bands, the caller's included: 0 for one per
-    // core (at most 8), 1 for the caller alone. Every count gives the same bytes, and a call
-    // still returns only when its quad is drawn. Small quads (brush stamps) are always drawn on
-    // the caller's thread.
+    // Threads that draw a large quad, or a list of quads, in horizontal bands, the caller's
+    // included: 0 for one per core (at most 8), 1 for the caller alone. Every count gives the
+    // same bytes, and a call still returns only when its quads are drawn. A small quad (a brush
+    // stamp) drawn alone is always drawn on the caller's thread.
     int threads = 0;
     // Keeps device-resolution layers: a large, resampled quad drawn the same way pass after pass
     // into a target is sampled once at the target's resolution and copied from then on, with
@@ -161,6 +169,7 @@ class RecordingRenderer final : public Renderer {
     [[nodiscard]] RenderTarget* currentTarget() const override;
     [[nodiscard]] Affine viewTransform() const override;
     void drawQuad(const QuadDraw& quad) override;
+    void drawQuads(std::span<const QuadDraw> quads) override;
     [[nodiscard]] size_t cachedBytes() const override;
     void dropCaches() override;
 
@@ -173,7 +182,8 @@ class RecordingRenderer final : public Renderer {
     std::vector<std::pair<RenderTarget*, Affine>> stack_;
 };
 
-// Replays a recorded list on any renderer.
+// Replays a recorded list on any renderer, the quads drawn into one target between two target
+// changes handed over together (drawQuads).
 void replay(const DrawList& list, Renderer& renderer);
 
 }  // namespace easel

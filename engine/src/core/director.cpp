@@ -415,18 +415,23 @@ bool Director::drawDamage() {
     if (boxes.empty()) return true;
     if (!renderer_->setClip(boxes.front())) return false;
     const std::vector<ScreenRecorder::Quad>& quads = recorder.quads();
+    std::vector<QuadDraw> list;
+    list.reserve(quads.size());
     renderer_->pushTarget(*screen_, projection());
     // A pass clipped to nothing: every quad reaches the renderer, so that the layers it keeps
     // stay in use and follow their images, whatever the boxes below leave out.
     renderer_->setClip(PixelBox{});
-    for (const ScreenRecorder::Quad& q : quads) renderer_->drawQuad(q.quad);
+    for (const ScreenRecorder::Quad& q : quads) list.push_back(q.quad);
+    renderer_->drawQuads(list);
     for (const PixelBox& box : boxes) {
         renderer_->setClip(box);
         const size_t first = firstShown(*renderer_, quads, box);
         if (first == 0) fillBox(*screen_, box, kBlack);
         redrawn_ += box.area();
+        list.clear();
         for (size_t k = first; k < quads.size(); ++k)
-            if (!quads[k].box.intersected(box).isEmpty()) renderer_->drawQuad(quads[k].quad);
+            if (!quads[k].box.intersected(box).isEmpty()) list.push_back(quads[k].quad);
+        renderer_->drawQuads(list);
     }
     renderer_->setClip(std::nullopt);
     renderer_->popTarget();

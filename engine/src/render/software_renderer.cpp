@@ -1,5 +1,5 @@
 // The software renderer: a stack of targets, each quad rasterised into the top one; large quads
-// in horizontal bands on a small pool of threads.
+// and lists of quads in horizontal bands on a small pool of threads.
 #include <algorithm>
 #include <cassert>
 #include <cmath>
@@ -19,6 +19,17 @@ namespace {
 // A band pays for waking a thread when it holds at least this many pixels of the quad.
 constexpr double kPixelsPerBand = 16384;
 constexpr int kRowsPerBand = 16;
+// A list is drawn in strips of about this many bytes of target rows, which stay in the core's
+// cache while every quad of the list draws its part of them.
+constexpr size_t kStripBytes = size_t(96) << 10;
+
+// How many target pixels a quad covers, at most the box it may touch.
+double coveredPixels(const QuadDraw& quad, const PixelBox& area) {
+    const Affine& m = quad.transform;
+    const double size = std::abs(double(m.a) * m.d - double(m.b) * m.c) * double(quad.size.width) *
+                        quad.size.height;
+    return std::min(size, double(area.area()));
+}
 
 class SoftwareRenderer final : public Renderer {
   public:
@@ -44,18 +55,49 @@ class SoftwareRenderer final : public Renderer {
     void drawQuad(const QuadDraw& quad) override {
         if (stack_.empty()) return;
         RenderTarget& target = *stack_.back().first;
-        const RenderTarget* samples =
-            layers_ ? layers_->samplesFor(quad, target, pool_.get()) : nullptr;
-        PixelBox area = pixelBoundsOf(quad, target.width(), target.height());
-        if (clip_) area = area.intersected(*clip_);
-        if (area.isEmpty()) return;
-        target.markChanged(area);
-        const int bands = bandsFor(quad, area);
-        if (bands <= 1) return raster::drawQuad(target, quad, {.clip = area, .samples = samples});
+        const Planned planned = plan(quad, target);
+        if (planned.area.isEmpty()) return;
+        const int bands = bandsFor(coveredPixels(quad, planned.area), planned.area);
+        if (bands <= 1)
+            return raster::drawQuad(target, quad,
+                                    {.clip = planned.area, .samples = planned.samples});
         // Rows are drawn independently of each other, so bands give the bytes of one pass.
-        pool_->runRows(bands, area, [&](const PixelBox& band) {
-            raster::drawQuad(target, quad, {.clip = band, .samples = samples});
+        pool_->runRows(bands, planned.area, [&](const PixelBox& band) {
+            raster::drawQuad(target, quad, {.clip = band, .samples = planned.samples});
         });
+    }
+
+    // Each pixel still meets the quads in their order, so strips give the bytes of drawing the
+    // quads one by one; only what is in cache differs.
+    void drawQuads(std::span<const QuadDraw> quads) override {
+        if (stack_.empty()) return;
+        RenderTarget& target = *stack_.back().first;
+        list_.clear();
+        PixelBox rows;
+        double covered = 0;
+        for (const QuadDraw& quad : quads) {
+            const Planned planned = plan(quad, target);
+            if (planned.area.isEmpty()) continue;
+            list_.push_back(planned);
+            rows = rows.joined(planned.area);
+            covered += coveredPixels(quad, planned.area);
+        }
+        if (list_.empty()) return;
+        const int stripRows =
+            std::max(kRowsPerBand, int(kStripBytes / (size_t(target.width()) * 4 + 1)));
+        const auto drawStrips = [&](const PixelBox& band) {
+            for (int y = band.y0; y < band.y1; y += stripRows) {
+                const PixelBox strip{band.x0, y, band.x1, std::min(y + stripRows, band.y1)};
+                for (const Planned& p : list_) {
+                    const PixelBox part = p.area.intersected(strip);
+                    if (!part.isEmpty())
+                        raster::drawQuad(target, *p.quad, {.clip = part, .samples = p.samples});
+                }
+            }
+        };
+        const int bands = bandsFor(covered, rows);
+        if (bands <= 1) return drawStrips(rows);
+        pool_->runRows(bands, rows, drawStrips);
     }
 
     bool setClip(std::optional<PixelBox> box) override {
@@ -73,12 +115,28 @@ class SoftwareRenderer final : public Renderer {
     }
 
   private:
-    int bandsFor(const QuadDraw& quad, const PixelBox& rows) const {
+    // A quad to draw into the current target: the samples it is drawn from, if its layer is
+    // kept, and the pixels it may touch inside the clip, marked as changed.
+    struct Planned {
+        const QuadDraw* quad;
+        const RenderTarget* samples;
+        PixelBox area;
+    };
+
+    Planned plan(const QuadDraw& quad, RenderTarget& target) {
+        // Every quad reaches the layer cache, clipped out or not, so that the layers it keeps
+        // stay in use.
+        const RenderTarget* samples =
+            layers_ ? layers_->samplesFor(quad, target, pool_.get()) : nullptr;
+        PixelBox area = pixelBoundsOf(quad, target.width(), target.height());
+        if (clip_) area = area.intersected(*clip_);
+        if (!area.isEmpty()) target.markChanged(area);
+        return {&quad, samples, area};
+    }
+
+    // How many threads' bands the rows of covered pixels are worth.
+    int bandsFor(double covered, const PixelBox& rows) const {
         if (!pool_ || rows.isEmpty()) return 1;
-        const Affine& m = quad.transform;
-        const double area = std::abs(double(m.a) * m.d - double(m.b) * m.c) *
-                            double(quad.size.width) * quad.size.height;
-        const double covered = std::min(area, double(rows.area()));
         return std::clamp(
             std::min(int(covered / kPixelsPerBand), (rows.y1 - rows.y0) / kRowsPerBand), 1,
             pool_->threads());
@@ -88,6 +146,7 @@ class SoftwareRenderer final : public Renderer {
     std::unique_ptr<raster::LayerCache> layers_;
     std::optional<PixelBox> clip_;
     std::vector<std::pair<RenderTarget*, Affine>> stack_;
+    std::vector<Planned> list_;  // the quads of drawQuads, kept for its storage
 };
 
 }  // namespace
@@ -151,6 +210,16 @@ void RecordingRenderer::drawQuad(const QuadDraw& quad) {
     if (forward_) forward_->drawQuad(quad);
 }
 
+void RecordingRenderer::drawQuads(std::span<const QuadDraw> quads) {
+    for (const QuadDraw& quad : quads) {
+        DrawCommand command;
+        command.kind = DrawCommand::Kind::Quad;
+        command.quad = quad;
+        commands_.push_back(command);
+    }
+    if (forward_) forward_->drawQuads(quads);
+}
+
 size_t RecordingRenderer::cachedBytes() const {
     return forward_ ? forward_->cachedBytes() : 0;
 }
@@ -160,19 +229,27 @@ void RecordingRenderer::dropCaches() {
 }
 
 void replay(const DrawList& list, Renderer& renderer) {
+    std::vector<QuadDraw> quads;
+    const auto flush = [&] {
+        renderer.drawQuads(quads);
+        quads.clear();
+    };
     for (const DrawCommand& command : list) {
         switch (command.kind) {
             case DrawCommand::Kind::PushTarget:
+                flush();
                 renderer.pushTarget(*command.target, command.view);
                 break;
             case DrawCommand::Kind::PopTarget:
+                flush();
                 renderer.popTarget();
                 break;
             case DrawCommand::Kind::Quad:
-                renderer.drawQuad(command.quad);
+                quads.push_back(command.quad);
                 break;
         }
     }
+    flush();
 }
 
 }  // namespace easel

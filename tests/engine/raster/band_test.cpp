@@ -1,8 +1,10 @@
-// Banded threads: the pool runs every band of a job exactly once, and a renderer drawing large
-// quads in bands gives the bytes of one drawing them on one thread.
+// Banded threads: the pool runs every band of a job exactly once, a renderer drawing large quads
+// in bands gives the bytes of one drawing them on one thread, and a list drawn strip by strip
+// gives the bytes of its quads drawn one by one.
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <optional>
 #include <random>
 
 #include "raster_fixtures.h"
@@ -57,6 +59,56 @@ TEST(BandedThreads, GiveTheBytesOfOneThread) {
         auto many = makeSoftwareRenderer({.threads = threads});
         drawScene(*many, banded, textures);
         ASSERT_EQ(banded.pixels(), single.pixels()) << threads << " threads";
+    }
+}
+
+// A tall frame: layers scaled and kept, turned sprites and an eraser across the strips' edges, a
+// multiply highlight, an additive glow; every pixel meets several quads.
+std::vector<QuadDraw> tallFrame(const std::vector<Ptr<Texture>>& textures) {
+    std::vector<QuadDraw> quads{
+        texturedQuad(*textures[0], Affine::scaling(260.0f / 61, 1500.0f / 43)),
+        texturedQuad(*textures[1], Affine{2.1f, 0, 0, 13.7f, 9.5f, 300.25f}),
+        texturedQuad(*textures[1], Affine{-1.9f, 0, 0, 9.1f, 250, 40}, BlendFunc::multiply(),
+                     {230, 210, 255, 255}),
+    };
+    for (int i = 0; i < 40; ++i)
+        quads.push_back(texturedQuad(
+            *textures[2],
+            translation(13.0f + 6 * i, 37.0f * i) * rastertest::rotationClockwise(29.0f * i),
+            i % 5 == 4 ? BlendFunc::eraser() : BlendFunc::alphaPremultiplied()));
+    quads.push_back(texturedQuad(*textures[1], Affine{2.6f, 0, 0, 28.0f, 0, 0},
+                                 BlendFunc::additive(), {60, 60, 60, 60}));
+    return quads;
+}
+
+TEST(BandedThreads, ListsGiveTheBytesOfTheirQuadsDrawnOneByOne) {
+    const std::vector<Ptr<Texture>> textures{
+        makeRandomTexture(61, 43, 4), makeRandomTexture(97, 53, 5), makeRandomTexture(37, 29, 6)};
+    const std::vector<QuadDraw> quads = tallFrame(textures);
+    const std::optional<PixelBox> clips[] = {std::nullopt, PixelBox{17, 203, 211, 1187}};
+    for (const std::optional<PixelBox>& clip : clips) {
+        // Twice into each target: the second pass draws the scaled layers from kept samples.
+        RenderTarget expected(260, 1500);
+        auto reference = makeSoftwareRenderer({.threads = 1});
+        for (int pass = 0; pass < 2; ++pass) {
+            reference->pushTarget(expected, {});
+            reference->setClip(clip);
+            for (const QuadDraw& quad : quads) reference->drawQuad(quad);
+            reference->popTarget();
+        }
+        for (int threads : {1, 2, 3, 8}) {
+            RenderTarget listed(260, 1500);
+            auto renderer = makeSoftwareRenderer({.threads = threads});
+            for (int pass = 0; pass < 2; ++pass) {
+                renderer->pushTarget(listed, {});
+                renderer->setClip(clip);
+                renderer->drawQuads(quads);
+                renderer->popTarget();
+            }
+            ASSERT_GT(renderer->cachedBytes(), 0u);
+            ASSERT_EQ(listed.pixels(), expected.pixels())
+                << threads << " threads, " << (clip ? "clipped" : "whole");
+        }
     }
 }
 
