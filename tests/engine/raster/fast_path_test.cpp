@@ -276,6 +276,37 @@ TEST(SoftwareFastPaths, TurnedWhiteBrushesGiveTheSameBytesAsTheGeneralPath) {
     expectSameBytes(stamp, "the brush with one texel changed in place");
 }
 
+// Each row's covered span and texel start, computed four rows at a time in the AVX2 build, must
+// be the general path's: sides through pixel centres (0°, 90° and 45° exactly), turned by a hair
+// off 90°, quads thinner than a pixel (rows with nothing among rows with something), and quads
+// reaching off the target's top left or lying wholly off it.
+TEST(SoftwareFastPaths, RowSpansKeepTheirEndsAndStarts) {
+    const Placement placements[] = {
+        {"0°, sides through pixel centres", translation(5.5f, 6.5f)},
+        {"90°, sides through pixel centres", Affine{0, -1, 1, 0, 20.5f, 20.5f}},
+        {"45°, sides through pixel centres", Affine{1, -1, 1, 1, 8.5f, 12.5f}},
+        {"45° mirrored, sides through pixel centres", Affine{-1, -1, 1, -1, 30.5f, 20.5f}},
+        {"a hair off 90°", translation(20, 3) * rastertest::rotationClockwise(90)},
+        {"thinner than a pixel, turned 30°",
+         translation(12, 2) * rastertest::rotationClockwise(30) * Affine::scaling(0.07f, 3)},
+        {"a pixel wide along the diagonal",
+         translation(4, 1.5f) * rastertest::rotationClockwise(-45) * Affine::scaling(0.11f, 4)},
+        {"off the top left",
+         translation(-9.5f, -7) * rastertest::rotationClockwise(33) * Affine::scaling(2.5f, 2.5f)},
+    };
+    const auto noisy = makeRandomTexture(9, 7, 51), white = makeWhiteTexture(9, 7, 52);
+    for (const auto* texture : {noisy.get(), white.get()})
+        for (const Placement& p : placements)
+            for (const BlendFunc& blend : {BlendFunc::alphaPremultiplied(), BlendFunc::eraser()})
+                expectSameBytes(texturedQuad(*texture, p.transform, blend, {230, 200, 100, 240}),
+                                std::string(p.name) + (texture == white.get() ? ", white" : "") +
+                                    ", blend " + std::to_string(int(blend.src)) + "/" +
+                                    std::to_string(int(blend.dst)));
+    const QuadDraw offTarget =
+        texturedQuad(*noisy, translation(-30, -20) * rastertest::rotationClockwise(20));
+    expectSameBytes(offTarget, "wholly off the top left", false);
+}
+
 // One texel across: the left and right neighbours of every sample are clamped to the same texel.
 TEST(SoftwareFastPaths, ThinTexturesClampLikeTheGeneralPath) {
     const Affine placements[] = {

@@ -1240,16 +1240,147 @@ class SpanLimit {
         return lo < hi;
     }
 
+#if EASEL_RASTER_AVX2
+    // narrow() for the four rows centred at cy, lane by lane the same arithmetic in the same
+    // order: the ends stay whole numbers in doubles, and inside is cleared where a flat side
+    // leaves the row out. Sound only where finite() holds: no NaN can arise, so the clamps and
+    // comparisons give what the scalar ones give.
+    void narrow4(__m256d cy, __m256d& lo, __m256d& hi, __m256d& inside) const {
+        if (flat_) {
+            const __m256d value =
+                _mm256_add_pd(_mm256_mul_pd(_mm256_set1_pd(m_), cy), _mm256_set1_pd(o_));
+            inside = _mm256_and_pd(
+                inside, _mm256_and_pd(_mm256_cmp_pd(value, _mm256_setzero_pd(), _CMP_GE_OQ),
+                                      _mm256_cmp_pd(value, _mm256_set1_pd(limit_), _CMP_LT_OQ)));
+            return;
+        }
+        const __m256d at = _mm256_mul_pd(_mm256_set1_pd(slope_), cy);
+        const __m256d half = _mm256_set1_pd(0.5);
+        const __m256d zeroAt = _mm256_sub_pd(_mm256_add_pd(at, _mm256_set1_pd(low_)), half);
+        const __m256d limitAt = _mm256_sub_pd(_mm256_add_pd(at, _mm256_set1_pd(high_)), half);
+        if (positive_) {
+            lo = _mm256_max_pd(lo, rounded4<_MM_FROUND_TO_POS_INF>(zeroAt));
+            hi = _mm256_min_pd(hi, rounded4<_MM_FROUND_TO_POS_INF>(limitAt));
+        } else {
+            const __m256d one = _mm256_set1_pd(1);
+            lo = _mm256_max_pd(lo, _mm256_add_pd(rounded4<_MM_FROUND_TO_NEG_INF>(limitAt), one));
+            hi = _mm256_min_pd(hi, _mm256_add_pd(rounded4<_MM_FROUND_TO_NEG_INF>(zeroAt), one));
+        }
+    }
+
+    [[nodiscard]] bool finite() const {
+        return std::isfinite(m_) && std::isfinite(o_) && std::isfinite(limit_) &&
+               std::isfinite(slope_) && std::isfinite(low_) && std::isfinite(high_);
+    }
+
+  private:
+    // ceilToIndex / floorToIndex of four values: clamped, then rounded up or down.
+    template <int kDirection>
+    [[gnu::always_inline]] static __m256d rounded4(__m256d v) {
+        const __m256d clamped = _mm256_min_pd(_mm256_max_pd(v, _mm256_set1_pd(-kIndexLimit)),
+                                              _mm256_set1_pd(kIndexLimit));
+        return _mm256_round_pd(clamped, kDirection | _MM_FROUND_NO_EXC);
+    }
+#endif
+
   private:
     bool flat_, positive_;
     double m_, o_, limit_;
     double slope_ = 0, low_ = 0, high_ = 0;
 };
 
-bool isFinite(const Affine& m) {
+template <class Matrix>
+bool isFinite(const Matrix& m) {
     return std::isfinite(m.a) && std::isfinite(m.b) && std::isfinite(m.c) && std::isfinite(m.d) &&
            std::isfinite(m.tx) && std::isfinite(m.ty);
 }
+
+// One row's span: pixels x0 … x1 − 1 are covered, and u, v are the 16.16 texel coordinates of
+// x0's centre.
+struct RowSpan {
+    int x0, x1;
+    int64_t u, v;
+};
+
+// Each row's span from the quad's sides and its mapping to texels.
+struct RowSetUp {
+    SpanLimit across, up;
+    DAffine toTexels;
+    int width;
+
+    // False when row y covers no pixel.
+    bool row(int y, RowSpan& span) const {
+        const double cy = y + 0.5;
+        int x0 = 0, x1 = width;
+        if (!across.narrow(cy, x0, x1) || !up.narrow(cy, x0, x1)) return false;
+        span = {x0, x1, toFixed(toTexels.x(x0 + 0.5, cy)), toFixed(toTexels.y(x0 + 0.5, cy))};
+        return true;
+    }
+
+#if EASEL_RASTER_AVX2
+    // Whether rows4 may be used: every number it starts from is finite, so no lane meets a NaN.
+    [[nodiscard]] bool fourAtATime() const {
+        return across.finite() && up.finite() && isFinite(toTexels);
+    }
+
+    // The spans of rows y … y + 3 as row() gives them, computed four rows per step with the same
+    // double arithmetic in the same order; bit k of the result says whether row y + k covers a
+    // pixel. Rows whose coordinates do not fit the conversion below are left to row().
+    int rows4(int y, RowSpan spans[4]) const {
+        const __m256d cy = _mm256_add_pd(_mm256_set1_pd(y), _mm256_set_pd(3.5, 2.5, 1.5, 0.5));
+        __m256d lo = _mm256_setzero_pd(), hi = _mm256_set1_pd(width);
+        __m256d inside = _mm256_castsi256_pd(_mm256_set1_epi32(-1));
+        across.narrow4(cy, lo, hi, inside);
+        up.narrow4(cy, lo, hi, inside);
+        const int covered =
+            _mm256_movemask_pd(_mm256_and_pd(inside, _mm256_cmp_pd(lo, hi, _CMP_LT_OQ)));
+        if (covered == 0) return 0;
+        const __m256d px = _mm256_add_pd(lo, _mm256_set1_pd(0.5));
+        auto mapped = [&](double k, double m, double t) {
+            return _mm256_add_pd(_mm256_add_pd(_mm256_mul_pd(_mm256_set1_pd(k), px),
+                                               _mm256_mul_pd(_mm256_set1_pd(m), cy)),
+                                 _mm256_set1_pd(t));
+        };
+        const __m256d u = fixed4(mapped(toTexels.a, toTexels.c, toTexels.tx));
+        const __m256d v = fixed4(mapped(toTexels.b, toTexels.d, toTexels.ty));
+        // Whole numbers below 2^51 in magnitude convert exactly through the 1.5 · 2^52 offset.
+        const __m256d limit = _mm256_set1_pd(0x1p51);
+        const __m256d fits = _mm256_and_pd(_mm256_cmp_pd(abs4(u), limit, _CMP_LT_OQ),
+                                           _mm256_cmp_pd(abs4(v), limit, _CMP_LT_OQ));
+        if (covered & ~_mm256_movemask_pd(fits)) {
+            int rows = 0;
+            for (int k = 0; k < 4; ++k) rows |= int(row(y + k, spans[k])) << k;
+            return rows;
+        }
+        alignas(32) int32_t x0[4], x1[4];
+        alignas(32) int64_t us[4], vs[4];
+        _mm_store_si128(reinterpret_cast<__m128i*>(x0), _mm256_cvttpd_epi32(lo));
+        _mm_store_si128(reinterpret_cast<__m128i*>(x1), _mm256_cvttpd_epi32(hi));
+        _mm256_store_si256(reinterpret_cast<__m256i*>(us), toInt64(u));
+        _mm256_store_si256(reinterpret_cast<__m256i*>(vs), toInt64(v));
+        for (int k = 0; k < 4; ++k) spans[k] = {x0[k], x1[k], us[k], vs[k]};
+        return covered;
+    }
+
+  private:
+    // toFixed of four values, left as whole doubles.
+    [[gnu::always_inline]] static __m256d fixed4(__m256d texels) {
+        const __m256d v = _mm256_mul_pd(texels, _mm256_set1_pd(double(kOne)));
+        const __m256d half = _mm256_set1_pd(0.5);
+        const __m256d away = _mm256_blendv_pd(_mm256_sub_pd(v, half), _mm256_add_pd(v, half),
+                                              _mm256_cmp_pd(v, _mm256_setzero_pd(), _CMP_GE_OQ));
+        return _mm256_round_pd(away, _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC);
+    }
+    [[gnu::always_inline]] static __m256d abs4(__m256d v) {
+        return _mm256_andnot_pd(_mm256_set1_pd(-0.0), v);
+    }
+    [[gnu::always_inline]] static __m256i toInt64(__m256d whole) {
+        const __m256d offset = _mm256_set1_pd(0x1.8p52);
+        return _mm256_sub_epi64(_mm256_castpd_si256(_mm256_add_pd(whole, offset)),
+                                _mm256_castpd_si256(offset));
+    }
+#endif
+};
 
 // --- textured spans
 
@@ -1279,10 +1410,9 @@ struct TexturedQuad {
     bool mayAlign;  // fast paths on, unscaled and unturned: rows may land on texel centres
 
     // Eraser spans of quads that never align go straight to eraseSpan (see drawTexturedSpan).
-    [[gnu::always_inline]] void erase(uint8_t* row, int x0, int skip, int n, int y) const {
-        const int64_t u = toFixed(targetToTexels.x(x0 + 0.5, y + 0.5)) + skip * du;
-        const int64_t v = toFixed(targetToTexels.y(x0 + 0.5, y + 0.5)) + skip * dv;
-        eraseSpan(row + size_t(x0 + skip) * 4, n, image, alphaQuads, u, v, du, dv, color >> 24);
+    [[gnu::always_inline]] void erase(uint8_t* row, const RowSpan& span, int skip, int n) const {
+        eraseSpan(row + size_t(span.x0 + skip) * 4, n, image, alphaQuads, span.u + skip * du,
+                  span.v + skip * dv, du, dv, color >> 24);
     }
 };
 
@@ -1290,15 +1420,15 @@ bool inImage(const TexelImage& image, int64_t u, int64_t v) {
     return u >= 0 && v >= 0 && u < image.width && v < image.height;
 }
 
-// The span of row y covers pixels x0 … x0 + count − 1; of those, the n from x0 + skip on are
-// drawn into row. Sampling walks from x0 whatever the skip, so a clipped span gives its pixels
-// the bytes of the whole span.
+// The span covers pixels x0 … x1 − 1 of its row; of those, the n from x0 + skip on are drawn
+// into row. Sampling walks from x0 whatever the skip, so a clipped span gives its pixels the
+// bytes of the whole span.
 template <bool kWhite>
-void drawTexturedSpan(const TexturedQuad& q, const SpanBlender& blend, uint8_t* row, int x0,
-                      int count, int skip, int n, int y) {
+void drawTexturedSpan(const TexturedQuad& q, const SpanBlender& blend, uint8_t* row,
+                      const RowSpan& span, int skip, int n) {
+    const int x0 = span.x0, count = span.x1 - span.x0;
+    const int64_t u = span.u, v = span.v;
     uint8_t* dst = row + size_t(x0 + skip) * 4;
-    const int64_t u = toFixed(q.targetToTexels.x(x0 + 0.5, y + 0.5));
-    const int64_t v = toFixed(q.targetToTexels.y(x0 + 0.5, y + 0.5));
     const int64_t su = u + skip * q.du, sv = v + skip * q.dv;  // at the first drawn pixel
     const bool aligned =
         q.mayAlign && ((u - kOne / 2) & (kOne - 1)) == 0 && ((v - kOne / 2) & (kOne - 1)) == 0;
@@ -1424,14 +1554,12 @@ void drawQuadIn(RenderTarget& target, const QuadDraw& quad, bool fastPaths, cons
         whiteQuads.prepareIfWhite(textured.image))
         textured.whiteQuads = &whiteQuads;
 
-    const SpanLimit across(toLocal->a, toLocal->c, toLocal->tx, w);
-    const SpanLimit up(toLocal->b, toLocal->d, toLocal->ty, h);
-    for (int y = firstRow; y <= lastRow; ++y) {
-        const double cy = y + 0.5;
-        int x0 = 0, x1 = width;
-        if (!across.narrow(cy, x0, x1) || !up.narrow(cy, x0, x1)) continue;
-        const int first = std::max(x0, clip.x0), end = std::min(x1, clip.x1);
-        if (first >= end) continue;
+    const RowSetUp setUp{SpanLimit(toLocal->a, toLocal->c, toLocal->tx, w),
+                         SpanLimit(toLocal->b, toLocal->d, toLocal->ty, h), textured.targetToTexels,
+                         width};
+    auto drawRow = [&](int y, const RowSpan& span) {
+        const int first = std::max(span.x0, clip.x0), end = std::min(span.x1, clip.x1);
+        if (first >= end) return;
         uint8_t* row = target.row(y);
         if (texture && samples) {
             const uint8_t* sample = samples->row(y) + size_t(first) * 4;
@@ -1443,11 +1571,25 @@ void drawQuadIn(RenderTarget& target, const QuadDraw& quad, bool fastPaths, cons
         } else if (!texture)
             blend(row + size_t(first) * 4, end - first, SolidSource{color});
         else if (blend.kernel == Kernel::Erase && !textured.mayAlign)
-            textured.erase(row, x0, first - x0, end - first, y);
+            textured.erase(row, span, first - span.x0, end - first);
         else if (white)
-            drawTexturedSpan<true>(textured, blend, row, x0, x1 - x0, first - x0, end - first, y);
+            drawTexturedSpan<true>(textured, blend, row, span, first - span.x0, end - first);
         else
-            drawTexturedSpan<false>(textured, blend, row, x0, x1 - x0, first - x0, end - first, y);
+            drawTexturedSpan<false>(textured, blend, row, span, first - span.x0, end - first);
+    };
+    int y = firstRow;
+#if EASEL_RASTER_AVX2
+    if (fastPaths && setUp.fourAtATime())
+        for (; y + 3 <= lastRow; y += 4) {
+            RowSpan spans[4];
+            const int covered = setUp.rows4(y, spans);
+            for (int k = 0; k < 4; ++k)
+                if (covered >> k & 1) drawRow(y + k, spans[k]);
+        }
+#endif
+    for (; y <= lastRow; ++y) {
+        RowSpan span;
+        if (setUp.row(y, span)) drawRow(y, span);
     }
 }
 
