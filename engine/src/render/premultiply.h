@@ -34,13 +34,25 @@ inline __m128i premultiplyLanes(__m128i wide) {
 #endif
 
 // Writes the premultiplied pixels of `in` to `out`, which may be `in` itself or start before it
-// in the same buffer: each block is read before it is written.
+// in the same buffer: each block is read before it is written. Drawn images are mostly opaque or
+// clear, so a block of four opaque pixels is copied as it is and one of four clear pixels
+// (alpha 0, whatever their colour) written as zeros, the bytes the multiplication gives.
 inline void premultiplyCopy(const uint8_t* in, uint8_t* out, size_t pixelCount) {
     size_t i = 0;
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128();
+    const __m128i alphaBytes = _mm_set1_epi32(int(0xFF000000u));
     for (; i + 4 <= pixelCount; i += 4, in += 16, out += 16) {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
+        const __m128i alphas = _mm_and_si128(v, alphaBytes);
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(alphas, alphaBytes)) == 0xFFFF) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out), v);
+            continue;
+        }
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(alphas, zero)) == 0xFFFF) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out), zero);
+            continue;
+        }
         const __m128i lo = premultiply_detail::premultiplyLanes(_mm_unpacklo_epi8(v, zero));
         const __m128i hi = premultiply_detail::premultiplyLanes(_mm_unpackhi_epi8(v, zero));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(lo, hi));

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <span>
 #include <string>
 #include <vector>
@@ -318,6 +319,42 @@ TEST(Premultiply, VectorPathRoundsEveryColourAndAlphaAsTheScalarOne) {
     shifted.insert(shifted.end(), straight.begin(), straight.end() - 4);
     easel::premultiplyCopy(shifted.data() + 8, shifted.data() + 3, pixels);
     EXPECT_TRUE(std::equal(expected.begin(), expected.end() - 4, shifted.begin() + 3));
+}
+
+// Blocks of four pixels all opaque or all clear take a shortcut; blocks with one pixel short of
+// that, and runs that start off the block grid, must not.
+TEST(Premultiply, OpaqueAndClearRunsGiveTheBytesOfTheScalarPath) {
+    const struct {
+        const char* what;
+        std::vector<uint8_t> alphas;
+    } cases[] = {
+        {"opaque", {255, 255, 255, 255, 255, 255, 255, 255}},
+        {"clear", {0, 0, 0, 0, 0, 0, 0, 0}},
+        {"opaque but one, in each place",
+         {254, 255, 255, 255, 255, 254, 255, 255, 255, 255, 254, 255, 255, 255, 255, 254}},
+        {"clear but one, in each place", {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}},
+        {"opaque and clear", {255, 255, 0, 0, 255, 255, 0, 0}},
+        {"runs off the grid", {7, 255, 255, 255, 255, 0, 0, 0, 0, 128, 255}},
+    };
+    std::mt19937 random(9);
+    for (const auto& c : cases) {
+        std::vector<uint8_t> straight;
+        for (uint8_t a : c.alphas) {
+            // Bright colours: alpha 1 or 254 changes every one of them.
+            const uint8_t px[4] = {uint8_t(200 + random() % 56), uint8_t(200 + random() % 56),
+                                   uint8_t(200 + random() % 56), a};
+            straight.insert(straight.end(), px, px + 4);
+        }
+        std::vector<uint8_t> expected = straight;
+        for (size_t i = 0; i < expected.size(); i += 4)
+            for (int k = 0; k < 3; ++k)
+                expected[i + k] = easel::premultiplyChannel(expected[i + k], expected[i + 3]);
+        std::vector<uint8_t> copied(straight.size() + 4, 0xAB);
+        easel::premultiplyCopy(straight.data(), copied.data() + 4, c.alphas.size());
+        EXPECT_TRUE(std::equal(expected.begin(), expected.end(), copied.begin() + 4)) << c.what;
+        easel::premultiplyInPlace(straight.data(), c.alphas.size());
+        EXPECT_EQ(straight, expected) << c.what;
+    }
 }
 
 }  // namespace
