@@ -113,6 +113,12 @@ void DrawingScene::setStartNumbers() {
 }
 
 void DrawingScene::createFirst() {
+    // The picture's full-screen images are decoded side by side while the screen is built.
+    const auto picture = [](const char* layer) {
+        return easel::format("%d_%d_%s.png", g_selectedThemeNum, g_selectedPicNum, layer);
+    };
+    easel::ctx().textures().decodeAhead(
+        {picture("color"), picture("white_bg"), picture("outline")});
     createPicture();
     createCanvas();
     createBrushes();
