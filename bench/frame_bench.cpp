@@ -88,6 +88,18 @@ void BM_FullFrame_Tracing(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * int64_t(demo.frame().width * demo.frame().height));
 }
 
+// The same frame drawn whole by damage tracking (what a screen's first frame costs): its quads
+// recorded, then drawn as one list.
+void BM_FullFrameListed_Tracing(benchmark::State& state) {
+    DemoAt demo(frameOf(state), "12-tracing-guide.png");
+    if (!demo.ready()) return state.SkipWithError("the demo did not reach the tracing screen");
+    for (auto _ : state) {
+        demo.director().setDamageTracking(true);  // forgets the last frame: all is damaged
+        demo.director().drawScene();
+    }
+    state.SetItemsProcessed(state.iterations() * int64_t(demo.frame().width * demo.frame().height));
+}
+
 // One tick of a finger moving back and forth along a row: a move, then the tick that handles it
 // and draws the frame, with damage tracking (range 1 = 1) or as a full redraw.
 void rubbing(benchmark::State& state, const std::string& shot, float rowAt, float from, float to) {
@@ -121,6 +133,11 @@ void BM_ColouringTick(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_FullFrame_Tracing)->Arg(720)->Arg(1080)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FullFrameListed_Tracing)
+    ->Arg(720)
+    ->Arg(1080)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 // Frame width, then damage tracking on (1) or a full redraw (0).
 BENCHMARK(BM_TracingTick)
     ->ArgsProduct({{720, 1080}, {1, 0}})
