@@ -9,6 +9,7 @@
 
 #include "raster_fixtures.h"
 #include "render/raster/band_pool.h"
+#include "render/raster/quad_raster.h"
 
 namespace easel {
 namespace {
@@ -110,6 +111,32 @@ TEST(BandedThreads, ListsGiveTheBytesOfTheirQuadsDrawnOneByOne) {
                 << threads << " threads, " << (clip ? "clipped" : "whole");
         }
     }
+}
+
+// A scaled quad's columns are kept for the strips that follow; quads drawn in turn whose spans
+// start on the same pixel and texel but step by another scale, span another width or read
+// another image must each be sampled by their own.
+TEST(BandedThreads, ScaledQuadsDrawnInTurnEachSampleTheirOwnColumns) {
+    const Ptr<Texture> narrow = makeRandomTexture(40, 30, 7), wide = makeRandomTexture(64, 30, 8);
+    // Pixel 10's centre samples texel column 0's left edge in all of them.
+    QuadDraw quads[] = {
+        texturedQuad(*narrow, Affine{2.5f, 0, 0, 3.0f, 10.5f, 0}),
+        texturedQuad(*narrow, Affine{1.5f, 0, 0, 3.0f, 10.5f, 0}),
+        texturedQuad(*wide, Affine{2.5f, 0, 0, 3.0f, 10.5f, 0}),
+        texturedQuad(*narrow, Affine{2.5f, 0, 0, 3.0f, 10.5f, 0}),
+    };
+    // The wide image shown through the narrow one's rectangle: the same span, but its last
+    // pixels read on past column 39 where the narrow image's clamp.
+    quads[2].texRect = Rect(0, 0, 40, 30);
+    quads[2].size = narrow->size();
+    RenderTarget fast(120, 90), reference(120, 90);
+    for (const QuadDraw& quad : quads)
+        for (int strip = 0; strip < 90; strip += 30) {
+            const PixelBox rows{0, strip, 120, strip + 30};
+            raster::drawQuad(fast, quad, {.clip = rows});
+            raster::drawQuad(reference, quad, {.fastPaths = false, .clip = rows});
+        }
+    EXPECT_EQ(fast.pixels(), reference.pixels());
 }
 
 }  // namespace

@@ -336,7 +336,7 @@ struct RowPairSource {
 // the same.
 struct ColumnTable {
     int x0 = 0, count = 0;
-    int64_t u0 = 0;
+    int64_t u0 = 0, du0 = 0;
     int firstColumn = 0, lastColumn = 0;  // the texel columns the span reads
     // Per pixel: where its (left, right) pair starts in `down`, and (256 − weight) | weight << 16
     // with the weight of the right neighbour.
@@ -350,10 +350,14 @@ struct ColumnTable {
     static constexpr int kWindow = 16;
     int imageWidth = 0;
 
-    bool fits(int x, int64_t u, int n) const { return x == x0 && u == u0 && n <= count; }
+    // Whether the table holds the pairs of a span of n pixels from x sampling from u by du in an
+    // image of the given width.
+    bool fits(int x, int64_t u, int64_t du, int n, int width) const {
+        return x == x0 && u == u0 && du == du0 && n <= count && width == imageWidth;
+    }
 
     void build(int x, int64_t u, int64_t du, int n, int width) {
-        x0 = x, u0 = u, count = n, imageWidth = width;
+        x0 = x, u0 = u, du0 = du, count = n, imageWidth = width;
         pairs.resize(size_t(n));
         weights.resize(size_t(n));
         down.assign(size_t(width) + 2 + kWindow, 0);
@@ -421,6 +425,23 @@ struct ColumnTable {
             down[size_t(c) + 1] = lerpPixel(load32(row0 + c * 4), load32(row1 + c * 4), fy);
         down.front() = down[1];
         down[size_t(imageWidth) + 1] = down[size_t(imageWidth)];
+    }
+};
+
+// The column tables of the last few scaled quads a thread drew: a quad drawn strip by strip (a
+// list of quads, see Renderer::drawQuads) finds its table again in every strip.
+struct ColumnTables {
+    static constexpr int kKept = 8;
+    ColumnTable tables[kKept];
+    int last = 0;
+
+    ColumnTable& find(int x, int64_t u, int64_t du, int n, int width) {
+        if (tables[last].fits(x, u, du, n, width)) return tables[last];
+        for (int i = 0; i < kKept; ++i)
+            if (tables[i].fits(x, u, du, n, width)) return tables[last = i];
+        last = (last + 1) % kKept;
+        tables[last].build(x, u, du, n, width);
+        return tables[last];
     }
 };
 
@@ -1400,7 +1421,7 @@ bool usesAlphaQuads(const TexelImage& image, const DAffine& toTarget, Size size)
 
 struct TexturedQuad {
     TexelImage image;
-    ColumnTable* columns;          // set when the texel column does not depend on the row
+    ColumnTables* columns;         // set when the texel column does not depend on the row
     const AlphaQuads* alphaQuads;  // set for eraser quads of small textures
     const AlphaQuads* whiteQuads;  // set for other turned quads of small white textures
     DAffine targetToTexels;
@@ -1450,15 +1471,12 @@ void drawTexturedSpan(const TexturedQuad& q, const SpanBlender& blend, uint8_t* 
         const uint8_t* row0 = q.image.pixels + clampIndex(nv.index, q.image.height) * rowBytes;
         const uint8_t* row1 = q.image.pixels + clampIndex(nv.index + 1, q.image.height) * rowBytes;
         if (q.columns) {
-            if (q.columns->pairs.empty()) q.columns->build(x0, u, q.du, count, q.image.width);
-            if (q.columns->fits(x0, u, count)) {
-                ColumnTable& table = *q.columns;
-                table.interpolateDown(row0, row1, nv.weight, 2 * rowBytes);
-                return blend(
-                    dst, n,
-                    SeparableSource<kWhite>{table.down.data(), table.pairs.data() + skip,
-                                            table.weights.data() + skip, q.color, table.windowed});
-            }
+            ColumnTable& table = q.columns->find(x0, u, q.du, count, q.image.width);
+            table.interpolateDown(row0, row1, nv.weight, 2 * rowBytes);
+            return blend(
+                dst, n,
+                SeparableSource<kWhite>{table.down.data(), table.pairs.data() + skip,
+                                        table.weights.data() + skip, q.color, table.windowed});
         }
         return blend(
             dst, n, RowPairSource<kWhite>{row0, row1, q.image.width, nv.weight, su, q.du, q.color});
@@ -1522,7 +1540,7 @@ void drawQuadIn(RenderTarget& target, const QuadDraw& quad, bool fastPaths, cons
     const bool white = color == 0xFFFFFFFFu;
 
     TexturedQuad textured{};
-    ColumnTable columns;
+    thread_local ColumnTables columns;
     if (texture) {
         const DAffine m = localToTexels(quad) * *toLocal;
         textured = {{texture->pixels().data(), texture->width(), texture->height()},
