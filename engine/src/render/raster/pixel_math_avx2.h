@@ -42,6 +42,17 @@ namespace easel::raster::wide {
 [[gnu::always_inline]] inline __m256i erase(__m256i s, __m256i d) {
     return scaleByInverseAlpha(d, s);
 }
+// erase() from bare alphas: a in the low byte of each pixel's 32-bit lane, the rest zero. Each
+// channel is scaled by the same 255 − a, built here without a fragment's unpacking.
+[[gnu::always_inline]] inline __m256i eraseByAlphas(__m256i d, __m256i a) {
+    const __m256i inverse =
+        _mm256_sub_epi16(_mm256_set1_epi16(255), _mm256_or_si256(a, _mm256_slli_epi32(a, 16)));
+    const __m256i lo =
+        mul255(_mm256_unpacklo_epi8(d, zero()), _mm256_unpacklo_epi32(inverse, inverse));
+    const __m256i hi =
+        mul255(_mm256_unpackhi_epi8(d, zero()), _mm256_unpackhi_epi32(inverse, inverse));
+    return _mm256_packus_epi16(lo, hi);
+}
 [[gnu::always_inline]] inline __m256i add(__m256i s, __m256i d) {
     return _mm256_adds_epu8(s, d);
 }

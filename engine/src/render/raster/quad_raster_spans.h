@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <type_traits>
 #include <vector>
 
@@ -859,6 +860,11 @@ struct QuadAlphaSource {
 #if EASEL_RASTER_AVX2
     // Lanes outside mask read nothing and come out transparent.
     [[gnu::always_inline]] __m256i next8(__m256i mask = _mm256_set1_epi32(-1)) {
+        return _mm256_slli_epi32(alphas8(mask), 24);
+    }
+
+    // The next eight samples' alphas (times the colour's) in the low byte of each 32-bit lane.
+    [[gnu::always_inline]] __m256i alphas8(__m256i mask = _mm256_set1_epi32(-1)) {
         const __m256i su = lanes8(u, du), sv = lanes8(v, dv);
         u += 8 * du;
         v += 8 * dv;
@@ -878,9 +884,8 @@ struct QuadAlphaSource {
                                                           _mm256_unpacklo_epi32(down, down))),
                                rounded8(_mm256_madd_epi16(_mm256_unpackhi_epi8(words, z),
                                                           _mm256_unpackhi_epi32(down, down))));
-        __m256i a = rounded8(_mm256_madd_epi16(columns, pairWeights8(fx)));
-        if (colorAlpha != 255) a = wide::mul255(a, _mm256_set1_epi32(int(colorAlpha)));
-        return _mm256_slli_epi32(a, 24);
+        const __m256i a = rounded8(_mm256_madd_epi16(columns, pairWeights8(fx)));
+        return colorAlpha == 255 ? a : wide::mul255(a, _mm256_set1_epi32(int(colorAlpha)));
     }
 
     [[gnu::always_inline]] static __m256i lanes8(int64_t c, int64_t dc) {
@@ -1155,6 +1160,39 @@ void maskedSpan(uint8_t* dst, int count, const Blend& blend, Source& source) {
 }
 #endif
 
+#if EASEL_RASTER_AVX2
+// The eraser over alpha words, eight pixels a step with the last block masked, each block's
+// alphas applied to the pixels as they come (see wide::eraseByAlphas) rather than through
+// fragments.
+[[gnu::always_inline]] inline void eraseFromQuads(uint8_t* dst, int count, QuadAlphaSource source) {
+    for (; count >= 8; count -= 8, dst += 32) {
+        const __m256i a = source.alphas8();
+        if (wide::allZero(a)) continue;
+        __m256i* d = reinterpret_cast<__m256i*>(dst);
+        _mm256_storeu_si256(d, wide::eraseByAlphas(_mm256_loadu_si256(d), a));
+    }
+    if (count == 0) return;
+    const __m256i mask =
+        _mm256_cmpgt_epi32(_mm256_set1_epi32(count), _mm256_set_epi32(7, 6, 5, 4, 3, 2, 1, 0));
+    const __m256i a = source.alphas8(mask);
+    if (wide::allZero(a)) return;
+    int* d = reinterpret_cast<int*>(dst);
+    _mm256_maskstore_epi32(d, mask, wide::eraseByAlphas(_mm256_maskload_epi32(d, mask), a));
+}
+#endif
+
+// Whether an eraser span's samples can come from the quad's alpha words: they cover it, and its
+// coordinates fit 32-bit lanes.
+[[maybe_unused]] bool quadsCover(const TexelImage& image, const AlphaQuads* quads, int64_t u,
+                                 int64_t v, int64_t du, int64_t dv, int count) {
+#if EASEL_RASTER_SSE2
+    return quads && AlphaSource::fitsLanes(image, u, v, du, dv, count) &&
+           quads->covers(u, v, du, dv, count);
+#else
+    return false;
+#endif
+}
+
 // Eraser spans sample alpha only: from the quad's AlphaQuads where they cover the span and its
 // coordinates fit 32-bit lanes, four pixels at a time from the texels where only the lanes fit,
 // one by one otherwise.
@@ -1164,14 +1202,14 @@ void eraseSpan(uint8_t* dst, int count, const TexelImage& image,
     const EraseBlend blend;
     AlphaSource source{image, u, v, du, dv, colorAlpha};
 #if EASEL_RASTER_SSE2
-    if (AlphaSource::fitsLanes(image, u, v, du, dv, count)) {
-        if (quads && quads->covers(u, v, du, dv, count)) {
-            QuadAlphaSource quadSource{quads, u, v, du, dv, colorAlpha};
+    if (quadsCover(image, quads, u, v, du, dv, count)) {
+        QuadAlphaSource quadSource{quads, u, v, du, dv, colorAlpha};
 #if EASEL_RASTER_AVX2
-            return maskedSpan(dst, count, blend, quadSource);
+        return eraseFromQuads(dst, count, quadSource);
 #endif
-            return runSpan(dst, count, blend, quadSource);
-        }
+        return runSpan(dst, count, blend, quadSource);
+    }
+    if (AlphaSource::fitsLanes(image, u, v, du, dv, count)) {
         source.prepareLanes();
         return runSpan(dst, count, blend, source);
     }
@@ -1432,8 +1470,14 @@ struct TexturedQuad {
 
     // Eraser spans of quads that never align go straight to eraseSpan (see drawTexturedSpan).
     [[gnu::always_inline]] void erase(uint8_t* row, const RowSpan& span, int skip, int n) const {
-        eraseSpan(row + size_t(span.x0 + skip) * 4, n, image, alphaQuads, span.u + skip * du,
-                  span.v + skip * dv, du, dv, color >> 24);
+        uint8_t* dst = row + size_t(span.x0 + skip) * 4;
+        const int64_t u = span.u + skip * du, v = span.v + skip * dv;
+#if EASEL_RASTER_AVX2
+        // The usual stamp: its rows over the alpha words, without a call per row.
+        if (quadsCover(image, alphaQuads, u, v, du, dv, n))
+            return eraseFromQuads(dst, n, {alphaQuads, u, v, du, dv, color >> 24});
+#endif
+        eraseSpan(dst, n, image, alphaQuads, u, v, du, dv, color >> 24);
     }
 };
 
@@ -1539,20 +1583,18 @@ void drawQuadIn(RenderTarget& target, const QuadDraw& quad, bool fastPaths, cons
     const uint32_t color = packColor(quad.color);
     const bool white = color == 0xFFFFFFFFu;
 
+    // Filled field by field: a whole temporary copied in stalls on store forwarding.
     TexturedQuad textured{};
     thread_local ColumnTables columns;
     if (texture) {
         const DAffine m = localToTexels(quad) * *toLocal;
-        textured = {{texture->pixels().data(), texture->width(), texture->height()},
-                    m.c == 0 && m.b == 0 ? &columns : nullptr,
-                    nullptr,
-                    nullptr,
-                    m,
-                    toFixed(m.a),
-                    toFixed(m.b),
-                    color,
-                    fastPaths,
-                    false};
+        if (m.c == 0 && m.b == 0) textured.columns = &columns;
+        textured.image = {texture->pixels().data(), texture->width(), texture->height()};
+        textured.targetToTexels = m;
+        textured.du = toFixed(m.a);
+        textured.dv = toFixed(m.b);
+        textured.color = color;
+        textured.fastPaths = fastPaths;
         textured.mayAlign =
             fastPaths && (textured.du == kOne || textured.du == -kOne) && textured.dv == 0;
     }
@@ -1575,7 +1617,7 @@ void drawQuadIn(RenderTarget& target, const QuadDraw& quad, bool fastPaths, cons
     const RowSetUp setUp{SpanLimit(toLocal->a, toLocal->c, toLocal->tx, w),
                          SpanLimit(toLocal->b, toLocal->d, toLocal->ty, h), textured.targetToTexels,
                          width};
-    auto drawRow = [&](int y, const RowSpan& span) {
+    auto drawRow = [&](int y, const RowSpan& span) __attribute__((always_inline)) {
         const int first = std::max(span.x0, clip.x0), end = std::min(span.x1, clip.x1);
         if (first >= end) return;
         uint8_t* row = target.row(y);
@@ -1598,9 +1640,10 @@ void drawQuadIn(RenderTarget& target, const QuadDraw& quad, bool fastPaths, cons
     int y = firstRow;
 #if EASEL_RASTER_AVX2
     if (fastPaths && setUp.fourAtATime())
-        for (; y + 3 <= lastRow; y += 4) {
+        for (; y <= lastRow; y += 4) {
             RowSpan spans[4];
-            const int covered = setUp.rows4(y, spans);
+            // The last step's rows past lastRow are set up but not drawn.
+            const int covered = setUp.rows4(y, spans) & ((1 << std::min(lastRow - y + 1, 4)) - 1);
             for (int k = 0; k < 4; ++k)
                 if (covered >> k & 1) drawRow(y + k, spans[k]);
         }
