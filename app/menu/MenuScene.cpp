@@ -51,15 +51,20 @@ easel::Ptr<MenuScene> MenuScene::create() {
     return layer;
 }
 
+// The title picture and the two large buttons decode side by side with the touch areas'; names
+// already decoded or under way are skipped.
+void MenuScene::decodeImagesAhead() {
+    easel::ctx().textures().decodeAhead({localised(kTitleImage), localised(kDanceButtonImage),
+                                         localised(kFairyButtonImage), dabble::kHitAreaImage});
+}
+
 void MenuScene::createMenu() {
     dabble::startMusicSoon(*this, [this] { playBg(); });
 
     isInfoOpen_ = false;
     setTouchEnabled(true);
 
-    // The title picture and the two large buttons decode side by side with the touch areas'.
-    easel::ctx().textures().decodeAhead({localised(kTitleImage), localised(kDanceButtonImage),
-                                         localised(kFairyButtonImage), dabble::kHitAreaImage});
+    decodeImagesAhead();
     createTitle();
     createHitAreas();
     createCornerButtons();

@@ -27,6 +27,9 @@ class MenuScene final : public easel::Layer {
     // A new scene holding a new menu.
     static easel::Ptr<easel::Scene> scene();
     static easel::Ptr<MenuScene> create();
+    // Starts decoding the menu's large images on the texture cache's workers: the menu calls it
+    // as it is built, and the splash, which always leads to the menu, while it shows its logo.
+    static void decodeImagesAhead();
 
     [[nodiscard]] std::string describe() const override { return "MenuScene"; }
 

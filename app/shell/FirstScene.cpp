@@ -60,6 +60,7 @@ void FirstScene::createFirst() {
 }
 
 void FirstScene::goMovie() {
+    MenuScene::decodeImagesAhead();  // the menu follows the logo
     easel::Ptr<easel::Sprite> logo = centredSprite("daloBi.png", g_phoneScale);
     logo->setOpacity(0);
     addChild(logo, 0);
