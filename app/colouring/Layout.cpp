@@ -2,6 +2,8 @@
 // screen when it opens, in the order it is built. Drawing order is by the z constants of
 // DrawingScene.h, equal z in the order added.
 #include <array>
+#include <string>
+#include <vector>
 
 #include "colouring/DrawingScene.h"
 #include "easel/action.h"
@@ -39,6 +41,24 @@ constexpr float kStripItemX = 110, kStripItemStep = 135, kStripItemY = 70;
 constexpr float kCrayonStripWidth = 4080, kTwinkleStripWidth = 1050, kAccStripWidth = 3200;
 constexpr float kAccItemY = 65, kAccItemGap = 29;
 constexpr Vec2 kFocusMarkOffset{-13, 77};  // x from item 30's x; y absolute
+
+// The menus' numbered item images ("menu1_0.png" …), by family.
+constexpr const char* kRevealItemImage = "menu0_%d.png";
+constexpr const char* kCrayonItemImage = "menu1_%d.png";
+constexpr const char* kTwinkleItemImage = "menu2_%d.png";
+constexpr const char* kAccItemImage = "acc%d.png";
+constexpr const char* kBubbleItemImage = "bubble%d.png";
+struct ItemFamily {
+    const char* image;
+    int count;
+};
+constexpr std::array<ItemFamily, 5> kItemFamilies{{
+    {kRevealItemImage, DrawingScene::kRevealBrushCount},
+    {kCrayonItemImage, DrawingScene::kCrayonCount},
+    {kTwinkleItemImage, DrawingScene::kTwinkleCount},
+    {kAccItemImage, DrawingScene::kAccCount - 1},  // the last is the picture's own
+    {kBubbleItemImage, DrawingScene::kBubbleCount},
+}};
 
 constexpr Vec2 kItemSelPosition{110, 33};
 constexpr Vec2 kBubbleSelPosition{214, 33};
@@ -217,6 +237,12 @@ void DrawingScene::createMenuSystem() {
 }
 
 void DrawingScene::createMenuBar() {
+    // The items' eighty small images decode side by side on the workers while the bar is built.
+    std::vector<std::string> items;
+    for (const ItemFamily& family : kItemFamilies)
+        for (int i = 0; i < family.count; ++i) items.push_back(easel::format(family.image, i));
+    easel::ctx().textures().decodeAhead(items);
+
     const float s = g_phoneScale, sw = g_phoneScaleW;
     const float h = isSmallProfile() ? float(int(s * 120)) : 158;
     for (int i = 0; i < kStepCount; ++i) {
@@ -226,8 +252,9 @@ void DrawingScene::createMenuBar() {
         addChild(hit, kStepZ, kStepAreaTag + i);
     }
     createRevealMenu();
-    createStrip(colorStrip, kStep2MenuTag + 1, kCrayonStripWidth, "menu1_%d.png", kCrayonCount);
-    createStrip(twinkleStrip, kStep2MenuTag + 2, kTwinkleStripWidth, "menu2_%d.png", kTwinkleCount);
+    createStrip(colorStrip, kStep2MenuTag + 1, kCrayonStripWidth, kCrayonItemImage, kCrayonCount);
+    createStrip(twinkleStrip, kStep2MenuTag + 2, kTwinkleStripWidth, kTwinkleItemImage,
+                kTwinkleCount);
     createAccStrip();
     createBubbleMenu();
 }
@@ -237,7 +264,7 @@ void DrawingScene::createRevealMenu() {
     menu->setScale(g_phoneScale);
     for (int i = 0; i < kRevealBrushCount; ++i) {
         Ptr<Sprite> item =
-            dabble::makeSprite(easel::format("menu0_%d.png", i),
+            dabble::makeSprite(easel::format(kRevealItemImage, i),
                                {kRevealItemX[size_t(i)], kRevealItemY}, 1, {0.5f, 1});
         menu->addChild(item, 1, i);
     }
@@ -264,14 +291,14 @@ void DrawingScene::createStrip(Sprite*& strip, int tag, float width, const char*
 }
 
 void DrawingScene::createAccStrip() {
-    createStrip(accStrip, kStep2MenuTag + 3, kAccStripWidth, "acc%d.png", 0);
+    createStrip(accStrip, kStep2MenuTag + 3, kAccStripWidth, kAccItemImage, 0);
     // Each sticker stands 29 beyond the one before it, edge to edge by the images' own widths.
     float x = 0, previousHalf = 0;
     for (int m = 0; m < kAccCount; ++m) {
         const bool own = m == kAccCount - 1;
         const std::string image =
             own ? easel::format("accS%d_%d.png", g_selectedThemeNum, g_selectedPicNum)
-                : easel::format("acc%d.png", m);
+                : easel::format(kAccItemImage, m);
         Ptr<Sprite> item = Sprite::create(image);
         const float half = item->contentSize().width / 2;
         x = m == 0 ? kStripItemX : x + previousHalf + kAccItemGap + half;
@@ -291,7 +318,7 @@ void DrawingScene::createBubbleMenu() {
     Ptr<Sprite> menu = emptySprite({0, kMenuDownY});
     menu->setScale(g_phoneScale);
     for (int i = 0; i < kBubbleCount; ++i) {
-        menu->addChild(dabble::makeSprite(easel::format("bubble%d.png", i),
+        menu->addChild(dabble::makeSprite(easel::format(kBubbleItemImage, i),
                                           {kBubbleItemX[size_t(i)], kBubbleItemY}, 1),
                        1, i);
     }
