@@ -1183,8 +1183,10 @@ void maskedSpan(uint8_t* dst, int count, const Blend& blend, Source& source) {
 
 // Whether an eraser span's samples can come from the quad's alpha words: they cover it, and its
 // coordinates fit 32-bit lanes.
-[[maybe_unused]] bool quadsCover(const TexelImage& image, const AlphaQuads* quads, int64_t u,
-                                 int64_t v, int64_t du, int64_t dv, int count) {
+[[maybe_unused, gnu::always_inline]] inline bool quadsCover(const TexelImage& image,
+                                                            const AlphaQuads* quads, int64_t u,
+                                                            int64_t v, int64_t du, int64_t dv,
+                                                            int count) {
 #if EASEL_RASTER_SSE2
     return quads && AlphaSource::fitsLanes(image, u, v, du, dv, count) &&
            quads->covers(u, v, du, dv, count);
