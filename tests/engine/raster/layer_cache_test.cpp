@@ -98,6 +98,22 @@ TEST(DeviceResolutionLayers, AreKeptFromTheirSecondPassWhereTheyShow) {
     }
 }
 
+// A target drawn into while another is being drawn (a page of a transition) counts the passes of
+// the one below it.
+TEST(DeviceResolutionLayers, AreKeptInATargetDrawnInsideAnothersPass) {
+    Layers layers;
+    auto renderer = makeSoftwareRenderer({.threads = 1});
+    RenderTarget screen(300, 200), page(300, 200);
+    for (int pass = 0; pass < 2; ++pass) {
+        renderer->pushTarget(screen, {});
+        renderer->pushTarget(page, {});
+        renderer->drawQuad(texturedQuad(*layers.background, Affine::scaling(1.5f, 1.5f)));
+        renderer->popTarget();
+        renderer->popTarget();
+    }
+    EXPECT_GT(renderer->cachedBytes(), 0u);
+}
+
 // A canvas shown scaled, as a render texture's image is: stored bottom row first and changed in
 // known places (a stroke's rows), now and then changed all over.
 struct Canvas {

@@ -150,8 +150,9 @@ const RenderTarget* LayerCache::samplesFor(const QuadDraw& quad, const RenderTar
                             quad.texture->generation(), &target, pass, anyPass_, nullptr});
         return nullptr;
     }
-    // Drawings within one pass (a frame's damage boxes) say nothing about whether it moves.
-    const bool seenInEarlierPass = entry->owner != &target || entry->lastPass != pass;
+    // Drawings within one pass (a frame's damage boxes) say nothing about whether it moves; a
+    // target drawn into inside another's pass shares that pass.
+    const bool seenInEarlierPass = entry->lastAnyPass != anyPass_;
     entry->owner = &target;
     entry->lastPass = pass;
     entry->lastAnyPass = anyPass_;
