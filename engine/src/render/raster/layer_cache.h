@@ -7,12 +7,12 @@
 // A quad is kept from its drawing in the second pass running with the same texture, rectangle,
 // flips, size, transform and target size on, so moving layers are never kept; drawings within
 // one pass (once per damage box) count as one, and a target drawn into inside another's pass
-// shares that pass. When its image changes, the
-// kept samples follow: where the image knows which texels changed (a render texture drawn into)
-// only the pixels reading those texels are sampled again; otherwise the samples are dropped and
-// the quad starts afresh. A kept layer not drawn into its target since that target's previous
-// pass is dropped (and one whose target has not been drawn into for many passes into others),
-// and clear() (a new frame size) drops them all.
+// shares that pass. When its image changes, the kept samples follow: where the image knows
+// which texels changed (a render texture drawn into) only the pixels reading those texels are
+// sampled again; otherwise the samples are dropped and the quad starts afresh. A kept layer not
+// drawn into its target since that target's previous pass is dropped (and one whose target has
+// not been drawn into for many passes into others), and clear() (a new frame size) drops them
+// all.
 #pragma once
 
 #include <cstddef>
