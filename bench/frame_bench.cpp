@@ -79,25 +79,36 @@ easel::Size frameOf(const benchmark::State& state) {
     return state.range(0) == 1080 ? easel::Size(1080, 1920) : easel::Size(720, 1280);
 }
 
-// A full redraw of the tracing screen as it stands, again and again.
-void BM_FullFrame_Tracing(benchmark::State& state) {
-    DemoAt demo(frameOf(state), "12-tracing-guide.png");
-    if (!demo.ready()) return state.SkipWithError("the demo did not reach the tracing screen");
+// The screen as the demo left it at a shot, drawn whole again and again: as a full redraw
+// (Director::drawWholeFrame, each quad drawn at once), or, listed, as damage tracking draws a
+// screen's first frame (its quads recorded, then drawn as one list from the last opaque kept
+// layer up).
+void fullFrame(benchmark::State& state, const std::string& shot, bool listed) {
+    DemoAt demo(frameOf(state), shot);
+    if (!demo.ready()) return state.SkipWithError("the demo did not reach the screen");
     easel::RenderTarget target(int(demo.frame().width), int(demo.frame().height));
-    for (auto _ : state) demo.director().drawWholeFrame(target);
-    state.SetItemsProcessed(state.iterations() * int64_t(demo.frame().width * demo.frame().height));
-}
-
-// The same frame drawn whole by damage tracking (what a screen's first frame costs): its quads
-// recorded, then drawn as one list.
-void BM_FullFrameListed_Tracing(benchmark::State& state) {
-    DemoAt demo(frameOf(state), "12-tracing-guide.png");
-    if (!demo.ready()) return state.SkipWithError("the demo did not reach the tracing screen");
     for (auto _ : state) {
+        if (!listed) {
+            demo.director().drawWholeFrame(target);
+            continue;
+        }
         demo.director().setDamageTracking(true);  // forgets the last frame: all is damaged
         demo.director().drawScene();
     }
     state.SetItemsProcessed(state.iterations() * int64_t(demo.frame().width * demo.frame().height));
+}
+
+void BM_FullFrame_Tracing(benchmark::State& state) {
+    fullFrame(state, "12-tracing-guide.png", false);
+}
+void BM_FullFrameListed_Tracing(benchmark::State& state) {
+    fullFrame(state, "12-tracing-guide.png", true);
+}
+void BM_FullFrame_Colouring(benchmark::State& state) {
+    fullFrame(state, "16-revealed.png", false);
+}
+void BM_FullFrameListed_Colouring(benchmark::State& state) {
+    fullFrame(state, "16-revealed.png", true);
 }
 
 // One tick of a finger moving back and forth along a row: a move, then the tick that handles it
@@ -134,6 +145,16 @@ void BM_ColouringTick(benchmark::State& state) {
 
 BENCHMARK(BM_FullFrame_Tracing)->Arg(720)->Arg(1080)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_FullFrameListed_Tracing)
+    ->Arg(720)
+    ->Arg(1080)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_FullFrame_Colouring)
+    ->Arg(720)
+    ->Arg(1080)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_FullFrameListed_Colouring)
     ->Arg(720)
     ->Arg(1080)
     ->Unit(benchmark::kMillisecond)
