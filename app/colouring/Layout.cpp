@@ -134,11 +134,9 @@ void DrawingScene::setStartNumbers() {
 
 void DrawingScene::createFirst() {
     // The picture's full-screen images are decoded side by side while the screen is built.
-    const auto picture = [](const char* layer) {
-        return easel::format("%d_%d_%s.png", g_selectedThemeNum, g_selectedPicNum, layer);
-    };
-    easel::ctx().textures().decodeAhead(
-        {picture("color"), picture("white_bg"), picture("outline")});
+    easel::ctx().textures().decodeAhead({dabble::selectedPictureImage("color"),
+                                         dabble::selectedPictureImage("white_bg"),
+                                         dabble::selectedPictureImage("outline")});
     createPicture();
     createCanvas();
     createBrushes();
@@ -148,8 +146,7 @@ void DrawingScene::createFirst() {
     createSideEraser();
 
     const float s = g_phoneScale, W = deviceSize.width, H = deviceSize.height;
-    const std::string colour =
-        easel::format("%d_%d_color.png", g_selectedThemeNum, g_selectedPicNum);
+    const std::string colour = dabble::selectedPictureImage("color");
     colorHint = addSprite(colour, {W / 2, H / 2 - float(imageDownY)}, s, kHintZ);
     colorHint->setOpacity(0);
     accPopSprite = addSprite("popAcc.png", {-800, -900}, 1, kEffectZ);
@@ -160,8 +157,7 @@ void DrawingScene::createFirst() {
 void DrawingScene::createPicture() {
     const float s = g_phoneScale, c = g_phoneCircleBtnScale;
     const float W = deviceSize.width, H = deviceSize.height;
-    const std::string colour =
-        easel::format("%d_%d_color.png", g_selectedThemeNum, g_selectedPicNum);
+    const std::string colour = dabble::selectedPictureImage("color");
 
     Ptr<Sprite> layer = dabble::makeSprite(colour, {W / 2, H / 2 - float(imageDownY)}, s);
     colorLayer = layer.get();
@@ -216,10 +212,8 @@ void DrawingScene::createTopBar() {
     const Vec2 picture{W / 2, H / 2 - float(imageDownY)};
 
     // The white surround hides paint outside the figure; the outline lies over everything.
-    addSprite(easel::format("%d_%d_white_bg.png", g_selectedThemeNum, g_selectedPicNum), picture, s,
-              kEffectZ);
-    addSprite(easel::format("%d_%d_outline.png", g_selectedThemeNum, g_selectedPicNum), picture, s,
-              kOutlineZ);
+    addSprite(dabble::selectedPictureImage("white_bg"), picture, s, kEffectZ);
+    addSprite(dabble::selectedPictureImage("outline"), picture, s, kOutlineZ);
     backBtn = addSprite("btnBack.png", {70 * s, H - 70 * s}, c, kBarZ);
     cameraBtn = addSprite("btnCamera.png", {W - 198 * s, H - 70 * s}, c, kBarZ);
     playBtn = addSprite("btnPlay.png", {W - 63 * s, H - 70 * s}, c, kBarZ);

@@ -114,8 +114,7 @@ void DrawingScene::playMode() {
     playLayer = layer.get();
     addChild(layer, kPlayLayerZ, kPlayLayerTag);
 
-    const std::string backdrop =
-        easel::format("%d_%d_bg.png", g_selectedThemeNum, g_selectedPicNum);
+    const std::string backdrop = dabble::selectedPictureImage("bg");
     const Vec2 centre{W / 2, H / 2 - float(imageDownY)};
     playLayer->addChild(makeSprite(backdrop, centre, s));
     Ptr<easel::Sprite> glow = makeSprite(backdrop, centre, s);

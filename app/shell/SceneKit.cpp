@@ -2,7 +2,9 @@
 
 #include "easel/action.h"
 #include "easel/context.h"
+#include "easel/log.h"
 #include "easel/transition.h"
+#include "shell/Globals.h"
 #include "shell/Language.h"
 
 namespace dabble {
@@ -37,6 +39,10 @@ std::string localised(const std::string& name) {
     const size_t dot = name.rfind('.');
     if (dot == std::string::npos) return name + "_en";
     return name.substr(0, dot) + "_en" + name.substr(dot);
+}
+
+std::string selectedPictureImage(const char* layer) {
+    return easel::format("%d_%d_%s.png", g_selectedThemeNum, g_selectedPicNum, layer);
 }
 
 easel::Vec2 touchPoint(const easel::TouchSet& touches) {

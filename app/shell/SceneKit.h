@@ -1,6 +1,6 @@
 // Small pieces every screen builds with: the scene that holds a screen's layer, sprites placed
 // in one call, the invisible touch areas cut from "redRectangle.png", names in the current
-// language and the 0.5 s fade between screens.
+// language, the selected picture's image names and the 0.5 s fade between screens.
 #pragma once
 
 #include <functional>
@@ -32,6 +32,9 @@ easel::Ptr<easel::Sprite> makeHitArea(easel::Rect rect, easel::Vec2 position, fl
 
 // "x.png" in Korean, "x_en.png" in English (currentLanguage()).
 std::string localised(const std::string& name);
+
+// One image of the selected picture: "<theme>_<picture>_<layer>.png" ("0_3_outline.png").
+std::string selectedPictureImage(const char* layer);
 
 // The scene position of the one touch of a set that a screen answers: the first touch, or the
 // tracked finger's when the screen tracks one and it is in the set.

@@ -61,7 +61,7 @@ using easel::Vec2;
 
 // The chosen picture's outline, shown under the cover and as the guide.
 std::string outlineImage() {
-    return easel::format("%d_%d_outline.png", g_selectedThemeNum, g_selectedPicNum);
+    return dabble::selectedPictureImage("outline");
 }
 
 Vec2 howToTextPosition(int mark) {
