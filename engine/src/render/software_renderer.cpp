@@ -52,23 +52,11 @@ class SoftwareRenderer final : public Renderer {
         return stack_.empty() ? Affine::identity() : stack_.back().second;
     }
     // Without a target there is nowhere to draw; the quad is dropped.
-    void drawQuad(const QuadDraw& quad) override {
-        if (stack_.empty()) return;
-        RenderTarget& target = *stack_.back().first;
-        const Planned planned = plan(quad, target);
-        if (planned.area.isEmpty()) return;
-        const int bands = bandsFor(coveredPixels(quad, planned.area), planned.area);
-        if (bands <= 1)
-            return raster::drawQuad(target, quad,
-                                    {.clip = planned.area, .samples = planned.samples});
-        // Rows are drawn independently of each other, so bands give the bytes of one pass.
-        pool_->runRows(bands, planned.area, [&](const PixelBox& band) {
-            raster::drawQuad(target, quad, {.clip = band, .samples = planned.samples});
-        });
-    }
+    void drawQuad(const QuadDraw& quad) override { drawQuads({&quad, 1}); }
 
     // Each pixel still meets the quads in their order, so strips give the bytes of drawing the
-    // quads one by one; only what is in cache differs.
+    // quads one by one, and rows are drawn independently of each other, so bands give the bytes
+    // of one pass; only what is in cache differs.
     void drawQuads(std::span<const QuadDraw> quads) override {
         if (stack_.empty()) return;
         RenderTarget& target = *stack_.back().first;
@@ -83,8 +71,11 @@ class SoftwareRenderer final : public Renderer {
             covered += coveredPixels(quad, planned.area);
         }
         if (list_.empty()) return;
+        // A lone quad has nothing to share the cache with: it is drawn in one piece per band.
         const int stripRows =
-            std::max(kRowsPerBand, int(kStripBytes / (size_t(target.width()) * 4 + 1)));
+            list_.size() == 1
+                ? rows.y1 - rows.y0
+                : std::max(kRowsPerBand, int(kStripBytes / (size_t(target.width()) * 4 + 1)));
         const auto drawStrips = [&](const PixelBox& band) {
             for (int y = band.y0; y < band.y1; y += stripRows) {
                 const PixelBox strip{band.x0, y, band.x1, std::min(y + stripRows, band.y1)};
