@@ -176,29 +176,58 @@ struct BilinearSource {
 };
 
 #if EASEL_RASTER_AVX2
-// BilinearSource for samples none of whose neighbours is clamped (see interiorOf): eight pixels
-// take their four texels by four gathers of two neighbouring texels each, and interpolate down,
-// then across, as interpolate() does.
+// BilinearSource eight pixels at a time: each pixel's four texels come from four gathers of two
+// neighbouring texels each, and are interpolated down, then across, as interpolate() does. The
+// neighbours are clamped lane by lane without clamping each texel: a lower neighbour left of the
+// first column (or above the first row) moves to it with weight 0, one at or past the last moves
+// one back with weight 256. lerpPixel(a, b, 0) = a and lerpPixel(a, b, 256) = b, so both give the
+// clamped texel, lerpPixel(a, a, w), exactly. Every lane, masked or not, reads inside the image.
 template <bool kWhite>
-struct InteriorSource : BilinearSource<kWhite> {
+struct GatherSource : BilinearSource<kWhite> {
     using BilinearSource<kWhite>::image, BilinearSource<kWhite>::u, BilinearSource<kWhite>::v,
         BilinearSource<kWhite>::du, BilinearSource<kWhite>::dv, BilinearSource<kWhite>::color;
 
-    [[gnu::always_inline]] __m256i next8() {
-        const __m256i steps = _mm256_set_epi32(7, 6, 5, 4, 3, 2, 1, 0);
-        const __m256i bias = _mm256_set1_epi32(kOne / 2 - 128);
-        auto lanes = [&](int64_t c, int64_t dc) {
-            const __m256i at =
-                _mm256_add_epi32(_mm256_set1_epi32(int32_t(c)),
-                                 _mm256_mullo_epi32(steps, _mm256_set1_epi32(int32_t(dc))));
-            return _mm256_srai_epi32(_mm256_sub_epi32(at, bias), 8);
+    // Whether the span's n pixels, and the lanes of its last block of eight, have coordinates
+    // and texel offsets that fit 32-bit lanes, and the image has two texels each way to pair.
+    static bool fits(const TexelImage& image, int64_t u, int64_t v, int64_t du, int64_t dv, int n) {
+        constexpr int64_t kLimit = int64_t(1) << 30;
+        auto inLanes = [&](int64_t c, int64_t dc) {
+            const int64_t last = c + (n + 7) * dc;
+            return c > -kLimit && c < kLimit && last > -kLimit && last < kLimit &&
+                   dc > -kLimit / 8 && dc < kLimit / 8;
         };
-        const __m256i su = lanes(u, du), sv = lanes(v, dv);
+        return image.width >= 2 && image.height >= 2 &&
+               double(image.width) * image.height < double(kLimit) && inLanes(u, du) &&
+               inLanes(v, dv);
+    }
+
+    // The lower neighbours' indices and the upper neighbours' weights of eight 16.16
+    // coordinates, moved inside 0 … size − 2 as described above.
+    struct Lanes {
+        __m256i index, weight;
+    };
+    [[gnu::always_inline]] static Lanes lanes(int64_t c, int64_t dc, int size) {
+        const __m256i steps = _mm256_set_epi32(7, 6, 5, 4, 3, 2, 1, 0);
+        const __m256i at =
+            _mm256_add_epi32(_mm256_set1_epi32(int32_t(c)),
+                             _mm256_mullo_epi32(steps, _mm256_set1_epi32(int32_t(dc))));
+        const __m256i scaled =
+            _mm256_srai_epi32(_mm256_sub_epi32(at, _mm256_set1_epi32(kOne / 2 - 128)), 8);
+        const __m256i index = _mm256_srai_epi32(scaled, 8), last = _mm256_set1_epi32(size - 2);
+        const __m256i before = _mm256_cmpgt_epi32(wide::zero(), index);
+        const __m256i after = _mm256_cmpgt_epi32(index, last);
+        __m256i weight =
+            _mm256_andnot_si256(before, _mm256_and_si256(scaled, _mm256_set1_epi32(255)));
+        weight = _mm256_blendv_epi8(weight, _mm256_set1_epi32(256), after);
+        return {_mm256_max_epi32(_mm256_min_epi32(index, last), wide::zero()), weight};
+    }
+
+    [[gnu::always_inline]] __m256i next8() {
+        const Lanes x = lanes(u, du, image.width), y = lanes(v, dv, image.height);
         u += 8 * du;
         v += 8 * dv;
-        const __m256i offset = _mm256_add_epi32(
-            _mm256_mullo_epi32(_mm256_srai_epi32(sv, 8), _mm256_set1_epi32(image.width)),
-            _mm256_srai_epi32(su, 8));
+        const __m256i offset =
+            _mm256_add_epi32(_mm256_mullo_epi32(y.index, _mm256_set1_epi32(image.width)), x.index);
         const auto* texels = reinterpret_cast<const long long*>(image.pixels);
         const __m128i first = _mm256_castsi256_si128(offset);
         const __m128i last = _mm256_extracti128_si256(offset, 1);
@@ -211,12 +240,10 @@ struct InteriorSource : BilinearSource<kWhite> {
         const __m256i any =
             _mm256_or_si256(_mm256_or_si256(top0, top1), _mm256_or_si256(bottom0, bottom1));
         if (wide::allZero(any)) return wide::zero();
-        const __m256i low = _mm256_set1_epi32(255);
-        const __m256i fx = _mm256_and_si256(su, low), fy = _mm256_and_si256(sv, low);
         // Per pixel, fy in all its 16-bit lanes and (256 − fx, fx) in each 32-bit one.
-        const __m256i fy2 = _mm256_or_si256(fy, _mm256_slli_epi32(fy, 16));
-        const __m256i fx2 = _mm256_or_si256(_mm256_sub_epi32(_mm256_set1_epi32(256), fx),
-                                            _mm256_slli_epi32(fx, 16));
+        const __m256i fy2 = _mm256_or_si256(y.weight, _mm256_slli_epi32(y.weight, 16));
+        const __m256i fx2 = _mm256_or_si256(_mm256_sub_epi32(_mm256_set1_epi32(256), x.weight),
+                                            _mm256_slli_epi32(x.weight, 16));
         const __m256i z = wide::zero(), full = _mm256_set1_epi16(256),
                       half = _mm256_set1_epi16(128);
         // Registers hold pixels (0 | 2), (1 | 3), (4 | 6), (5 | 7), one per 128-bit half.
@@ -231,7 +258,8 @@ struct InteriorSource : BilinearSource<kWhite> {
         __m256i across[4];
         for (int i = 0; i < 4; ++i) {
             const __m256i wy = _mm256_permutevar8x32_epi32(fy2, pick[i]);
-            // Down: (left, right) channels of the upper row towards the lower one.
+            // Down: (left, right) channels of the upper row towards the lower one. The sums stay
+            // below 2^16 with a weight of 256 too; they are shifted as unsigned.
             const __m256i sum =
                 _mm256_add_epi16(_mm256_mullo_epi16(top[i], _mm256_sub_epi16(full, wy)),
                                  _mm256_mullo_epi16(bottom[i], wy));
@@ -251,47 +279,10 @@ struct InteriorSource : BilinearSource<kWhite> {
             _mm256_permutevar8x32_epi32(packed, _mm256_set_epi32(7, 6, 3, 2, 5, 4, 1, 0));
         return kWhite ? t : wide::modulate(t, color);
     }
+    // The last block of a masked span (see maskedSpan): lanes past its end read inside the image
+    // too, and the blend leaves their pixels alone.
+    [[gnu::always_inline]] __m256i next8(__m256i) { return next8(); }
 };
-
-// Spans shorter than this (small stamps) stay on the bilinear source: finding their interior
-// and splitting them costs more than the gathers save.
-constexpr int kLongSpan = 32;
-
-// The pixels k in [0, n) with lo <= s + k·d < hi, as [first, end).
-struct PixelRange {
-    int first, end;
-};
-
-int64_t floorDiv(int64_t a, int64_t b) {  // b > 0
-    return a >= 0 ? a / b : -((-a + b - 1) / b);
-}
-
-PixelRange linearRange(int64_t s, int64_t d, int64_t lo, int64_t hi, int n) {
-    if (d == 0) return s >= lo && s < hi ? PixelRange{0, n} : PixelRange{0, 0};
-    const int64_t first = d > 0 ? -floorDiv(s - lo, d) : floorDiv(s - hi, -d) + 1;
-    const int64_t end = d > 0 ? -floorDiv(s - hi, d) : floorDiv(s - lo, -d) + 1;
-    return {int(std::clamp<int64_t>(first, 0, n)), int(std::clamp<int64_t>(end, 0, n))};
-}
-
-// The pixels of a span of n samples from (u, v) stepping (du, dv) whose lower neighbours lie in
-// 0 … size − 2 both ways, so that no neighbour is clamped; empty unless every coordinate and
-// texel index of the span fits 32-bit lanes.
-PixelRange interiorOf(const TexelImage& image, int64_t u, int64_t v, int64_t du, int64_t dv,
-                      int n) {
-    constexpr int64_t kLimit = int64_t(1) << 30;
-    auto fits = [&](int64_t c, int64_t dc) {
-        return c > -kLimit && c < kLimit && c + n * dc > -kLimit && c + n * dc < kLimit &&
-               dc > -kLimit / 8 && dc < kLimit / 8;
-    };
-    if (image.width < 2 || image.height < 2 || double(image.width) * image.height >= kLimit ||
-        !fits(u, du) || !fits(v, dv))
-        return {0, 0};
-    // The lower neighbour's index is (c − kOne / 2 + 128) >> 16 (see neighbours()).
-    const int64_t offset = kOne / 2 - 128;
-    const PixelRange across = linearRange(u - offset, du, 0, int64_t(image.width - 1) << 16, n);
-    const PixelRange down = linearRange(v - offset, dv, 0, int64_t(image.height - 1) << 16, n);
-    return {std::max(across.first, down.first), std::min(across.end, down.end)};
-}
 #endif
 
 // Scaled but not turned: the span stays between the same two texel rows with the same weight,
@@ -1534,19 +1525,11 @@ void drawTexturedSpan(const TexturedQuad& q, const SpanBlender& blend, uint8_t* 
         return whiteSpan(dst, n, blend, q.whiteQuads, su, sv, q.du, q.dv, q.color);
 #endif
 #if EASEL_RASTER_AVX2
-    // Turned: the samples away from the texture's edges take the gathering source.
-    if (q.fastPaths && n >= kLongSpan) {
-        const PixelRange inner = interiorOf(q.image, su, sv, q.du, q.dv, n);
-        if (inner.end - inner.first >= 8) {
-            auto from = [&](int k) {
-                return BilinearSource<kWhite>{q.image, su + k * q.du, sv + k * q.dv,
-                                              q.du,    q.dv,          q.color};
-            };
-            blend(dst, inner.first, from(0));
-            blend(dst + size_t(inner.first) * 4, inner.end - inner.first,
-                  InteriorSource<kWhite>{from(inner.first)});
-            return blend(dst + size_t(inner.end) * 4, n - inner.end, from(inner.end));
-        }
+    // Turned: eight samples at a time by gathers, the over blend's last block masked.
+    if (q.fastPaths && GatherSource<kWhite>::fits(q.image, su, sv, q.du, q.dv, n)) {
+        GatherSource<kWhite> source{{q.image, su, sv, q.du, q.dv, q.color}};
+        if (blend.kernel == Kernel::Over) return maskedSpan(dst, n, OverBlend{}, source);
+        return blend(dst, n, source);
     }
 #endif
     blend(dst, n, BilinearSource<kWhite>{q.image, su, sv, q.du, q.dv, q.color});
