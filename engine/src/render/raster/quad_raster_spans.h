@@ -369,10 +369,13 @@ struct ColumnTable {
         windowed = spread + 1 < kWindow;
     }
 
-    // down[c + 1] = lerpPixel(row0[c], row1[c], fy) for the columns the span reads. The rows
-    // two further down, which the next rows of a minified quad read, are fetched meanwhile.
+    // down[c + 1] = lerpPixel(row0[c], row1[c], fy) for the columns the span reads. The two
+    // texel rows the next target row reads, next0 and next1, are fetched meanwhile: a minified
+    // quad moves to rows it has not read yet from one target row to the next, and its loads
+    // would otherwise wait on them.
     void interpolateDown(const uint8_t* row0, const uint8_t* row1, uint32_t fy,
-                         [[maybe_unused]] size_t ahead) {
+                         [[maybe_unused]] const uint8_t* next0,
+                         [[maybe_unused]] const uint8_t* next1) {
         int c = firstColumn;
 #if EASEL_RASTER_AVX2
         {
@@ -384,9 +387,10 @@ struct ColumnTable {
                     _mm256_add_epi16(_mm256_mullo_epi16(p, keep), _mm256_mullo_epi16(q, w));
                 return _mm256_srli_epi16(_mm256_add_epi16(sum, half), 8);
             };
-            for (; c + 8 <= lastColumn + 1; c += 8) {
-                if ((c & 15) == 0)
-                    _mm_prefetch(reinterpret_cast<const char*>(row1 + ahead + c * 4), _MM_HINT_T0);
+            // One cache line a step, of the two rows in turn.
+            for (int step = 0; c + 8 <= lastColumn + 1; c += 8, ++step) {
+                const uint8_t* ahead = step & 1 ? next1 + (c - 8) * 4 : next0 + c * 4;
+                _mm_prefetch(reinterpret_cast<const char*>(ahead), _MM_HINT_T0);
                 const __m256i p =
                     _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row0 + c * 4));
                 const __m256i q =
@@ -1456,7 +1460,8 @@ struct TexturedQuad {
     const AlphaQuads* alphaQuads;  // set for eraser quads of small textures
     const AlphaQuads* whiteQuads;  // set for other turned quads of small white textures
     DAffine targetToTexels;
-    int64_t du, dv;  // texel step per target pixel along x
+    int64_t du, dv;    // texel step per target pixel along x
+    int64_t dvPerRow;  // texel step down per target row
     uint32_t color;
     bool fastPaths;
     bool mayAlign;  // fast paths on, unscaled and unturned: rows may land on texel centres
@@ -1509,7 +1514,11 @@ void drawTexturedSpan(const TexturedQuad& q, const SpanBlender& blend, uint8_t* 
         const uint8_t* row1 = q.image.pixels + clampIndex(nv.index + 1, q.image.height) * rowBytes;
         if (q.columns) {
             ColumnTable& table = q.columns->find(x0, u, q.du, count, q.image.width);
-            table.interpolateDown(row0, row1, nv.weight, 2 * rowBytes);
+            const Neighbours next = neighbours(v + q.dvPerRow);
+            table.interpolateDown(
+                row0, row1, nv.weight,
+                q.image.pixels + clampIndex(next.index, q.image.height) * rowBytes,
+                q.image.pixels + clampIndex(next.index + 1, q.image.height) * rowBytes);
             return blend(
                 dst, n,
                 SeparableSource<kWhite>{table.down.data(), table.pairs.data() + skip,
@@ -1578,6 +1587,7 @@ void drawQuadIn(RenderTarget& target, const QuadDraw& quad, bool fastPaths, cons
         textured.targetToTexels = m;
         textured.du = toFixed(m.a);
         textured.dv = toFixed(m.b);
+        textured.dvPerRow = toFixed(m.d);
         textured.color = color;
         textured.fastPaths = fastPaths;
         textured.mayAlign =
