@@ -533,22 +533,30 @@ struct SeparableSource {
         const __m256i w = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(weight));
         pair += 8, weight += 8;
         if (wide::allZero(_mm256_or_si256(left, right))) return wide::zero();
-        // Left and right bytes interleaved: pixels (0 1 | 4 5) and (2 3 | 6 7), then each pixel
-        // widened to 16-bit lanes and summed with (256 − weight, weight).
-        const __m256i z = wide::zero();
-        const __m256i near = _mm256_unpacklo_epi8(left, right),
-                      far = _mm256_unpackhi_epi8(left, right);
-        auto across = [&](__m256i pixel, __m256i weights) {
-            return _mm256_srli_epi32(
-                _mm256_add_epi32(_mm256_madd_epi16(pixel, weights), _mm256_set1_epi32(128)), 8);
+        // Left and right bytes interleaved channel by channel, pixels (0 1 | 4 5) and (2 3 | 6 7),
+        // each pair summed by one unsigned-by-signed byte multiply-add: the texels less 128
+        // (signed bytes) with (256 − weight, weight), bytes 0 and 2 of the pixel's weight word.
+        // The sum, (256 − w)·l + w·r − 32768, fits 16 bits, and adding 32768 + 128 back modulo
+        // 2^16 gives lerpPixel's rounded sum. A weight of 0 (256 does not fit a byte) takes the
+        // left texel, as lerpPixel does.
+        const __m256i flip = _mm256_set1_epi8(char(0x80));
+        const __m256i l = _mm256_xor_si256(left, flip), r = _mm256_xor_si256(right, flip);
+        const __m256i near = _mm256_unpacklo_epi8(l, r), far = _mm256_unpackhi_epi8(l, r);
+        const __m256i nearWeights =
+            _mm256_shuffle_epi8(w, _mm256_broadcastsi128_si256(_mm_setr_epi8(
+                                       0, 2, 0, 2, 0, 2, 0, 2, 4, 6, 4, 6, 4, 6, 4, 6)));
+        const __m256i farWeights = _mm256_shuffle_epi8(
+            w, _mm256_broadcastsi128_si256(
+                   _mm_setr_epi8(8, 10, 8, 10, 8, 10, 8, 10, 12, 14, 12, 14, 12, 14, 12, 14)));
+        auto across = [](__m256i pixels, __m256i weights) {
+            return _mm256_srli_epi16(_mm256_add_epi16(_mm256_maddubs_epi16(weights, pixels),
+                                                      _mm256_set1_epi16(short(0x8080))),
+                                     8);
         };
-        const __m256i t = _mm256_packus_epi16(
-            _mm256_packs_epi32(
-                across(_mm256_unpacklo_epi8(near, z), _mm256_shuffle_epi32(w, 0x00)),
-                across(_mm256_unpackhi_epi8(near, z), _mm256_shuffle_epi32(w, 0x55))),
-            _mm256_packs_epi32(
-                across(_mm256_unpacklo_epi8(far, z), _mm256_shuffle_epi32(w, 0xAA)),
-                across(_mm256_unpackhi_epi8(far, z), _mm256_shuffle_epi32(w, 0xFF))));
+        const __m256i sums =
+            _mm256_packus_epi16(across(near, nearWeights), across(far, farWeights));
+        const __m256i t =
+            _mm256_blendv_epi8(sums, left, _mm256_cmpeq_epi32(w, _mm256_set1_epi32(256)));
         return kWhite ? t : wide::modulate(t, color);
     }
 #endif
