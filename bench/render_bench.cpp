@@ -47,7 +47,7 @@ Color4B premultiplied(uint8_t r, uint8_t g, uint8_t b, double alpha) {
             uint8_t(255 * a + 0.5)};
 }
 
-// A picture-like layer: soft-edged discs on a transparent ground, about a third covered.
+// A picture-like layer: soft-edged discs on a transparent ground, a little over half covered.
 Ptr<Texture> makeLayer(uint32_t seed) {
     std::mt19937 random(seed);
     struct Disc {
