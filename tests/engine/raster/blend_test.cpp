@@ -70,8 +70,14 @@ TEST(SoftwareBlend, SolidQuadsBlendTheirVertexColour) {
 }
 
 // Destination channel value d along x, source alpha a along y: every pair of 8-bit inputs,
-// checked against round(x·y / 255) computed in floating point.
-class EveryInputPair : public ::testing::TestWithParam<bool> {
+// checked against round(x·y / 255) computed in floating point, for the reference path and for
+// the fast paths' SSE2 and AVX2 kernels (AVX2 falls back to SSE2 on a CPU without it).
+struct KernelBuild {
+    const char* name;
+    raster::RasterOptions options;
+};
+
+class EveryInputPair : public ::testing::TestWithParam<KernelBuild> {
   protected:
     static uint8_t rounded(int x, int y) { return uint8_t(std::lround(x * y / 255.0)); }
 
@@ -82,7 +88,7 @@ class EveryInputPair : public ::testing::TestWithParam<bool> {
         });
         return target;
     }
-    raster::RasterOptions options() const { return {GetParam()}; }
+    raster::RasterOptions options() const { return GetParam().options; }
 };
 
 TEST_P(EveryInputPair, EraserScalesAllFourChannelsByOneMinusSourceAlpha) {
@@ -120,8 +126,12 @@ TEST_P(EveryInputPair, OverAddsSourceToDestinationTimesOneMinusSourceAlpha) {
         }
 }
 
-INSTANTIATE_TEST_SUITE_P(FastAndReference, EveryInputPair, ::testing::Bool(),
-                         [](const auto& info) { return info.param ? "fast" : "reference"; });
+INSTANTIATE_TEST_SUITE_P(
+    FastAndReference, EveryInputPair,
+    ::testing::Values(KernelBuild{"reference", {.fastPaths = false}},
+                      KernelBuild{"sse2", {.fastPaths = true, .simd = raster::Simd::Sse2}},
+                      KernelBuild{"avx2", {.fastPaths = true, .simd = raster::Simd::Avx2}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SoftwareBlend, AdditiveClampsAtWhite) {
     RenderTarget target(1, 1);

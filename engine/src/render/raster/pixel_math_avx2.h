@@ -15,10 +15,11 @@ namespace easel::raster::wide {
     return _mm256_setzero_si256();
 }
 
-// mul255 on 16-bit lanes holding 0 … 255.
+// mul255 on 16-bit lanes holding 0 … 255. With t = x·y + 128, (t + (t >> 8)) >> 8 equals
+// (t · 257) >> 16 for every such x and y, so one high multiply stands for the shifts and the add.
 [[gnu::always_inline]] inline __m256i mul255(__m256i x, __m256i y) {
     const __m256i t = _mm256_add_epi16(_mm256_mullo_epi16(x, y), _mm256_set1_epi16(128));
-    return _mm256_srli_epi16(_mm256_add_epi16(t, _mm256_srli_epi16(t, 8)), 8);
+    return _mm256_mulhi_epu16(t, _mm256_set1_epi16(257));
 }
 
 // Each pixel's alpha in all four of its lanes.
@@ -26,13 +27,16 @@ namespace easel::raster::wide {
     return _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(pixels16, 0xFF), 0xFF);
 }
 
-// Every channel of eight pixels times (255 − the pixel's own source alpha) / 255.
+// Every channel of eight pixels times (255 − the pixel's own source alpha) / 255. 255 − alpha is
+// the alpha byte inverted, spread to the pixel's four bytes by one shuffle.
 [[gnu::always_inline]] inline __m256i scaleByInverseAlpha(__m256i d, __m256i s) {
-    const __m256i full = _mm256_set1_epi16(255);
-    const __m256i lo = mul255(_mm256_unpacklo_epi8(d, zero()),
-                              _mm256_sub_epi16(full, alphas(_mm256_unpacklo_epi8(s, zero()))));
-    const __m256i hi = mul255(_mm256_unpackhi_epi8(d, zero()),
-                              _mm256_sub_epi16(full, alphas(_mm256_unpackhi_epi8(s, zero()))));
+    const __m128i spread = _mm_setr_epi8(3, 3, 3, 3, 7, 7, 7, 7, 11, 11, 11, 11, 15, 15, 15, 15);
+    const __m256i inverse = _mm256_shuffle_epi8(_mm256_xor_si256(s, _mm256_set1_epi8(-1)),
+                                                _mm256_broadcastsi128_si256(spread));
+    const __m256i lo =
+        mul255(_mm256_unpacklo_epi8(d, zero()), _mm256_unpacklo_epi8(inverse, zero()));
+    const __m256i hi =
+        mul255(_mm256_unpackhi_epi8(d, zero()), _mm256_unpackhi_epi8(inverse, zero()));
     return _mm256_packus_epi16(lo, hi);
 }
 

@@ -15,10 +15,11 @@ namespace easel::raster::sse2 {
     return _mm_setzero_si128();
 }
 
-// mul255 on 16-bit lanes holding 0 … 255.
+// mul255 on 16-bit lanes holding 0 … 255. With t = x·y + 128, (t + (t >> 8)) >> 8 equals
+// (t · 257) >> 16 for every such x and y, so one high multiply stands for the shifts and the add.
 [[gnu::always_inline]] inline __m128i mul255(__m128i x, __m128i y) {
     const __m128i t = _mm_add_epi16(_mm_mullo_epi16(x, y), _mm_set1_epi16(128));
-    return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+    return _mm_mulhi_epu16(t, _mm_set1_epi16(257));
 }
 
 // Each pixel's alpha in all four of its lanes.
