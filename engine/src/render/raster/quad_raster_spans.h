@@ -56,6 +56,8 @@ struct AlignedSource {
     const uint8_t* texel;
     ptrdiff_t step;
     uint32_t color;
+    // From a texel to the one the next target row reads in its place, in bytes; 0 when unknown.
+    ptrdiff_t nextRow = 0;
     [[gnu::always_inline]] uint32_t next() {
         const uint32_t t = load32(texel);
         texel += step;
@@ -85,6 +87,14 @@ struct AlignedSource {
         }
         texel += 8 * step;
         return kWhite ? t : wide::modulate(t, color);
+    }
+    // Fetches the texels the next target row reads under the next 32 pixels, two cache lines,
+    // while this row is drawn: a layer's rows stream from memory, and a row's loads would
+    // otherwise wait on them.
+    [[gnu::always_inline]] void fetchNextRow32() const {
+        if (nextRow == 0 || step < 0) return;
+        _mm_prefetch(reinterpret_cast<const char*>(texel + nextRow), _MM_HINT_T0);
+        _mm_prefetch(reinterpret_cast<const char*>(texel + nextRow + 64), _MM_HINT_T0);
     }
     // Steps past the next 32 texels when every one is transparent: mostly empty layers are
     // crossed a cache line pair per test.
@@ -1127,6 +1137,7 @@ void runSpan(uint8_t* dst, int count, const Blend& blend, Source source) {
     if constexpr (requires { blend.apply8(dst, source.next8()); }) {
         if constexpr (Blend::kZeroKeeps && requires { source.skipTransparent32(); }) {
             for (; i + 32 <= count; i += 32, dst += 128) {
+                source.fetchNextRow32();
                 if (source.skipTransparent32()) continue;
                 for (int k = 0; k < 4; ++k) blend.apply8(dst + 32 * k, source.next8());
             }
@@ -1510,7 +1521,12 @@ void drawTexturedSpan(const TexturedQuad& q, const SpanBlender& blend, uint8_t* 
             const ptrdiff_t step = q.du > 0 ? 4 : -4;
             const uint8_t* texel =
                 q.image.pixels + (size_t(texelRow) * q.image.width + first) * 4 + skip * step;
-            return blend(dst, n, AlignedSource<kWhite>{texel, step, q.color});
+            // Rows are drawn top to bottom; the next one reads the texel row its step leads to.
+            const int64_t rowsAhead =
+                (q.dvPerRow + (q.dvPerRow >= 0 ? kOne / 2 : -kOne / 2)) / kOne;
+            return blend(dst, n,
+                         AlignedSource<kWhite>{texel, step, q.color,
+                                               ptrdiff_t(rowsAhead) * q.image.width * 4});
         }
     }
     if (blend.kernel == Kernel::Erase)
@@ -1627,10 +1643,11 @@ void drawQuadIn(RenderTarget& target, const QuadDraw& quad, bool fastPaths, cons
         if (texture && samples) {
             const uint8_t* sample = samples->row(y) + size_t(first) * 4;
             uint8_t* dst = row + size_t(first) * 4;
+            const ptrdiff_t nextRow = ptrdiff_t(samples->width()) * 4;
             if (white)
-                blend(dst, end - first, AlignedSource<true>{sample, 4, color});
+                blend(dst, end - first, AlignedSource<true>{sample, 4, color, nextRow});
             else
-                blend(dst, end - first, AlignedSource<false>{sample, 4, color});
+                blend(dst, end - first, AlignedSource<false>{sample, 4, color, nextRow});
         } else if (!texture)
             blend(row + size_t(first) * 4, end - first, SolidSource{color});
         else if (blend.kernel == Kernel::Erase && !textured.mayAlign)
