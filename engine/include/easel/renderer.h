@@ -132,6 +132,8 @@ struct SoftwareRendererOptions {
 // The target pixels whose centres a quad may cover, one pixel wider all round for rounding,
 // within a width × height target; the whole target when its corners are not finite.
 [[nodiscard]] PixelBox pixelBoundsOf(const QuadDraw& quad, int width, int height);
+// The area of target pixels the quad's transform gives its size, clipped or not.
+[[nodiscard]] double areaOf(const QuadDraw& quad);
 
 // The CPU implementation.
 std::unique_ptr<Renderer> makeSoftwareRenderer(const SoftwareRendererOptions& options = {});
@@ -177,6 +179,8 @@ class RecordingRenderer final : public Renderer {
     void clearCommands() { commands_.clear(); }
 
   private:
+    void record(const QuadDraw& quad);
+
     Renderer* forward_;
     DrawList commands_;
     std::vector<std::pair<RenderTarget*, Affine>> stack_;

@@ -25,10 +25,7 @@ constexpr size_t kStripBytes = size_t(96) << 10;
 
 // How many target pixels a quad covers, at most the box it may touch.
 double coveredPixels(const QuadDraw& quad, const PixelBox& area) {
-    const Affine& m = quad.transform;
-    const double size = std::abs(double(m.a) * m.d - double(m.b) * m.c) * double(quad.size.width) *
-                        quad.size.height;
-    return std::min(size, double(area.area()));
+    return std::min(areaOf(quad), double(area.area()));
 }
 
 class SoftwareRenderer final : public Renderer {
@@ -142,6 +139,12 @@ class SoftwareRenderer final : public Renderer {
 
 }  // namespace
 
+double areaOf(const QuadDraw& quad) {
+    const Affine& m = quad.transform;
+    return std::abs(double(m.a) * m.d - double(m.b) * m.c) * double(quad.size.width) *
+           quad.size.height;
+}
+
 PixelBox pixelBoundsOf(const QuadDraw& quad, int width, int height) {
     const Affine& m = quad.transform;
     const float w = quad.size.width, h = quad.size.height;
@@ -194,21 +197,20 @@ Affine RecordingRenderer::viewTransform() const {
 }
 
 void RecordingRenderer::drawQuad(const QuadDraw& quad) {
-    DrawCommand command;
-    command.kind = DrawCommand::Kind::Quad;
-    command.quad = quad;
-    commands_.push_back(command);
+    record(quad);
     if (forward_) forward_->drawQuad(quad);
 }
 
 void RecordingRenderer::drawQuads(std::span<const QuadDraw> quads) {
-    for (const QuadDraw& quad : quads) {
-        DrawCommand command;
-        command.kind = DrawCommand::Kind::Quad;
-        command.quad = quad;
-        commands_.push_back(command);
-    }
+    for (const QuadDraw& quad : quads) record(quad);
     if (forward_) forward_->drawQuads(quads);
+}
+
+void RecordingRenderer::record(const QuadDraw& quad) {
+    DrawCommand command;
+    command.kind = DrawCommand::Kind::Quad;
+    command.quad = quad;
+    commands_.push_back(command);
 }
 
 size_t RecordingRenderer::cachedBytes() const {

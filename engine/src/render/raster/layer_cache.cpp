@@ -72,10 +72,8 @@ bool isLayerWorthKeeping(const QuadDraw& quad, const RenderTarget& target) {
                           quad.size.width == quad.texRect.size.width &&
                           quad.size.height == quad.texRect.size.height && !quad.rotatedTexRect;
     if (unitCopy) return false;
-    const double area = std::abs(double(m.a) * m.d - double(m.b) * m.c) * double(quad.size.width) *
-                        quad.size.height;
     const double targetArea = double(target.width()) * target.height();
-    return area * 16 >= targetArea &&
+    return areaOf(quad) * 16 >= targetArea &&
            pixelBoundsOf(quad, target.width(), target.height()).area() * 16 >= targetArea;
 }
 

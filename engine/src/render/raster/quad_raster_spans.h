@@ -185,7 +185,30 @@ struct BilinearSource {
 #endif
 };
 
+// Whether the 16.16 coordinates c + k·dc of a span of n pixels, stepped `lanes` pixels at a
+// time (its last step running past its end), and the steps themselves, fit 32-bit lanes.
+inline bool coordinatesFitLanes(int64_t c, int64_t dc, int n, int lanes) {
+    constexpr int64_t kLimit = int64_t(1) << 30;
+    const int64_t last = c + (n + lanes - 1) * dc;
+    return c > -kLimit && c < kLimit && last > -kLimit && last < kLimit && lanes * dc > -kLimit &&
+           lanes * dc < kLimit;
+}
+
 #if EASEL_RASTER_AVX2
+// The 16.16 coordinates c + k·dc of lanes k, shifted to 8 fractional bits with the centre offset
+// taken off, as neighbours() does: the lower neighbour's index above bit 8, its weight below.
+[[gnu::always_inline]] inline __m256i scaledLanes8(int64_t c, int64_t dc) {
+    const __m256i k = _mm256_mullo_epi32(_mm256_set_epi32(7, 6, 5, 4, 3, 2, 1, 0),
+                                         _mm256_set1_epi32(int32_t(dc)));
+    const __m256i at = _mm256_add_epi32(_mm256_set1_epi32(int32_t(c)), k);
+    return _mm256_srai_epi32(_mm256_sub_epi32(at, _mm256_set1_epi32(kOne / 2 - 128)), 8);
+}
+
+// Lanes 0 … count − 1 set: the mask of a span's last block of eight.
+[[gnu::always_inline]] inline __m256i firstLanes8(int count) {
+    return _mm256_cmpgt_epi32(_mm256_set1_epi32(count), _mm256_set_epi32(7, 6, 5, 4, 3, 2, 1, 0));
+}
+
 // BilinearSource eight pixels at a time: each pixel's four texels come from four gathers of two
 // neighbouring texels each, and are interpolated down, then across, as interpolate() does. The
 // neighbours are clamped lane by lane without clamping each texel: a lower neighbour left of the
@@ -200,15 +223,9 @@ struct GatherSource : BilinearSource<kWhite> {
     // Whether the span's n pixels, and the lanes of its last block of eight, have coordinates
     // and texel offsets that fit 32-bit lanes, and the image has two texels each way to pair.
     static bool fits(const TexelImage& image, int64_t u, int64_t v, int64_t du, int64_t dv, int n) {
-        constexpr int64_t kLimit = int64_t(1) << 30;
-        auto inLanes = [&](int64_t c, int64_t dc) {
-            const int64_t last = c + (n + 7) * dc;
-            return c > -kLimit && c < kLimit && last > -kLimit && last < kLimit &&
-                   dc > -kLimit / 8 && dc < kLimit / 8;
-        };
         return image.width >= 2 && image.height >= 2 &&
-               double(image.width) * image.height < double(kLimit) && inLanes(u, du) &&
-               inLanes(v, dv);
+               double(image.width) * image.height < double(1 << 30) &&
+               coordinatesFitLanes(u, du, n, 8) && coordinatesFitLanes(v, dv, n, 8);
     }
 
     // The lower neighbours' indices and the upper neighbours' weights of eight 16.16
@@ -217,12 +234,7 @@ struct GatherSource : BilinearSource<kWhite> {
         __m256i index, weight;
     };
     [[gnu::always_inline]] static Lanes lanes(int64_t c, int64_t dc, int size) {
-        const __m256i steps = _mm256_set_epi32(7, 6, 5, 4, 3, 2, 1, 0);
-        const __m256i at =
-            _mm256_add_epi32(_mm256_set1_epi32(int32_t(c)),
-                             _mm256_mullo_epi32(steps, _mm256_set1_epi32(int32_t(dc))));
-        const __m256i scaled =
-            _mm256_srai_epi32(_mm256_sub_epi32(at, _mm256_set1_epi32(kOne / 2 - 128)), 8);
+        const __m256i scaled = scaledLanes8(c, dc);
         const __m256i index = _mm256_srai_epi32(scaled, 8), last = _mm256_set1_epi32(size - 2);
         const __m256i before = _mm256_cmpgt_epi32(wide::zero(), index);
         const __m256i after = _mm256_cmpgt_epi32(index, last);
@@ -665,11 +677,8 @@ struct AlphaSource {
     // Every 16.16 coordinate of the span, and every neighbour index, fits its lane.
     static bool fitsLanes(const TexelImage& image, int64_t u, int64_t v, int64_t du, int64_t dv,
                           int count) {
-        constexpr int64_t kLimit = int64_t(1) << 30;
-        const int64_t lastU = u + (count + 3) * du, lastV = v + (count + 3) * dv;
-        auto inside = [&](int64_t c) { return c > -kLimit && c < kLimit; };
-        return image.width < 32767 && image.height < 32767 && inside(u) && inside(v) &&
-               inside(lastU) && inside(lastV) && inside(4 * du) && inside(4 * dv);
+        return image.width < 32767 && image.height < 32767 &&
+               coordinatesFitLanes(u, du, count, 4) && coordinatesFitLanes(v, dv, count, 4);
     }
 #endif
 };
@@ -878,7 +887,7 @@ struct QuadAlphaSource {
 
     // The next eight samples' alphas (times the colour's) in the low byte of each 32-bit lane.
     [[gnu::always_inline]] __m256i alphas8(__m256i mask = _mm256_set1_epi32(-1)) {
-        const __m256i su = lanes8(u, du), sv = lanes8(v, dv);
+        const __m256i su = scaledLanes8(u, du), sv = scaledLanes8(v, dv);
         u += 8 * du;
         v += 8 * dv;
         const __m256i one = _mm256_set1_epi32(1);
@@ -901,12 +910,6 @@ struct QuadAlphaSource {
         return colorAlpha == 255 ? a : wide::mul255(a, _mm256_set1_epi32(int(colorAlpha)));
     }
 
-    [[gnu::always_inline]] static __m256i lanes8(int64_t c, int64_t dc) {
-        const __m256i k = _mm256_mullo_epi32(_mm256_set_epi32(7, 6, 5, 4, 3, 2, 1, 0),
-                                             _mm256_set1_epi32(int32_t(dc)));
-        const __m256i at = _mm256_add_epi32(_mm256_set1_epi32(int32_t(c)), k);
-        return _mm256_srai_epi32(_mm256_sub_epi32(at, _mm256_set1_epi32(kOne / 2 - 128)), 8);
-    }
     [[gnu::always_inline]] static __m256i pairWeights8(__m256i f) {
         return _mm256_or_si256(_mm256_sub_epi32(_mm256_set1_epi32(256), f),
                                _mm256_slli_epi32(f, 16));
@@ -1167,8 +1170,7 @@ template <class Blend, class Source>
 void maskedSpan(uint8_t* dst, int count, const Blend& blend, Source& source) {
     for (; count >= 8; count -= 8, dst += 32) blend.apply8(dst, source.next8());
     if (count > 0) {
-        const __m256i mask =
-            _mm256_cmpgt_epi32(_mm256_set1_epi32(count), _mm256_set_epi32(7, 6, 5, 4, 3, 2, 1, 0));
+        const __m256i mask = firstLanes8(count);
         blend.apply8(dst, source.next8(mask), mask);
     }
 }
@@ -1186,8 +1188,7 @@ void maskedSpan(uint8_t* dst, int count, const Blend& blend, Source& source) {
         _mm256_storeu_si256(d, wide::eraseByAlphas(_mm256_loadu_si256(d), a));
     }
     if (count == 0) return;
-    const __m256i mask =
-        _mm256_cmpgt_epi32(_mm256_set1_epi32(count), _mm256_set_epi32(7, 6, 5, 4, 3, 2, 1, 0));
+    const __m256i mask = firstLanes8(count);
     const __m256i a = source.alphas8(mask);
     if (wide::allZero(a)) return;
     int* d = reinterpret_cast<int*>(dst);
