@@ -1482,6 +1482,9 @@ struct TexturedQuad {
     DAffine targetToTexels;
     int64_t du, dv;    // texel step per target pixel along x
     int64_t dvPerRow;  // texel step down per target row
+    // From a texel to the one the next target row reads in an aligned span, in bytes (rows are
+    // drawn top to bottom).
+    ptrdiff_t nextAlignedRow;
     uint32_t color;
     bool fastPaths;
     bool mayAlign;  // fast paths on, unscaled and unturned: rows may land on texel centres
@@ -1522,12 +1525,7 @@ void drawTexturedSpan(const TexturedQuad& q, const SpanBlender& blend, uint8_t* 
             const ptrdiff_t step = q.du > 0 ? 4 : -4;
             const uint8_t* texel =
                 q.image.pixels + (size_t(texelRow) * q.image.width + first) * 4 + skip * step;
-            // Rows are drawn top to bottom; the next one reads the texel row its step leads to.
-            const int64_t rowsAhead =
-                (q.dvPerRow + (q.dvPerRow >= 0 ? kOne / 2 : -kOne / 2)) / kOne;
-            return blend(dst, n,
-                         AlignedSource<kWhite>{texel, step, q.color,
-                                               ptrdiff_t(rowsAhead) * q.image.width * 4});
+            return blend(dst, n, AlignedSource<kWhite>{texel, step, q.color, q.nextAlignedRow});
         }
     }
     if (blend.kernel == Kernel::Erase)
@@ -1613,6 +1611,10 @@ void drawQuadIn(RenderTarget& target, const QuadDraw& quad, bool fastPaths, cons
         textured.du = toFixed(m.a);
         textured.dv = toFixed(m.b);
         textured.dvPerRow = toFixed(m.d);
+        // The texel row the next target row's step leads to, rounded.
+        const int64_t rowsAhead =
+            (textured.dvPerRow + (textured.dvPerRow >= 0 ? kOne / 2 : -kOne / 2)) / kOne;
+        textured.nextAlignedRow = ptrdiff_t(rowsAhead) * texture->width() * 4;
         textured.color = color;
         textured.fastPaths = fastPaths;
         textured.mayAlign =
