@@ -52,6 +52,11 @@ class Texture : public Ref {
     [[nodiscard]] std::optional<PixelBox> changedSince(uint64_t generation) const;
     // Moves on each mutablePixels(), so caches of what the texture looked like know it changed.
     [[nodiscard]] uint64_t generation() const { return generation_; }
+    // The stored texels' box outside which every texel is transparent black (all four bytes
+    // zero), so that a quad samples nothing else at the pixels that cannot read the box. Worked
+    // out on the first call after a change of unknown place; an updateRows change widens it by
+    // the change's box.
+    [[nodiscard]] PixelBox shownTexels() const;
     // Name it was loaded under, for logs.
     [[nodiscard]] const std::string& name() const { return name_; }
     void setName(std::string n) { name_ = std::move(n); }
@@ -64,6 +69,8 @@ class Texture : public Ref {
     // The boxes of the latest updateRows changes, oldest first; the last is generation_'s.
     std::vector<PixelBox> changes_;
     std::vector<uint8_t> pixels_;
+    mutable PixelBox shown_;
+    mutable std::optional<uint64_t> shownAt_;  // the generation shown_ is of
     std::string name_;
 };
 

@@ -7,7 +7,7 @@
 #include <unordered_map>
 
 #include "easel/texture.h"
-#include "render/raster/layer_cache.h"
+#include "render/raster/quad_raster.h"
 
 namespace easel {
 

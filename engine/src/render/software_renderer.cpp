@@ -78,8 +78,7 @@ class SoftwareRenderer final : public Renderer {
                 const PixelBox strip{band.x0, y, band.x1, std::min(y + stripRows, band.y1)};
                 for (const Planned& p : list_) {
                     const PixelBox part = p.area.intersected(strip);
-                    if (!part.isEmpty())
-                        raster::drawQuad(target, *p.quad, {.clip = part, .samples = p.samples});
+                    if (!part.isEmpty()) draw(target, p, part);
                 }
             }
         };
@@ -107,17 +106,27 @@ class SoftwareRenderer final : public Renderer {
     // kept, and the pixels it may touch inside the clip, marked as changed.
     struct Planned {
         const QuadDraw* quad;
-        const RenderTarget* samples;
+        const raster::KeptSamples* samples;
         PixelBox area;
     };
 
+    static void draw(RenderTarget& target, const Planned& planned, const PixelBox& part) {
+        raster::RasterOptions options{.clip = part};
+        if (const raster::KeptSamples* samples = planned.samples) {
+            options.samples = &samples->pixels;
+            options.samplesOrigin = {samples->box.x0, samples->box.y0};
+        }
+        raster::drawQuad(target, *planned.quad, options);
+    }
+
     Planned plan(const QuadDraw& quad, RenderTarget& target) {
-        // Every quad reaches the layer cache, clipped out or not, so that the layers it keeps
-        // stay in use.
-        const RenderTarget* samples =
+        const PixelBox changes = raster::pixelsChangedBy(quad, target.width(), target.height());
+        if (changes.isEmpty()) return {&quad, nullptr, {}};
+        // Every quad that shows reaches the layer cache, clipped out or not, so that the layers
+        // it keeps stay in use.
+        const raster::KeptSamples* samples =
             layers_ ? layers_->samplesFor(quad, target, pool_.get()) : nullptr;
-        PixelBox area = pixelBoundsOf(quad, target.width(), target.height());
-        if (clip_) area = area.intersected(*clip_);
+        const PixelBox area = clip_ ? changes.intersected(*clip_) : changes;
         if (!area.isEmpty()) target.markChanged(area);
         return {&quad, samples, area};
     }

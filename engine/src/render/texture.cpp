@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include <iterator>
+#include <utility>
 
 #include "easel/files.h"
 #include "easel/log.h"
@@ -22,6 +23,10 @@ void Texture::updateRows(const std::vector<uint8_t>& source, const PixelBox& box
         std::memcpy(pixels_.data() + size_t(rows.y0) * rowBytes,
                     source.data() + size_t(rows.y0) * rowBytes,
                     size_t(rows.y1 - rows.y0) * rowBytes);
+    if (shownAt_ == generation_) {
+        shown_ = shown_.joined(rows);
+        shownAt_ = generation_ + 1;
+    }
     ++generation_;
     if (changes_.size() == kRememberedChanges) changes_.erase(changes_.begin());
     changes_.push_back(rows.isEmpty() ? PixelBox{} : rows);
@@ -35,6 +40,43 @@ std::optional<PixelBox> Texture::changedSince(uint64_t generation) const {
     for (size_t i = changes_.size() - size_t(count); i < changes_.size(); ++i)
         changed = changed.joined(changes_[i]);
     return changed;
+}
+
+namespace {
+
+// Where a row's first and last texels that are not all zero lie, as [first, end); empty for a
+// row of nothing but zeros. Two texels to a test.
+std::pair<int, int> shownColumns(const uint8_t* row, int width) {
+    const auto zeroAt = [row](int x, int count) {
+        uint64_t bytes = 0;
+        std::memcpy(&bytes, row + size_t(x) * 4, size_t(count) * 4);
+        return bytes == 0;
+    };
+    int first = 0;
+    for (; first + 2 <= width && zeroAt(first, 2); first += 2) {
+    }
+    while (first < width && zeroAt(first, 1)) ++first;
+    if (first == width) return {0, 0};
+    int end = width;
+    for (; end - 2 > first && zeroAt(end - 2, 2); end -= 2) {
+    }
+    while (zeroAt(end - 1, 1)) --end;  // stops at first, which is not zero
+    return {first, end};
+}
+
+}  // namespace
+
+PixelBox Texture::shownTexels() const {
+    if (shownAt_ == generation_) return shown_;
+    PixelBox shown;
+    const size_t rowBytes = size_t(width_) * 4;
+    for (int y = 0; y < height_; ++y) {
+        const auto [first, end] = shownColumns(pixels_.data() + y * rowBytes, width_);
+        if (first < end) shown = shown.joined({first, y, end, y + 1});
+    }
+    shown_ = shown;
+    shownAt_ = generation_;
+    return shown;
 }
 
 Ptr<Texture> Texture::create(int width, int height, std::vector<uint8_t> pixels,

@@ -51,7 +51,8 @@ constexpr raster::PixelBox kClips[] = {
     {3, 2, 29, 27}, {17, 0, 18, 30}, {0, 11, 40, 12}, {9, 5, 22, 9}};
 
 // Every build of the fast paths, whole and clipped, over the same random destination as the
-// general path: the same bytes inside the clip, nothing touched outside it.
+// general path: the same bytes inside the clip, nothing touched outside it; and a target holding
+// just the clip's box of the frame gets the frame's bytes there.
 void expectSameBytes(const QuadDraw& quad, const std::string& what, bool drawsSomething = true,
                      int width = 40) {
     constexpr int height = 30;
@@ -85,6 +86,17 @@ void expectSameBytes(const QuadDraw& quad, const std::string& what, bool drawsSo
                         << what << ", " << nameOf(simd) << ", clip from " << clip.x0 << ", "
                         << clip.y0 << " at " << x << ", " << y;
                 }
+            RenderTarget box(clip.x1 - clip.x0, clip.y1 - clip.y0);
+            for (int y = 0; y < box.height(); ++y)
+                std::memcpy(box.row(y), &before[(size_t(clip.y0 + y) * width + clip.x0) * 4],
+                            size_t(box.width()) * 4);
+            raster::drawQuad(box, quad, {.simd = simd, .origin = {clip.x0, clip.y0}});
+            for (int y = 0; y < box.height(); ++y)
+                ASSERT_EQ(std::memcmp(box.row(y), reference.row(clip.y0 + y) + size_t(clip.x0) * 4,
+                                      size_t(box.width()) * 4),
+                          0)
+                    << what << ", " << nameOf(simd) << ", the box from " << clip.x0 << ", "
+                    << clip.y0 << " alone, row " << y;
         }
     }
 }

@@ -76,8 +76,8 @@ TEST(DeviceResolutionLayers, AreKeptFromTheirSecondPassWhereTheyShow) {
         bool kept;
     } cases[] = {
         {"a background", Affine::scaling(1.5f, 1.5f), true},
-        {"a background nearly all off the target",
-         translation(290, 190) * Affine::scaling(1.5f, 1.5f), false},
+        {"a background all but a corner off the target",
+         translation(298, 198) * Affine::scaling(1.5f, 1.5f), false},
     };
     for (const auto& c : cases) {
         auto renderer = makeSoftwareRenderer({.threads = 1});
@@ -141,9 +141,13 @@ struct Canvas {
     }
 };
 
+QuadDraw canvasQuad(const Canvas& canvas, float scale) {
+    return texturedQuad(*canvas.image, Affine{scale, 0, 0, scale, 3, 2});
+}
+
 void drawCanvasFrame(Renderer& renderer, RenderTarget& target, const Canvas& canvas, float scale) {
     renderer.pushTarget(target, {});
-    renderer.drawQuad(texturedQuad(*canvas.image, Affine{scale, 0, 0, scale, 3, 2}));
+    renderer.drawQuad(canvasQuad(canvas, scale));
     renderer.popTarget();
 }
 
@@ -158,6 +162,11 @@ TEST(DeviceResolutionLayers, FollowAChangingCanvasByTheRowsItChanged) {
     } sizes[] = {{250, 170, 1.5f}, {330, 230, 2.0f}};
     for (const auto& size : sizes) {
         RenderTarget kept(size.width, size.height), sampled(size.width, size.height);
+        // Kept at the size of the box the canvas covers, not the whole target's.
+        const size_t keptBytes =
+            size_t(pixelBoundsOf(canvasQuad(canvas, size.scale), size.width, size.height).area()) *
+            4;
+        ASSERT_LT(keptBytes, kept.pixels().size());
         keeping->dropCaches();
         for (int frame = 0; frame < 24; ++frame) {
             for (int strokes = frame % 4; strokes > 0; --strokes) canvas.stroke();
@@ -172,7 +181,7 @@ TEST(DeviceResolutionLayers, FollowAChangingCanvasByTheRowsItChanged) {
             ASSERT_EQ(kept.pixels(), sampled.pixels())
                 << size.width << " × " << size.height << ", frame " << frame;
             if (frame > 0 && frame != 17) {
-                EXPECT_EQ(keeping->cachedBytes(), kept.pixels().size())
+                EXPECT_EQ(keeping->cachedBytes(), keptBytes)
                     << "kept through its strokes, frame " << frame;
             }
         }

@@ -38,8 +38,14 @@ QuadDraw plainOf(const QuadDraw& quad) {
     return plain;
 }
 
-// Whether every sample in the box is opaque; eight at a time, then one by one, stopping at the
-// first row that has one that is not.
+// The frame's box as pixels of the kept samples.
+PixelBox withinSamples(const KeptSamples& samples, const PixelBox& box) {
+    const int x = samples.box.x0, y = samples.box.y0;
+    return {box.x0 - x, box.y0 - y, box.x1 - x, box.y1 - y};
+}
+
+// Whether every sample in the box (of the samples' own pixels) is opaque; eight at a time, then
+// one by one, stopping at the first row that has one that is not.
 bool allOpaque(const RenderTarget& samples, const PixelBox& box) {
     constexpr uint64_t kAlphas = 0xFF000000FF000000ull;  // two pixels' alpha bytes
     for (int y = box.y0; y < box.y1; ++y) {
@@ -54,6 +60,10 @@ bool allOpaque(const RenderTarget& samples, const PixelBox& box) {
             if (p[3] != 255) return false;
     }
     return true;
+}
+
+PixelOrigin originOf(const KeptSamples& samples) {
+    return {samples.box.x0, samples.box.y0};
 }
 
 void clearBox(RenderTarget& target, const PixelBox& box) {
@@ -72,30 +82,11 @@ bool isLayerWorthKeeping(const QuadDraw& quad, const RenderTarget& target) {
                           quad.size.width == quad.texRect.size.width &&
                           quad.size.height == quad.texRect.size.height && !quad.rotatedTexRect;
     if (unitCopy) return false;
-    const double targetArea = double(target.width()) * target.height();
-    return areaOf(quad) * 16 >= targetArea &&
-           pixelBoundsOf(quad, target.width(), target.height()).area() * 16 >= targetArea;
-}
-
-PixelBox pixelsReading(const QuadDraw& quad, const PixelBox& texels, int width, int height) {
-    if (texels.isEmpty()) return {};
-    const PixelBox bounds = pixelBoundsOf(quad, width, height);
-    const std::optional<DAffine> toLocal = localToTexels(quad).inverted();
-    if (!toLocal) return bounds;
-    const DAffine toTarget = DAffine::from(quad.transform) * *toLocal;
-    const double xs[2] = {texels.x0 - 1.0, texels.x1 + 1.0},
-                 ys[2] = {texels.y0 - 1.0, texels.y1 + 1.0};
-    double minX = 1e30, maxX = -1e30, minY = 1e30, maxY = -1e30;
-    for (double x : xs)
-        for (double y : ys) {
-            const double px = toTarget.x(x, y), py = toTarget.y(x, y);
-            minX = std::min(minX, px), maxX = std::max(maxX, px);
-            minY = std::min(minY, py), maxY = std::max(maxY, py);
-        }
-    const auto clampTo = [](double v, int limit) { return int(std::clamp(v, 0.0, double(limit))); };
-    const PixelBox box{clampTo(std::floor(minX) - 1, width), clampTo(std::floor(minY) - 1, height),
-                       clampTo(std::ceil(maxX) + 1, width), clampTo(std::ceil(maxY) + 1, height)};
-    return box.intersected(bounds);
+    // Smaller quads cost little to sample, and a layer each would make the cache's lists long.
+    constexpr double kSmallestShare = 1.0 / 1024;
+    const double smallest = double(target.width()) * target.height() * kSmallestShare;
+    return areaOf(quad) >= smallest &&
+           double(pixelBoundsOf(quad, target.width(), target.height()).area()) >= smallest;
 }
 
 // Passes into other targets after which the layers of a target no longer drawn into are dropped.
@@ -132,13 +123,13 @@ bool LayerCache::hidesBelow(const QuadDraw& quad, const RenderTarget& target,
         return false;
     const Entry* entry = find(keyOf(quad, target));
     if (!entry || !entry->samples || entry->generation != quad.texture->generation()) return false;
-    const RenderTarget& samples = *entry->samples;
-    return box.intersected({0, 0, samples.width(), samples.height()}) == box &&
-           allOpaque(samples, box);
+    const KeptSamples& samples = *entry->samples;
+    return box.intersected(samples.box) == box &&
+           allOpaque(samples.pixels, withinSamples(samples, box));
 }
 
-const RenderTarget* LayerCache::samplesFor(const QuadDraw& quad, const RenderTarget& target,
-                                           BandPool* pool) {
+const KeptSamples* LayerCache::samplesFor(const QuadDraw& quad, const RenderTarget& target,
+                                          BandPool* pool) {
     if (!isLayerWorthKeeping(quad, target)) return nullptr;
     const Key key = keyOf(quad, target);
     const uint64_t pass = passes_[&target];
@@ -157,9 +148,10 @@ const RenderTarget* LayerCache::samplesFor(const QuadDraw& quad, const RenderTar
     if (!follow(*entry, quad)) return nullptr;
     if (!entry->samples) {
         if (!seenInEarlierPass) return nullptr;
-        const size_t size = size_t(target.width()) * target.height() * 4;
+        const PixelBox box = pixelBoundsOf(quad, target.width(), target.height());
+        const size_t size = size_t(box.area()) * 4;
         if (bytes_ + size > kBudget) return nullptr;
-        fill(*entry, quad, pool);
+        fill(*entry, quad, box, pool);
         bytes_ += size;
     }
     return entry->samples.get();
@@ -175,26 +167,30 @@ bool LayerCache::follow(Entry& entry, const QuadDraw& quad) {
         return false;
     }
     if (entry.samples) {
-        RenderTarget& samples = *entry.samples;
-        const PixelBox box = pixelsReading(quad, *changed, samples.width(), samples.height());
-        clearBox(samples, box);
-        drawQuad(samples, plainOf(quad), {.clip = box});
+        KeptSamples& samples = *entry.samples;
+        const PixelBox box = pixelsReading(quad, *changed, entry.key.width, entry.key.height)
+                                 .intersected(samples.box);
+        clearBox(samples.pixels, withinSamples(samples, box));
+        drawQuad(samples.pixels, plainOf(quad), {.clip = box, .origin = originOf(samples)});
     }
     return true;
 }
 
 void LayerCache::drop(Entry& entry) {
-    if (entry.samples) bytes_ -= std::as_const(*entry.samples).pixels().size();
+    if (entry.samples) bytes_ -= std::as_const(entry.samples->pixels).pixels().size();
     entry.samples.reset();
 }
 
-void LayerCache::fill(Entry& entry, const QuadDraw& quad, BandPool* pool) {
-    entry.samples = std::make_unique<RenderTarget>(entry.key.width, entry.key.height);
-    RenderTarget& samples = *entry.samples;
+void LayerCache::fill(Entry& entry, const QuadDraw& quad, const PixelBox& box, BandPool* pool) {
+    entry.samples = std::make_unique<KeptSamples>(
+        KeptSamples{box, RenderTarget(box.x1 - box.x0, box.y1 - box.y0)});
+    RenderTarget& samples = entry.samples->pixels;
     const QuadDraw plain = plainOf(quad);
-    if (!pool) return drawQuad(samples, plain);
-    pool->runRows(pool->threads(), {0, 0, samples.width(), samples.height()},
-                  [&](const PixelBox& band) { drawQuad(samples, plain, {.clip = band}); });
+    const PixelOrigin origin = originOf(*entry.samples);
+    if (!pool) return drawQuad(samples, plain, {.origin = origin});
+    pool->runRows(pool->threads(), box, [&](const PixelBox& band) {
+        drawQuad(samples, plain, {.clip = band, .origin = origin});
+    });
 }
 
 void LayerCache::clear() {

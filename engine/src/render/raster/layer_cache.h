@@ -29,6 +29,13 @@ namespace easel::raster {
 
 class BandPool;
 
+// The samples kept of a quad: the frame's pixels of box (the quad's bounds in its target), in a
+// target of the box's size.
+struct KeptSamples {
+    PixelBox box;
+    RenderTarget pixels;
+};
+
 class LayerCache {
   public:
     // At most this many bytes of samples are kept; beyond it quads are drawn as usual.
@@ -38,8 +45,7 @@ class LayerCache {
     void passBegins(const RenderTarget& target);
     // The samples to draw the quad from, or null to draw it as usual. The first time a quad
     // qualifies in two passes running, its samples are computed (on the pool's bands when given).
-    const RenderTarget* samplesFor(const QuadDraw& quad, const RenderTarget& target,
-                                   BandPool* pool);
+    const KeptSamples* samplesFor(const QuadDraw& quad, const RenderTarget& target, BandPool* pool);
     // Whether the quad, drawn now into the target, would cover every pixel of the box with an
     // opaque fragment: its kept samples, current for its image, are opaque all over the box and
     // it is drawn over (premultiplied) with an opaque colour.
@@ -67,7 +73,7 @@ class LayerCache {
         uint64_t generation;  // of the image the samples show
         const RenderTarget* owner;
         uint64_t lastPass, lastAnyPass;
-        std::unique_ptr<RenderTarget> samples;  // null while only seen once
+        std::unique_ptr<KeptSamples> samples;  // null while only seen once
     };
 
     [[nodiscard]] Entry* find(const Key& key);
@@ -75,7 +81,8 @@ class LayerCache {
     // Brings the entry to the image's generation: true when its samples (if any) now show it.
     bool follow(Entry& entry, const QuadDraw& quad);
     void drop(Entry& entry);
-    void fill(Entry& entry, const QuadDraw& quad, BandPool* pool);
+    // Samples the quad into the frame's box.
+    void fill(Entry& entry, const QuadDraw& quad, const PixelBox& box, BandPool* pool);
 
     std::list<Entry> entries_;
     std::unordered_map<const RenderTarget*, uint64_t> passes_;
@@ -84,13 +91,7 @@ class LayerCache {
 };
 
 // Whether a quad is worth keeping: textured, resampled (not a unit-scale copy), not the eraser,
-// and covering at least a sixteenth of the target, within it.
+// and covering at least a thousandth of the target, within it.
 [[nodiscard]] bool isLayerWorthKeeping(const QuadDraw& quad, const RenderTarget& target);
-
-// The pixels of a width × height target whose samples of the quad may read the given stored
-// texels (one texel wider all round, as a bilinear sample reads its neighbours), within the
-// quad's own pixel bounds; empty for no texels.
-[[nodiscard]] PixelBox pixelsReading(const QuadDraw& quad, const PixelBox& texels, int width,
-                                     int height);
 
 }  // namespace easel::raster

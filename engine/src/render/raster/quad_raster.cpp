@@ -9,8 +9,8 @@ namespace easel::raster {
 
 #if EASEL_RASTER_HAS_AVX2
 namespace avx2 {
-void drawQuadIn(RenderTarget& target, const QuadDraw& quad, bool fastPaths, const PixelBox& clip,
-                const RenderTarget* samples);
+void drawQuadIn(RenderTarget& target, const QuadDraw& quad, const RasterOptions& options,
+                const PixelBox& clip);
 }
 #endif
 
@@ -48,22 +48,54 @@ DAffine localToTexels(const QuadDraw& quad) {
     return sheet;
 }
 
+PixelBox pixelsReading(const QuadDraw& quad, const PixelBox& texels, int width, int height) {
+    if (texels.isEmpty()) return {};
+    const PixelBox bounds = pixelBoundsOf(quad, width, height);
+    const std::optional<DAffine> toLocal = localToTexels(quad).inverted();
+    if (!toLocal) return bounds;
+    const DAffine toTarget = DAffine::from(quad.transform) * *toLocal;
+    const double xs[2] = {texels.x0 - 1.0, texels.x1 + 1.0},
+                 ys[2] = {texels.y0 - 1.0, texels.y1 + 1.0};
+    double minX = 1e30, maxX = -1e30, minY = 1e30, maxY = -1e30;
+    for (double x : xs)
+        for (double y : ys) {
+            const double px = toTarget.x(x, y), py = toTarget.y(x, y);
+            minX = std::min(minX, px), maxX = std::max(maxX, px);
+            minY = std::min(minY, py), maxY = std::max(maxY, py);
+        }
+    const auto clampTo = [](double v, int limit) { return int(std::clamp(v, 0.0, double(limit))); };
+    const PixelBox box{clampTo(std::floor(minX) - 1, width), clampTo(std::floor(minY) - 1, height),
+                       clampTo(std::ceil(maxX) + 1, width), clampTo(std::ceil(maxY) + 1, height)};
+    return box.intersected(bounds);
+}
+
+PixelBox pixelsChangedBy(const QuadDraw& quad, int width, int height) {
+    if (!zeroSourceKeepsDestination(quad.blend.dst)) return pixelBoundsOf(quad, width, height);
+    // Premultiplied, a transparent colour makes every fragment transparent black.
+    if (quad.color == Color4B{0, 0, 0, 0}) return {};
+    const Texture* texture = quad.texture;
+    if (!texture || texture->isPlaceholder()) return pixelBoundsOf(quad, width, height);
+    return pixelsReading(quad, texture->shownTexels(), width, height);
+}
+
 // --- drawing
 
 void drawQuad(RenderTarget& target, const QuadDraw& quad, const RasterOptions& options) {
-    PixelBox clip{0, 0, target.width(), target.height()};
-    if (options.clip)
-        clip = {std::max(clip.x0, options.clip->x0), std::max(clip.y0, options.clip->y0),
-                std::min(clip.x1, options.clip->x1), std::min(clip.y1, options.clip->y1)};
+    const PixelOrigin at = options.origin;
+    PixelBox clip{at.x, at.y, at.x + target.width(), at.y + target.height()};
+    if (options.clip) clip = clip.intersected(*options.clip);
     if (clip.isEmpty()) return;
-    if (options.samples && (options.samples->width() != target.width() ||
-                            options.samples->height() != target.height()))
-        return drawQuad(target, quad, {options.fastPaths, options.simd, clip});
+    RasterOptions resolved = options;
+    if (const RenderTarget* samples = options.samples) {
+        const PixelOrigin from = options.samplesOrigin;
+        const PixelBox held{from.x, from.y, from.x + samples->width(), from.y + samples->height()};
+        if (clip.intersected(held) != clip) resolved.samples = nullptr;
+    }
 #if EASEL_RASTER_HAS_AVX2
     if (options.simd != Simd::Sse2 && hasAvx2())
-        return avx2::drawQuadIn(target, quad, options.fastPaths, clip, options.samples);
+        return avx2::drawQuadIn(target, quad, resolved, clip);
 #endif
-    portable::drawQuadIn(target, quad, options.fastPaths, clip, options.samples);
+    portable::drawQuadIn(target, quad, resolved, clip);
 }
 
 }  // namespace easel::raster

@@ -39,6 +39,17 @@ struct DAffine {
 // 90° storage, mirroring and the texture's row order into account. Needs a texture.
 [[nodiscard]] DAffine localToTexels(const QuadDraw& quad);
 
+// The pixels of a width × height target whose samples of the quad may read the given stored
+// texels (one texel wider all round, as a bilinear sample reads its neighbours), within the
+// quad's own pixel bounds; empty for no texels.
+[[nodiscard]] PixelBox pixelsReading(const QuadDraw& quad, const PixelBox& texels, int width,
+                                     int height);
+
+// The pixels a quad may change in a width × height target: its pixel bounds, narrowed, for a
+// textured quad whose transparent fragments leave the target as it was, to those that may read
+// its image's shown texels.
+[[nodiscard]] PixelBox pixelsChangedBy(const QuadDraw& quad, int width, int height);
+
 // The instruction sets the kernels are built for. Sse2 is the portable build (every x86-64 CPU;
 // plain C++ elsewhere); Avx2 is built beside it where the compiler can and used only when the
 // CPU has it. Best picks the widest this CPU runs.
@@ -49,6 +60,11 @@ enum class Simd { Best, Sse2, Avx2 };
 
 using easel::PixelBox;
 
+// Where a target's pixel (0, 0) sits in the frame a quad's transform maps into.
+struct PixelOrigin {
+    int x = 0, y = 0;
+};
+
 struct RasterOptions {
     // Off: every pixel goes through bilinear sampling and the generic blend, the reference the
     // fast paths are pinned against.
@@ -56,12 +72,17 @@ struct RasterOptions {
     Simd simd = Simd::Best;  // Avx2 falls back to Sse2 where the CPU lacks it
     // Only pixels inside the clip are written, each with exactly the bytes the unclipped draw
     // gives it: spans start their texture walk where the unclipped span starts. Unset: the
-    // whole target.
+    // whole target. In the frame's pixels (see origin).
     std::optional<PixelBox> clip = std::nullopt;
-    // A target of the same size holding, at every pixel the quad covers, the texel sample the
-    // quad's transform takes there (what drawing the quad white with (ONE, ZERO) leaves): the
-    // fragments are then copied from it instead of sampled again. Used by the fast paths only.
+    // The target may hold just one box of a larger frame (a kept layer's samples): its pixel
+    // (0, 0) is this pixel of the frame, and each pixel gets the bytes it gets in the frame.
+    PixelOrigin origin{};
+    // A target holding, at every pixel the quad covers within the clip, the texel sample the
+    // quad's transform takes there (what drawing the quad white with (ONE, ZERO) leaves), its
+    // pixel (0, 0) at the frame's samplesOrigin: the fragments are then copied from it instead
+    // of sampled again. Used by the fast paths only, and only when it holds the whole clip.
     const RenderTarget* samples = nullptr;
+    PixelOrigin samplesOrigin{};
 };
 
 void drawQuad(RenderTarget& target, const QuadDraw& quad, const RasterOptions& options = {});

@@ -1490,8 +1490,7 @@ struct TexturedQuad {
     bool mayAlign;  // fast paths on, unscaled and unturned: rows may land on texel centres
 
     // Eraser spans of quads that never align go straight to eraseSpan (see drawTexturedSpan).
-    [[gnu::always_inline]] void erase(uint8_t* row, const RowSpan& span, int skip, int n) const {
-        uint8_t* dst = row + size_t(span.x0 + skip) * 4;
+    [[gnu::always_inline]] void erase(uint8_t* dst, const RowSpan& span, int skip, int n) const {
         const int64_t u = span.u + skip * du, v = span.v + skip * dv;
 #if EASEL_RASTER_AVX2
         // The usual stamp: its rows over the alpha words, without a call per row.
@@ -1507,14 +1506,13 @@ bool inImage(const TexelImage& image, int64_t u, int64_t v) {
 }
 
 // The span covers pixels x0 … x1 − 1 of its row; of those, the n from x0 + skip on are drawn
-// into row. Sampling walks from x0 whatever the skip, so a clipped span gives its pixels the
-// bytes of the whole span.
+// into dst, which holds the first of them. Sampling walks from x0 whatever the skip, so a
+// clipped span gives its pixels the bytes of the whole span.
 template <bool kWhite>
-void drawTexturedSpan(const TexturedQuad& q, const SpanBlender& blend, uint8_t* row,
+void drawTexturedSpan(const TexturedQuad& q, const SpanBlender& blend, uint8_t* dst,
                       const RowSpan& span, int skip, int n) {
     const int x0 = span.x0, count = span.x1 - span.x0;
     const int64_t u = span.u, v = span.v;
-    uint8_t* dst = row + size_t(x0 + skip) * 4;
     const int64_t su = u + skip * q.du, sv = v + skip * q.dv;  // at the first drawn pixel
     const bool aligned =
         q.mayAlign && ((u - kOne / 2) & (kOne - 1)) == 0 && ((v - kOne / 2) & (kOne - 1)) == 0;
@@ -1575,13 +1573,17 @@ namespace easel::raster::EASEL_RASTER_ISA {
 
 // --- drawing
 
-// samples, when set, holds each covered pixel's texel sample at the same place (see
-// RasterOptions::samples): spans then copy their fragments from it.
-void drawQuadIn(RenderTarget& target, const QuadDraw& quad, bool fastPaths, const PixelBox& clip,
-                const RenderTarget* samples) {
-    const int width = target.width(), height = target.height();
+// The clip is the options' own, within the target; samples, when set, hold it (see
+// RasterOptions): spans then copy their fragments from them.
+void drawQuadIn(RenderTarget& target, const QuadDraw& quad, const RasterOptions& options,
+                const PixelBox& clip) {
+    const bool fastPaths = options.fastPaths;
+    const RenderTarget* samples = options.samples;
+    const PixelOrigin at = options.origin, samplesAt = options.samplesOrigin;
     const Texture* texture = quad.texture;
-    if (width <= 0 || height <= 0 || quad.size.isEmpty() || !isFinite(quad.transform)) return;
+    if (target.width() <= 0 || target.height() <= 0 || quad.size.isEmpty() ||
+        !isFinite(quad.transform))
+        return;
     if (texture && (texture->isPlaceholder() ||
                     texture->pixels().size() < size_t(texture->width()) * texture->height() * 4))
         return;
@@ -1638,27 +1640,26 @@ void drawQuadIn(RenderTarget& target, const QuadDraw& quad, bool fastPaths, cons
 
     const RowSetUp setUp{SpanLimit(toLocal->a, toLocal->c, toLocal->tx, w),
                          SpanLimit(toLocal->b, toLocal->d, toLocal->ty, h), textured.targetToTexels,
-                         width};
+                         clip.x1};
     auto drawRow = [&](int y, const RowSpan& span) __attribute__((always_inline)) {
         const int first = std::max(span.x0, clip.x0), end = std::min(span.x1, clip.x1);
         if (first >= end) return;
-        uint8_t* row = target.row(y);
+        uint8_t* dst = target.row(y - at.y) + size_t(first - at.x) * 4;
         if (texture && samples) {
-            const uint8_t* sample = samples->row(y) + size_t(first) * 4;
-            uint8_t* dst = row + size_t(first) * 4;
+            const uint8_t* sample = samples->row(y - samplesAt.y) + size_t(first - samplesAt.x) * 4;
             const ptrdiff_t nextRow = ptrdiff_t(samples->width()) * 4;
             if (white)
                 blend(dst, end - first, AlignedSource<true>{sample, 4, color, nextRow});
             else
                 blend(dst, end - first, AlignedSource<false>{sample, 4, color, nextRow});
         } else if (!texture)
-            blend(row + size_t(first) * 4, end - first, SolidSource{color});
+            blend(dst, end - first, SolidSource{color});
         else if (blend.kernel == Kernel::Erase && !textured.mayAlign)
-            textured.erase(row, span, first - span.x0, end - first);
+            textured.erase(dst, span, first - span.x0, end - first);
         else if (white)
-            drawTexturedSpan<true>(textured, blend, row, span, first - span.x0, end - first);
+            drawTexturedSpan<true>(textured, blend, dst, span, first - span.x0, end - first);
         else
-            drawTexturedSpan<false>(textured, blend, row, span, first - span.x0, end - first);
+            drawTexturedSpan<false>(textured, blend, dst, span, first - span.x0, end - first);
     };
     int y = firstRow;
 #if EASEL_RASTER_AVX2
