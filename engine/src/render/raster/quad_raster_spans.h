@@ -1640,7 +1640,7 @@ void drawQuadIn(RenderTarget& target, const QuadDraw& quad, const RasterOptions&
 
     const RowSetUp setUp{SpanLimit(toLocal->a, toLocal->c, toLocal->tx, w),
                          SpanLimit(toLocal->b, toLocal->d, toLocal->ty, h), textured.targetToTexels,
-                         clip.x1};
+                         at.x + target.width()};
     auto drawRow = [&](int y, const RowSpan& span) __attribute__((always_inline)) {
         const int first = std::max(span.x0, clip.x0), end = std::min(span.x1, clip.x1);
         if (first >= end) return;
