@@ -4,6 +4,7 @@
 #include "render/raster/layer_cache.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <utility>
@@ -83,7 +84,7 @@ bool isLayerWorthKeeping(const QuadDraw& quad, const RenderTarget& target) {
                           quad.size.height == quad.texRect.size.height && !quad.rotatedTexRect;
     if (unitCopy) return false;
     // Smaller quads cost little to sample, and a layer each would make the cache's lists long.
-    constexpr double kSmallestShare = 1.0 / 1024;
+    constexpr double kSmallestShare = 1.0 / 4096;
     const double smallest = double(target.width()) * target.height() * kSmallestShare;
     return areaOf(quad) >= smallest &&
            double(pixelBoundsOf(quad, target.width(), target.height()).area()) >= smallest;
@@ -96,9 +97,10 @@ void LayerCache::passBegins(const RenderTarget& target) {
     const uint64_t pass = ++passes_[&target];
     ++anyPass_;
     for (auto it = entries_.begin(); it != entries_.end();) {
-        const bool stale = it->owner == &target && it->lastPass + 1 < pass;
-        if (stale || it->lastAnyPass + kForgottenAfter < anyPass_) {
-            drop(*it);
+        Entry& entry = it->second;
+        const bool stale = entry.owner == &target && entry.lastPass + 1 < pass;
+        if (stale || entry.lastAnyPass + kForgottenAfter < anyPass_) {
+            drop(entry);
             it = entries_.erase(it);
         } else {
             ++it;
@@ -111,9 +113,23 @@ LayerCache::Entry* LayerCache::find(const Key& key) {
 }
 
 const LayerCache::Entry* LayerCache::find(const Key& key) const {
-    for (const Entry& e : entries_)
-        if (e.key == key) return &e;
-    return nullptr;
+    const auto it = entries_.find(key);
+    return it == entries_.end() ? nullptr : &it->second;
+}
+
+size_t LayerCache::KeyHash::operator()(const Key& key) const {
+    // Equal keys hash alike: 0 and -0 compare equal, so both hash as 0.
+    const auto bitsOf = [](float f) { return f == 0 ? 0u : std::bit_cast<uint32_t>(f); };
+    size_t hash = std::hash<const Texture*>{}(key.texture);
+    const auto mix = [&hash](uint64_t value) {
+        hash = (hash ^ value) * 0x100000001b3ull + (hash >> 29);
+    };
+    for (float f : key.rect) mix(bitsOf(f));
+    for (float f : key.size) mix(bitsOf(f));
+    for (float f : key.transform) mix(bitsOf(f));
+    mix(uint64_t(key.rotated) | uint64_t(key.flipX) << 1 | uint64_t(key.flipY) << 2);
+    mix(uint64_t(uint32_t(key.width)) << 32 | uint32_t(key.height));
+    return hash;
 }
 
 bool LayerCache::hidesBelow(const QuadDraw& quad, const RenderTarget& target,
@@ -135,8 +151,8 @@ const KeptSamples* LayerCache::samplesFor(const QuadDraw& quad, const RenderTarg
     const uint64_t pass = passes_[&target];
     Entry* entry = find(key);
     if (!entry) {
-        entries_.push_back({key, Ptr<Texture>(const_cast<Texture*>(quad.texture)),
-                            quad.texture->generation(), &target, pass, anyPass_, nullptr});
+        entries_.emplace(key, Entry{key, Ptr<Texture>(const_cast<Texture*>(quad.texture)),
+                                    quad.texture->generation(), &target, pass, anyPass_, nullptr});
         return nullptr;
     }
     // Drawings within one pass (a frame's damage boxes) say nothing about whether it moves; a

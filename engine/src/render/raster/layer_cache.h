@@ -17,7 +17,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <list>
 #include <memory>
 #include <unordered_map>
 
@@ -63,6 +62,9 @@ class LayerCache {
         int width, height;
         bool operator==(const Key&) const = default;
     };
+    struct KeyHash {
+        size_t operator()(const Key& key) const;
+    };
 
   private:
     struct Entry {
@@ -84,14 +86,14 @@ class LayerCache {
     // Samples the quad into the frame's box.
     void fill(Entry& entry, const QuadDraw& quad, const PixelBox& box, BandPool* pool);
 
-    std::list<Entry> entries_;
+    std::unordered_map<Key, Entry, KeyHash> entries_;
     std::unordered_map<const RenderTarget*, uint64_t> passes_;
     uint64_t anyPass_ = 0;  // passes into any target: drops layers of targets no longer drawn
     size_t bytes_ = 0;
 };
 
 // Whether a quad is worth keeping: textured, resampled (not a unit-scale copy), not the eraser,
-// and covering at least a thousandth of the target, within it.
+// and covering at least a four-thousandth of the target, within it.
 [[nodiscard]] bool isLayerWorthKeeping(const QuadDraw& quad, const RenderTarget& target);
 
 }  // namespace easel::raster
