@@ -69,10 +69,11 @@ class SoftwareRenderer final : public Renderer {
         }
         if (list_.empty()) return;
         // A lone quad has nothing to share the cache with: it is drawn in one piece per band.
+        // A strip is as wide as the pixels the list touches (a damage box may be narrow).
         const int stripRows =
             list_.size() == 1
                 ? rows.y1 - rows.y0
-                : std::max(kRowsPerBand, int(kStripBytes / (size_t(target.width()) * 4 + 1)));
+                : std::max(kRowsPerBand, int(kStripBytes / (size_t(rows.x1 - rows.x0) * 4 + 1)));
         const auto drawStrips = [&](const PixelBox& band) {
             for (int y = band.y0; y < band.y1; y += stripRows) {
                 const PixelBox strip{band.x0, y, band.x1, std::min(y + stripRows, band.y1)};
