@@ -150,20 +150,35 @@ std::vector<PixelBox> mergeBoxes(std::vector<PixelBox> boxes, size_t most) {
     }
     // Two boxes merge when their joint box costs no more than drawing both (a box costs about a
     // thousand pixels more, the setting up of every quad that reaches it); then, while there are
-    // too many, the pair that adds the fewest pixels. Boxes left apart may still overlap: each
-    // is redrawn whole, so a pixel redrawn twice gets the same bytes.
+    // too many, the pair that adds the fewest pixels, the first such pair in the boxes' order.
+    // Boxes left apart may still overlap: each is redrawn whole, so a pixel redrawn twice gets
+    // the same bytes. What each pair adds is kept, so a merge works out only the merged box's.
     constexpr int64_t kPixelsPerBox = 1024;
-    for (;;) {
+    const size_t n = boxes.size();
+    std::vector<int64_t> cost(n * n);
+    for (size_t i = 0; i < n; ++i)
+        for (size_t j = i + 1; j < n; ++j) cost[i * n + j] = added(boxes[i], boxes[j]);
+    std::vector<bool> merged(n, false);  // into an earlier box
+    for (size_t left = n;; --left) {
         size_t bestI = 0, bestJ = 0;
         int64_t best = INT64_MAX;
-        for (size_t i = 0; i < boxes.size(); ++i)
-            for (size_t j = i + 1; j < boxes.size(); ++j)
-                if (const int64_t cost = added(boxes[i], boxes[j]); cost < best)
-                    best = cost, bestI = i, bestJ = j;
-        if (best == INT64_MAX || (best > kPixelsPerBox && boxes.size() <= most)) return boxes;
+        for (size_t i = 0; i < n; ++i) {
+            if (merged[i]) continue;
+            for (size_t j = i + 1; j < n; ++j)
+                if (!merged[j] && cost[i * n + j] < best)
+                    best = cost[i * n + j], bestI = i, bestJ = j;
+        }
+        if (best == INT64_MAX || (best > kPixelsPerBox && left <= most)) break;
         boxes[bestI] = boxes[bestI].joined(boxes[bestJ]);
-        boxes.erase(boxes.begin() + ptrdiff_t(bestJ));
+        merged[bestJ] = true;
+        for (size_t k = 0; k < n; ++k)
+            if (!merged[k] && k != bestI)
+                cost[std::min(k, bestI) * n + std::max(k, bestI)] = added(boxes[k], boxes[bestI]);
     }
+    std::vector<PixelBox> kept;
+    for (size_t i = 0; i < n; ++i)
+        if (!merged[i]) kept.push_back(boxes[i]);
+    return kept;
 }
 
 }  // namespace easel

@@ -221,5 +221,38 @@ TEST(DamageTracking, BoxesMergeWhereItCostsLeast) {
     for (const auto& c : cases) EXPECT_EQ(mergeBoxes(c.boxes, c.most), c.merged) << c.what;
 }
 
+// Merging the boxes step by step, every pair's cost worked out afresh at each step: the boxes
+// mergeBoxes must give, ties taken by the first pair in the boxes' order.
+std::vector<PixelBox> mergedAfresh(std::vector<PixelBox> boxes, size_t most) {
+    const auto added = [](const PixelBox& a, const PixelBox& b) {
+        return a.joined(b).area() - a.area() - b.area();
+    };
+    for (;;) {
+        size_t bestI = 0, bestJ = 0;
+        int64_t best = INT64_MAX;
+        for (size_t i = 0; i < boxes.size(); ++i)
+            for (size_t j = i + 1; j < boxes.size(); ++j)
+                if (added(boxes[i], boxes[j]) < best)
+                    best = added(boxes[i], boxes[j]), bestI = i, bestJ = j;
+        if (best == INT64_MAX || (best > 1024 && boxes.size() <= most)) return boxes;
+        boxes[bestI] = boxes[bestI].joined(boxes[bestJ]);
+        boxes.erase(boxes.begin() + ptrdiff_t(bestJ));
+    }
+}
+
+TEST(DamageTracking, BoxesMergeAsIfEveryStepStartedAfresh) {
+    std::mt19937 random(17);
+    for (int round = 0; round < 200; ++round) {
+        // Up to eight times the most allowed (beyond it all merge into one box at once).
+        const size_t most = 1 + random() % 8;
+        std::vector<PixelBox> boxes(1 + random() % (8 * most));
+        for (PixelBox& b : boxes) {
+            const int x = int(random() % 1000), y = int(random() % 1800);
+            b = {x, y, x + 1 + int(random() % 120), y + 1 + int(random() % 120)};
+        }
+        ASSERT_EQ(mergeBoxes(boxes, most), mergedAfresh(boxes, most)) << "round " << round;
+    }
+}
+
 }  // namespace
 }  // namespace easel
