@@ -83,7 +83,7 @@ bool isLayerWorthKeeping(const QuadDraw& quad, const RenderTarget& target) {
                           quad.size.width == quad.texRect.size.width &&
                           quad.size.height == quad.texRect.size.height && !quad.rotatedTexRect;
     if (unitCopy) return false;
-    // Smaller quads cost little to sample, and a layer each would make the cache's lists long.
+    // Smaller quads cost little to sample, less than keeping a layer each pass after pass.
     constexpr double kSmallestShare = 1.0 / 4096;
     const double smallest = double(target.width()) * target.height() * kSmallestShare;
     return areaOf(quad) >= smallest &&

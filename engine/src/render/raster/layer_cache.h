@@ -1,8 +1,8 @@
-// Device-resolution layers: for a large quad drawn the same way frame after frame (a background,
-// the picture's own images, a frame, a canvas shown scaled), the texel samples its transform
-// takes at every covered pixel are computed once and kept at the target's resolution, so later
-// frames copy them as an aligned layer instead of resampling. The kept samples give exactly the
-// bytes sampling gives.
+// Device-resolution layers: for a quad drawn the same way frame after frame (a background, the
+// picture's own images, a frame, a button, a canvas shown scaled), the texel samples its
+// transform takes at every covered pixel are computed once and kept at the target's resolution,
+// in a buffer the size of the quad's box, so later frames copy them as an aligned layer instead
+// of resampling. The kept samples give exactly the bytes sampling gives.
 //
 // A quad is kept from its drawing in the second pass running with the same texture, rectangle,
 // flips, size, transform and target size on, so moving layers are never kept; drawings within
@@ -62,11 +62,11 @@ class LayerCache {
         int width, height;
         bool operator==(const Key&) const = default;
     };
+
+  private:
     struct KeyHash {
         size_t operator()(const Key& key) const;
     };
-
-  private:
     struct Entry {
         Key key;
         // Holds the texture while the entry lives, so that its address cannot come back as

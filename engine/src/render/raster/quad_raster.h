@@ -45,9 +45,9 @@ struct DAffine {
 [[nodiscard]] PixelBox pixelsReading(const QuadDraw& quad, const PixelBox& texels, int width,
                                      int height);
 
-// The pixels a quad may change in a width × height target: its pixel bounds, narrowed, for a
-// textured quad whose transparent fragments leave the target as it was, to those that may read
-// its image's shown texels.
+// The pixels a quad may change in a width × height target: its pixel bounds, or, where its blend
+// leaves the target as it was under a transparent fragment, none for a transparent colour and,
+// for a textured quad, those that may read its image's shown texels.
 [[nodiscard]] PixelBox pixelsChangedBy(const QuadDraw& quad, int width, int height);
 
 // The instruction sets the kernels are built for. Sse2 is the portable build (every x86-64 CPU;
