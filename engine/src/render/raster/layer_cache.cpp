@@ -203,8 +203,12 @@ void LayerCache::fill(Entry& entry, const QuadDraw& quad, const PixelBox& box, B
     RenderTarget& samples = entry.samples->pixels;
     const QuadDraw plain = plainOf(quad);
     const PixelOrigin origin = originOf(*entry.samples);
-    if (!pool) return drawQuad(samples, plain, {.origin = origin});
-    pool->runRows(pool->threads(), box, [&](const PixelBox& band) {
+    // Waking a thread pays only for a band of many pixels: a star's samples are taken at once.
+    constexpr int64_t kPixelsPerBand = 65536;
+    const int bands =
+        pool ? int(std::clamp<int64_t>(box.area() / kPixelsPerBand, 1, pool->threads())) : 1;
+    if (bands == 1) return drawQuad(samples, plain, {.origin = origin});
+    pool->runRows(bands, box, [&](const PixelBox& band) {
         drawQuad(samples, plain, {.clip = band, .origin = origin});
     });
 }
