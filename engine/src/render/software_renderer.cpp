@@ -19,9 +19,6 @@ namespace {
 // A band pays for waking a thread when it holds at least this many pixels of the quad.
 constexpr double kPixelsPerBand = 16384;
 constexpr int kRowsPerBand = 16;
-// And when its box holds at least this many pixels: each band sets up every quad that reaches
-// it again, so a small damage box's bands cost more than they share out.
-constexpr int64_t kBoxPixelsPerBand = 65536;
 // A list is drawn in strips of about this many bytes of target rows, which stay in the core's
 // cache while every quad of the list draws its part of them.
 constexpr size_t kStripBytes = size_t(96) << 10;
@@ -138,9 +135,8 @@ class SoftwareRenderer final : public Renderer {
     // How many threads' bands the rows of covered pixels are worth.
     int bandsFor(double covered, const PixelBox& rows) const {
         if (!pool_ || rows.isEmpty()) return 1;
-        const int worth =
-            std::min({int(covered / kPixelsPerBand), (rows.y1 - rows.y0) / kRowsPerBand,
-                      int(rows.area() / kBoxPixelsPerBand)});
+        const int worth = std::min({int(covered / kPixelsPerBand),
+                                    (rows.y1 - rows.y0) / kRowsPerBand, pool_->bandsFor(rows)});
         return std::clamp(worth, 1, pool_->threads());
     }
 

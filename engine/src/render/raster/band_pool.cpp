@@ -59,6 +59,11 @@ void BandPool::run(int count, const std::function<void(int)>& band) {
     job_ = nullptr;
 }
 
+int BandPool::bandsFor(const PixelBox& box) const {
+    constexpr int64_t kPixelsPerBand = 65536;
+    return int(std::clamp<int64_t>(box.area() / kPixelsPerBand, 1, threads()));
+}
+
 void BandPool::runRows(int bands, const PixelBox& box,
                        const std::function<void(const PixelBox&)>& band) {
     const int64_t height = box.y1 - box.y0;

@@ -26,6 +26,10 @@ class BandPool {
 
     [[nodiscard]] int threads() const { return int(workers_.size()) + 1; }
 
+    // How many bands a box's pixels are worth, from 1 to threads(): a band pays for waking a
+    // thread (and for setting up again whatever it draws) only over many pixels.
+    [[nodiscard]] int bandsFor(const PixelBox& box) const;
+
     // Calls band(i) for every i in 0 … count − 1, spread over the caller and the workers, and
     // returns when all calls have returned. Bands must touch disjoint pixels.
     void run(int count, const std::function<void(int)>& band);

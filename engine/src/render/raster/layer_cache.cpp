@@ -151,7 +151,7 @@ const KeptSamples* LayerCache::samplesFor(const QuadDraw& quad, const RenderTarg
     const uint64_t pass = passes_[&target];
     Entry* entry = find(key);
     if (!entry) {
-        entries_.emplace(key, Entry{key, Ptr<Texture>(const_cast<Texture*>(quad.texture)),
+        entries_.emplace(key, Entry{Ptr<Texture>(const_cast<Texture*>(quad.texture)),
                                     quad.texture->generation(), &target, pass, anyPass_, nullptr});
         return nullptr;
     }
@@ -161,7 +161,7 @@ const KeptSamples* LayerCache::samplesFor(const QuadDraw& quad, const RenderTarg
     entry->owner = &target;
     entry->lastPass = pass;
     entry->lastAnyPass = anyPass_;
-    if (!follow(*entry, quad)) return nullptr;
+    if (!follow(*entry, quad, target)) return nullptr;
     if (!entry->samples) {
         if (!seenInEarlierPass) return nullptr;
         const PixelBox box = pixelBoundsOf(quad, target.width(), target.height());
@@ -173,7 +173,7 @@ const KeptSamples* LayerCache::samplesFor(const QuadDraw& quad, const RenderTarg
     return entry->samples.get();
 }
 
-bool LayerCache::follow(Entry& entry, const QuadDraw& quad) {
+bool LayerCache::follow(Entry& entry, const QuadDraw& quad, const RenderTarget& target) {
     const uint64_t now = quad.texture->generation();
     if (entry.generation == now) return true;
     const std::optional<PixelBox> changed = quad.texture->changedSince(entry.generation);
@@ -184,8 +184,8 @@ bool LayerCache::follow(Entry& entry, const QuadDraw& quad) {
     }
     if (entry.samples) {
         KeptSamples& samples = *entry.samples;
-        const PixelBox box = pixelsReading(quad, *changed, entry.key.width, entry.key.height)
-                                 .intersected(samples.box);
+        const PixelBox box =
+            pixelsReading(quad, *changed, target.width(), target.height()).intersected(samples.box);
         clearBox(samples.pixels, withinSamples(samples, box));
         drawQuad(samples.pixels, plainOf(quad), {.clip = box, .origin = originOf(samples)});
     }
@@ -203,10 +203,8 @@ void LayerCache::fill(Entry& entry, const QuadDraw& quad, const PixelBox& box, B
     RenderTarget& samples = entry.samples->pixels;
     const QuadDraw plain = plainOf(quad);
     const PixelOrigin origin = originOf(*entry.samples);
-    // Waking a thread pays only for a band of many pixels: a star's samples are taken at once.
-    constexpr int64_t kPixelsPerBand = 65536;
-    const int bands =
-        pool ? int(std::clamp<int64_t>(box.area() / kPixelsPerBand, 1, pool->threads())) : 1;
+    // A star's samples are taken at once, a background's on every thread.
+    const int bands = pool ? pool->bandsFor(box) : 1;
     if (bands == 1) return drawQuad(samples, plain, {.origin = origin});
     pool->runRows(bands, box, [&](const PixelBox& band) {
         drawQuad(samples, plain, {.clip = band, .origin = origin});

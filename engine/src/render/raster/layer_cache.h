@@ -68,7 +68,6 @@ class LayerCache {
         size_t operator()(const Key& key) const;
     };
     struct Entry {
-        Key key;
         // Holds the texture while the entry lives, so that its address cannot come back as
         // another image.
         Ptr<Texture> hold;
@@ -81,7 +80,7 @@ class LayerCache {
     [[nodiscard]] Entry* find(const Key& key);
     [[nodiscard]] const Entry* find(const Key& key) const;
     // Brings the entry to the image's generation: true when its samples (if any) now show it.
-    bool follow(Entry& entry, const QuadDraw& quad);
+    bool follow(Entry& entry, const QuadDraw& quad, const RenderTarget& target);
     void drop(Entry& entry);
     // Samples the quad into the frame's box.
     void fill(Entry& entry, const QuadDraw& quad, const PixelBox& box, BandPool* pool);

@@ -204,6 +204,11 @@ inline bool coordinatesFitLanes(int64_t c, int64_t dc, int n, int lanes) {
     return _mm256_srai_epi32(_mm256_sub_epi32(at, _mm256_set1_epi32(kOne / 2 - 128)), 8);
 }
 
+// Per pixel, the 16-bit pair (256 − f, f) of its weight f, for a multiply-add of two neighbours.
+[[gnu::always_inline]] inline __m256i pairWeights8(__m256i f) {
+    return _mm256_or_si256(_mm256_sub_epi32(_mm256_set1_epi32(256), f), _mm256_slli_epi32(f, 16));
+}
+
 // Lanes 0 … count − 1 set: the mask of a span's last block of eight.
 [[gnu::always_inline]] inline __m256i firstLanes8(int count) {
     return _mm256_cmpgt_epi32(_mm256_set1_epi32(count), _mm256_set_epi32(7, 6, 5, 4, 3, 2, 1, 0));
@@ -264,8 +269,7 @@ struct GatherSource : BilinearSource<kWhite> {
         if (wide::allZero(any)) return wide::zero();
         // Per pixel, fy in all its 16-bit lanes and (256 − fx, fx) in each 32-bit one.
         const __m256i fy2 = _mm256_or_si256(y.weight, _mm256_slli_epi32(y.weight, 16));
-        const __m256i fx2 = _mm256_or_si256(_mm256_sub_epi32(_mm256_set1_epi32(256), x.weight),
-                                            _mm256_slli_epi32(x.weight, 16));
+        const __m256i fx2 = pairWeights8(x.weight);
         const __m256i z = wide::zero(), full = _mm256_set1_epi16(256),
                       half = _mm256_set1_epi16(128);
         // Registers hold pixels (0 | 2), (1 | 3), (4 | 6), (5 | 7), one per 128-bit half.
@@ -910,10 +914,6 @@ struct QuadAlphaSource {
         return colorAlpha == 255 ? a : wide::mul255(a, _mm256_set1_epi32(int(colorAlpha)));
     }
 
-    [[gnu::always_inline]] static __m256i pairWeights8(__m256i f) {
-        return _mm256_or_si256(_mm256_sub_epi32(_mm256_set1_epi32(256), f),
-                               _mm256_slli_epi32(f, 16));
-    }
     [[gnu::always_inline]] static __m256i rounded8(__m256i sum) {
         return _mm256_srli_epi32(_mm256_add_epi32(sum, _mm256_set1_epi32(128)), 8);
     }
@@ -1462,14 +1462,12 @@ struct RowSetUp {
 
 // Alpha quads pay when the quad covers at least about a quarter as many pixels as they take
 // texels.
-bool usesAlphaQuads(const TexelImage& image, const DAffine& toTarget, Size size) {
+bool usesAlphaQuads(const TexelImage& image, const QuadDraw& quad) {
 #if !EASEL_RASTER_SSE2
     return false;  // only the four- and eight-pixel erasers read them
 #endif
     constexpr int kLargest = 1 << 13;
-    const double texels = double(image.width) * image.height;
-    const double covered =
-        std::abs(toTarget.a * toTarget.d - toTarget.b * toTarget.c) * size.width * size.height;
+    const double texels = double(image.width) * image.height, covered = areaOf(quad);
     return image.width > 0 && image.height > 0 && image.width < kLargest &&
            image.height < kLargest && texels <= 4 * covered;
 }
@@ -1626,7 +1624,7 @@ void drawQuadIn(RenderTarget& target, const QuadDraw& quad, const RasterOptions&
     thread_local AlphaQuads alphaQuads;  // kept for its storage
     if (!fastPaths) samples = nullptr;
     if (texture && !samples && blend.kernel == Kernel::Erase &&
-        usesAlphaQuads(textured.image, toTarget, quad.size)) {
+        usesAlphaQuads(textured.image, quad)) {
         alphaQuads.prepare(textured.image);
         textured.alphaQuads = &alphaQuads;
     }
@@ -1634,8 +1632,7 @@ void drawQuadIn(RenderTarget& target, const QuadDraw& quad, const RasterOptions&
     // from the eraser's words so that the two brushes of a stroke do not rebuild each other's.
     thread_local AlphaQuads whiteQuads;
     if (texture && !samples && fastPaths && blend.kernel != Kernel::Erase && textured.dv != 0 &&
-        usesAlphaQuads(textured.image, toTarget, quad.size) &&
-        whiteQuads.prepareIfWhite(textured.image))
+        usesAlphaQuads(textured.image, quad) && whiteQuads.prepareIfWhite(textured.image))
         textured.whiteQuads = &whiteQuads;
 
     const RowSetUp setUp{SpanLimit(toLocal->a, toLocal->c, toLocal->tx, w),
