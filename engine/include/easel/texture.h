@@ -44,17 +44,17 @@ class Texture : public Ref {
         changes_.clear();  // where it changed is not known
         return pixels_;
     }
-    // Copies the stored rows the box spans from a same-size source, as one change of the image
-    // whose place is known (the box, in stored texels).
-    void updateRows(const std::vector<uint8_t>& source, const PixelBox& box);
+    // Copies the box's stored texels from a same-size source, as one change of the image whose
+    // place is known (the box, in stored texels).
+    void updateBox(const std::vector<uint8_t>& source, const PixelBox& box);
     // The stored texels that changed after the given generation, when every change since was
-    // made by updateRows and is still remembered (the last few are); empty when none changed.
+    // made by updateBox and is still remembered (the last few are); empty when none changed.
     [[nodiscard]] std::optional<PixelBox> changedSince(uint64_t generation) const;
     // Moves on each mutablePixels(), so caches of what the texture looked like know it changed.
     [[nodiscard]] uint64_t generation() const { return generation_; }
     // The stored texels' box outside which every texel is transparent black (all four bytes
     // zero), so that a quad samples nothing else at the pixels that cannot read the box. Worked
-    // out on the first call after a change of unknown place; an updateRows change widens it by
+    // out on the first call after a change of unknown place; an updateBox change widens it by
     // the change's box.
     [[nodiscard]] PixelBox shownTexels() const;
     // Name it was loaded under, for logs.
@@ -66,7 +66,7 @@ class Texture : public Ref {
     int width_ = 0, height_ = 0;
     bool flipped_ = false;
     uint64_t generation_ = 0;
-    // The boxes of the latest updateRows changes, oldest first; the last is generation_'s.
+    // The boxes of the latest updateBox changes, oldest first; the last is generation_'s.
     std::vector<PixelBox> changes_;
     std::vector<uint8_t> pixels_;
     mutable PixelBox shown_;

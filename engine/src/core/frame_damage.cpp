@@ -2,9 +2,9 @@
 #include "core/frame_damage.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
-#include <unordered_map>
 
 #include "easel/texture.h"
 #include "render/raster/quad_raster.h"
@@ -22,6 +22,11 @@ bool sameQuad(const ScreenRecorder::Quad& a, const ScreenRecorder::Quad& b) {
            p.blend == q.blend;
 }
 
+// A float's bits, with both zeros alike since they compare equal.
+uint32_t bitsOf(float f) {
+    return f == 0 ? 0 : std::bit_cast<uint32_t>(f);
+}
+
 // A hash over the fields sameQuad compares, to find candidates quickly.
 size_t hashOf(const ScreenRecorder::Quad& a) {
     const QuadDraw& q = a.quad;
@@ -29,7 +34,7 @@ size_t hashOf(const ScreenRecorder::Quad& a) {
     const float fields[] = {q.transform.a,      q.transform.b,     q.transform.c, q.transform.d,
                             q.transform.tx,     q.transform.ty,    q.size.width,  q.size.height,
                             q.texRect.origin.x, q.texRect.origin.y};
-    for (float f : fields) h = h * 1099511628211ull ^ std::hash<float>()(f);
+    for (float f : fields) h = (h ^ bitsOf(f)) * 1099511628211ull;
     return h ^ (size_t(q.color.r) << 1) ^ (size_t(q.color.a) << 9);
 }
 
@@ -98,8 +103,10 @@ std::vector<PixelBox> FrameDamage::compare(const std::vector<ScreenRecorder::Qua
     } else {
         // Match in order: each quad of this frame takes the first equal quad of the last frame
         // after the previous match. Matches never cross, so an unmatched quad is what changed.
-        std::unordered_multimap<size_t, size_t> lastByHash;
-        for (size_t i = 0; i < last_.size(); ++i) lastByHash.emplace(lastHashes_[i], i);
+        // The last frame's quads sorted by hash, each hash's in the frame's order.
+        std::vector<std::pair<size_t, size_t>> lastByHash(last_.size());
+        for (size_t i = 0; i < last_.size(); ++i) lastByHash[i] = {lastHashes_[i], i};
+        std::sort(lastByHash.begin(), lastByHash.end());
         std::vector<bool> lastMatched(last_.size(), false);
         size_t next = 0;  // the first quad of the last frame still free to match
         for (size_t k = 0; k < frame.size(); ++k) {
@@ -108,15 +115,19 @@ std::vector<PixelBox> FrameDamage::compare(const std::vector<ScreenRecorder::Qua
             // matches too when the image knows where it changed, and damages only that place.
             size_t best = last_.size();
             PixelBox changed;
-            auto [from, to] = lastByHash.equal_range(hashes[k]);
-            for (auto it = from; it != to; ++it) {
+            for (auto it = std::lower_bound(lastByHash.begin(), lastByHash.end(),
+                                            std::pair{hashes[k], next});
+                 it != lastByHash.end() && it->first == hashes[k]; ++it) {
                 const size_t i = it->second;
-                if (i < next || i >= best || !sameQuad(last_[i], q)) continue;
+                if (!sameQuad(last_[i], q)) continue;
                 if (last_[i].generation == q.generation) {
-                    best = i, changed = {};
-                } else if (auto texels = q.quad.texture->changedSince(last_[i].generation)) {
-                    best = i,
+                    best = i;
+                    break;
+                }
+                if (auto texels = q.quad.texture->changedSince(last_[i].generation)) {
+                    best = i;
                     changed = raster::pixelsReading(q.quad, *texels, screen.x1, screen.y1);
+                    break;
                 }
             }
             if (best == last_.size()) {
@@ -142,7 +153,8 @@ std::vector<PixelBox> mergeBoxes(std::vector<PixelBox> boxes, size_t most) {
     const auto added = [](const PixelBox& a, const PixelBox& b) {
         return a.joined(b).area() - a.area() - b.area();
     };
-    // Merging is cubic in the boxes; a frame where that much changed is one box anyway.
+    // Merging takes time growing with the square of the boxes or faster; a frame where that much
+    // changed is one box anyway.
     if (boxes.size() > 8 * most) {
         PixelBox all = boxes.front();
         for (const PixelBox& b : boxes) all = all.joined(b);
@@ -152,28 +164,48 @@ std::vector<PixelBox> mergeBoxes(std::vector<PixelBox> boxes, size_t most) {
     // thousand pixels more, the setting up of every quad that reaches it); then, while there are
     // too many, the pair that adds the fewest pixels, the first such pair in the boxes' order.
     // Boxes left apart may still overlap: each is redrawn whole, so a pixel redrawn twice gets
-    // the same bytes. What each pair adds is kept, so a merge works out only the merged box's.
+    // the same bytes. Each box keeps its cheapest pair with a later box, so that finding the
+    // pair to merge looks at one pair per box, and a merge works out again only the rows it
+    // touched.
     constexpr int64_t kPixelsPerBox = 1024;
     const size_t n = boxes.size();
-    std::vector<int64_t> cost(n * n);
-    for (size_t i = 0; i < n; ++i)
-        for (size_t j = i + 1; j < n; ++j) cost[i * n + j] = added(boxes[i], boxes[j]);
     std::vector<bool> merged(n, false);  // into an earlier box
-    for (size_t left = n;; --left) {
-        size_t bestI = 0, bestJ = 0;
-        int64_t best = INT64_MAX;
-        for (size_t i = 0; i < n; ++i) {
-            if (merged[i]) continue;
-            for (size_t j = i + 1; j < n; ++j)
-                if (!merged[j] && cost[i * n + j] < best)
-                    best = cost[i * n + j], bestI = i, bestJ = j;
+    struct Cheapest {
+        int64_t cost = INT64_MAX;
+        size_t with = 0;
+    };
+    std::vector<Cheapest> cheapest(n);  // of each box's pairs with the later boxes not merged
+    const auto findCheapest = [&](size_t i) {
+        cheapest[i] = {};
+        for (size_t j = i + 1; j < n; ++j) {
+            if (merged[j]) continue;
+            const int64_t cost = added(boxes[i], boxes[j]);
+            if (cost < cheapest[i].cost) cheapest[i] = {cost, j};
         }
+    };
+    for (size_t i = 0; i < n; ++i) findCheapest(i);
+    for (size_t left = n;; --left) {
+        size_t bestI = 0;
+        for (size_t i = 1; i < n; ++i)
+            if (!merged[i] && cheapest[i].cost < cheapest[bestI].cost) bestI = i;
+        const int64_t best = cheapest[bestI].cost;
         if (best == INT64_MAX || (best > kPixelsPerBox && left <= most)) break;
+        const size_t bestJ = cheapest[bestI].with;
         boxes[bestI] = boxes[bestI].joined(boxes[bestJ]);
         merged[bestJ] = true;
-        for (size_t k = 0; k < n; ++k)
-            if (!merged[k] && k != bestI)
-                cost[std::min(k, bestI) * n + std::max(k, bestI)] = added(boxes[k], boxes[bestI]);
+        findCheapest(bestI);
+        for (size_t k = 0; k < n; ++k) {
+            if (merged[k] || k == bestI) continue;
+            if (cheapest[k].with == bestJ || (k < bestI && cheapest[k].with == bestI)) {
+                findCheapest(k);  // its cheapest pair is gone or dearer
+            } else if (k < bestI) {
+                // The grown box may now be its cheapest pair; on a tie the earlier box wins.
+                const int64_t cost = added(boxes[k], boxes[bestI]);
+                if (cost < cheapest[k].cost ||
+                    (cost == cheapest[k].cost && bestI < cheapest[k].with))
+                    cheapest[k] = {cost, bestI};
+            }
+        }
     }
     std::vector<PixelBox> kept;
     for (size_t i = 0; i < n; ++i)

@@ -183,7 +183,7 @@ void RenderTexture::refreshImage() {
     if (imageVersion_ != version_) {
         // Only the rows drawn into since the last copy; the image remembers where it changed,
         // so a frame redraws only that part of what shows it.
-        image_->updateRows(std::as_const(target_).pixels(), target_.takeChanged());
+        image_->updateBox(std::as_const(target_).pixels(), target_.takeChanged());
         imageVersion_ = version_;
     }
 }

@@ -16,20 +16,22 @@ namespace {
 constexpr size_t kRememberedChanges = 16;
 }
 
-void Texture::updateRows(const std::vector<uint8_t>& source, const PixelBox& box) {
-    const PixelBox rows = box.intersected({0, 0, width_, height_});
-    const size_t rowBytes = size_t(width_) * 4;
-    if (!rows.isEmpty() && source.size() == pixels_.size())
-        std::memcpy(pixels_.data() + size_t(rows.y0) * rowBytes,
-                    source.data() + size_t(rows.y0) * rowBytes,
-                    size_t(rows.y1 - rows.y0) * rowBytes);
+void Texture::updateBox(const std::vector<uint8_t>& source, const PixelBox& box) {
+    const PixelBox inside = box.intersected({0, 0, width_, height_});
+    if (!inside.isEmpty() && source.size() == pixels_.size()) {
+        const size_t rowBytes = size_t(width_) * 4, boxBytes = size_t(inside.x1 - inside.x0) * 4;
+        for (int y = inside.y0; y < inside.y1; ++y) {
+            const size_t at = size_t(y) * rowBytes + size_t(inside.x0) * 4;
+            std::memcpy(pixels_.data() + at, source.data() + at, boxBytes);
+        }
+    }
     if (shownAt_ == generation_) {
-        shown_ = shown_.joined(rows);
+        shown_ = shown_.joined(inside);
         shownAt_ = generation_ + 1;
     }
     ++generation_;
     if (changes_.size() == kRememberedChanges) changes_.erase(changes_.begin());
-    changes_.push_back(rows.isEmpty() ? PixelBox{} : rows);
+    changes_.push_back(inside.isEmpty() ? PixelBox{} : inside);
 }
 
 std::optional<PixelBox> Texture::changedSince(uint64_t generation) const {

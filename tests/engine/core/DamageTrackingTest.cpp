@@ -5,6 +5,7 @@
 // tracked screen must hold the bytes a full redraw gives.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <random>
 
 #include "core/frame_damage.h"
@@ -240,18 +241,25 @@ std::vector<PixelBox> mergedAfresh(std::vector<PixelBox> boxes, size_t most) {
     }
 }
 
+// Boxes scattered at random, and boxes on a coarse grid, where many pairs cost the same.
 TEST(DamageTracking, BoxesMergeAsIfEveryStepStartedAfresh) {
     std::mt19937 random(17);
-    for (int round = 0; round < 200; ++round) {
-        // Up to eight times the most allowed (beyond it all merge into one box at once).
-        const size_t most = 1 + random() % 8;
-        std::vector<PixelBox> boxes(1 + random() % (8 * most));
-        for (PixelBox& b : boxes) {
-            const int x = int(random() % 1000), y = int(random() % 1800);
-            b = {x, y, x + 1 + int(random() % 120), y + 1 + int(random() % 120)};
+    const auto scattered = [&](PixelBox& b) {
+        const int x = int(random() % 1000), y = int(random() % 1800);
+        b = {x, y, x + 1 + int(random() % 120), y + 1 + int(random() % 120)};
+    };
+    const auto onGrid = [&](PixelBox& b) {
+        const int x = 20 * int(random() % 12), y = 20 * int(random() % 12);
+        b = {x, y, x + 20 * (1 + int(random() % 2)), y + 20 * (1 + int(random() % 2))};
+    };
+    for (const auto& place : {std::function<void(PixelBox&)>(scattered), {onGrid}})
+        for (int round = 0; round < 200; ++round) {
+            // Up to eight times the most allowed (beyond it all merge into one box at once).
+            const size_t most = 1 + random() % 8;
+            std::vector<PixelBox> boxes(1 + random() % (8 * most));
+            for (PixelBox& b : boxes) place(b);
+            ASSERT_EQ(mergeBoxes(boxes, most), mergedAfresh(boxes, most)) << "round " << round;
         }
-        ASSERT_EQ(mergeBoxes(boxes, most), mergedAfresh(boxes, most)) << "round " << round;
-    }
 }
 
 }  // namespace

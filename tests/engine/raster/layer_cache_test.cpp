@@ -137,7 +137,7 @@ struct Canvas {
                 uint8_t* p = &drawn[(size_t(y) * kWidth + x) * 4];
                 p[0] = uint8_t(random() % (a + 1)), p[1] = 0, p[2] = a / 2, p[3] = a;
             }
-        image->updateRows(drawn, box);
+        image->updateBox(drawn, box);
     }
 };
 

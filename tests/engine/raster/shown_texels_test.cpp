@@ -7,6 +7,7 @@
 #include <random>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "raster_fixtures.h"
 #include "render/raster/quad_raster.h"
@@ -30,6 +31,26 @@ Ptr<Texture> makeBlob(const PixelBox& blob, int lightX, int lightY) {
     });
 }
 
+// A known change copies only its box's texels, and the image remembers where it changed until
+// a change of unknown place.
+TEST(TextureChanges, CopyTheirBoxAndAreRemembered) {
+    Ptr<Texture> texture = makeTexture(8, 6, [](int, int) { return Color4B{}; });
+    const uint64_t before = texture->generation();
+    const std::vector<uint8_t> source(texture->pixels().size(), 7);
+    texture->updateBox(source, {2, 1, 5, 3});
+    texture->updateBox(source, {6, 4, 9, 5});  // reaches past the right edge
+    for (int y = 0; y < 6; ++y)
+        for (int x = 0; x < 8; ++x) {
+            const bool inBox = (x >= 2 && x < 5 && y >= 1 && y < 3) || (x >= 6 && y == 4);
+            EXPECT_EQ(texture->pixels()[(size_t(y) * 8 + x) * 4], inBox ? 7 : 0) << x << ", " << y;
+        }
+    EXPECT_EQ(texture->changedSince(before), (PixelBox{2, 1, 8, 5}));
+    EXPECT_EQ(texture->changedSince(before + 1), (PixelBox{6, 4, 8, 5}));
+    EXPECT_EQ(texture->changedSince(texture->generation()), PixelBox{});
+    (void)texture->mutablePixels();
+    EXPECT_FALSE(texture->changedSince(before + 1)) << "a change of unknown place";
+}
+
 TEST(ShownTexels, BoundWhatIsNotTransparentBlackAndFollowChanges) {
     EXPECT_TRUE(makeTexture(9, 7, [](int, int) { return Color4B{}; })->shownTexels().isEmpty());
     EXPECT_EQ(makeBlob({30, 30, 30, 30}, 5, 3)->shownTexels(), (PixelBox{5, 3, 6, 4}))
@@ -41,7 +62,7 @@ TEST(ShownTexels, BoundWhatIsNotTransparentBlackAndFollowChanges) {
     ASSERT_EQ(texture->shownTexels(), (PixelBox{10, 10, 14, 12}));
     std::vector<uint8_t> source = texture->pixels();
     source[(size_t(25) * 40 + 31) * 4 + 3] = 255;
-    texture->updateRows(source, {31, 25, 32, 26});
+    texture->updateBox(source, {31, 25, 32, 26});
     EXPECT_EQ(texture->shownTexels(), (PixelBox{10, 10, 32, 26})) << "widened by a known change";
     for (uint8_t& byte : texture->mutablePixels()) byte = 0;
     texture->mutablePixels()[(size_t(2) * 40 + 7) * 4] = 1;
