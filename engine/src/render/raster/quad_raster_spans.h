@@ -366,6 +366,9 @@ struct ColumnTable {
     // takes its pairs from two loads by permutes; down is padded so the loads stay inside it.
     bool windowed = false;
     static constexpr int kWindow = 16;
+    // Entries past the last pixel of pairs and weights, copies of its pair, so that a last block
+    // of fewer than eight pixels reads inside the table (its lanes past the end are not drawn).
+    static constexpr int kPadding = 7;
     int imageWidth = 0;
 
     // Whether the table holds the pairs of a span of n pixels from x sampling from u by du in an
@@ -376,8 +379,8 @@ struct ColumnTable {
 
     void build(int x, int64_t u, int64_t du, int n, int width) {
         x0 = x, u0 = u, du0 = du, count = n, imageWidth = width;
-        pairs.resize(size_t(n));
-        weights.resize(size_t(n));
+        pairs.resize(size_t(n) + kPadding);
+        weights.resize(size_t(n) + kPadding);
         down.assign(size_t(width) + 2 + kWindow, 0);
         firstColumn = width - 1, lastColumn = 0;
         for (int k = 0; k < n; ++k, u += du) {
@@ -388,17 +391,19 @@ struct ColumnTable {
             firstColumn = std::min(firstColumn, left);
             lastColumn = std::max(lastColumn, right);
         }
+        std::fill(pairs.begin() + n, pairs.end(), n > 0 ? pairs[size_t(n) - 1] : 0);
+        std::fill(weights.begin() + n, weights.end(), 256);
         uint32_t spread = 0;
-        for (int k = 0; k + 7 < n; ++k)
+        for (int k = 0; k < n; ++k)
             spread = std::max(spread,
                               std::max(pairs[k + 7], pairs[k]) - std::min(pairs[k + 7], pairs[k]));
         windowed = spread + 1 < kWindow;
     }
 
     // down[c + 1] = lerpPixel(row0[c], row1[c], fy) for the columns the span reads. The two
-    // texel rows the next target row reads, next0 and next1, are fetched meanwhile: a minified
-    // quad moves to rows it has not read yet from one target row to the next, and its loads
-    // would otherwise wait on them.
+    // texel rows the next target row reads, next0 and next1 (null for none), are fetched
+    // meanwhile: a minified quad moves to rows it has not read yet from one target row to the
+    // next, and its loads would otherwise wait on them.
     void interpolateDown(const uint8_t* row0, const uint8_t* row1, uint32_t fy,
                          [[maybe_unused]] const uint8_t* next0,
                          [[maybe_unused]] const uint8_t* next1) {
@@ -415,8 +420,10 @@ struct ColumnTable {
             };
             // One cache line a step, of the two rows in turn.
             for (int step = 0; c + 8 <= lastColumn + 1; c += 8, ++step) {
-                const uint8_t* ahead = step & 1 ? next1 + (c - 8) * 4 : next0 + c * 4;
-                _mm_prefetch(reinterpret_cast<const char*>(ahead), _MM_HINT_T0);
+                if (next0) {
+                    const uint8_t* ahead = step & 1 ? next1 + (c - 8) * 4 : next0 + c * 4;
+                    _mm_prefetch(reinterpret_cast<const char*>(ahead), _MM_HINT_T0);
+                }
                 const __m256i p =
                     _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row0 + c * 4));
                 const __m256i q =
@@ -450,10 +457,11 @@ struct ColumnTable {
     }
 };
 
-// The column tables of the last few scaled quads a thread drew: a quad drawn strip by strip (a
-// list of quads, see Renderer::drawQuads) finds its table again in every strip.
+// The column tables of the last scaled quads a thread drew: a quad drawn strip by strip (a list
+// of quads, see Renderer::drawQuads) or box by box finds its table again in every strip, even
+// with a few dozen sprites (a trail of stars) drawn in between.
 struct ColumnTables {
-    static constexpr int kKept = 8;
+    static constexpr int kKept = 32;
     ColumnTable tables[kKept];
     int last = 0;
 
@@ -584,6 +592,11 @@ struct SeparableSource {
         const __m256i t =
             _mm256_blendv_epi8(sums, left, _mm256_cmpeq_epi32(w, _mm256_set1_epi32(256)));
         return kWhite ? t : wide::modulate(t, color);
+    }
+    // The last block of a masked span (see maskedSpan): lanes past its end read the table's
+    // padding, and the blend leaves their pixels alone.
+    [[gnu::always_inline]] __m256i next8(__m256i) {
+        return next8();
     }
 #endif
 };
@@ -1503,6 +1516,9 @@ bool inImage(const TexelImage& image, int64_t u, int64_t v) {
     return u >= 0 && v >= 0 && u < image.width && v < image.height;
 }
 
+// Images this small (a sprite's) stay in the first-level cache while a quad draws them.
+constexpr size_t kCachedImageBytes = size_t(16) << 10;
+
 // The span covers pixels x0 … x1 − 1 of its row; of those, the n from x0 + skip on are drawn
 // into dst, which holds the first of them. Sampling walks from x0 whatever the skip, so a
 // clipped span gives its pixels the bytes of the whole span.
@@ -1534,14 +1550,21 @@ void drawTexturedSpan(const TexturedQuad& q, const SpanBlender& blend, uint8_t* 
         if (q.columns) {
             ColumnTable& table = q.columns->find(x0, u, q.du, count, q.image.width);
             const Neighbours next = neighbours(v + q.dvPerRow);
+            // A small image stays in the first-level cache: its rows need no fetching ahead.
+            const bool fetchAhead = rowBytes * size_t(q.image.height) > kCachedImageBytes;
             table.interpolateDown(
                 row0, row1, nv.weight,
-                q.image.pixels + clampIndex(next.index, q.image.height) * rowBytes,
-                q.image.pixels + clampIndex(next.index + 1, q.image.height) * rowBytes);
-            return blend(
-                dst, n,
-                SeparableSource<kWhite>{table.down.data(), table.pairs.data() + skip,
-                                        table.weights.data() + skip, q.color, table.windowed});
+                fetchAhead ? q.image.pixels + clampIndex(next.index, q.image.height) * rowBytes
+                           : nullptr,
+                fetchAhead ? q.image.pixels + clampIndex(next.index + 1, q.image.height) * rowBytes
+                           : nullptr);
+            SeparableSource<kWhite> source{table.down.data(), table.pairs.data() + skip,
+                                           table.weights.data() + skip, q.color, table.windowed};
+#if EASEL_RASTER_AVX2
+            // Short spans (a sprite's rows) end in one masked block of eight.
+            if (blend.kernel == Kernel::Over) return maskedSpan(dst, n, OverBlend{}, source);
+#endif
+            return blend(dst, n, source);
         }
         return blend(
             dst, n, RowPairSource<kWhite>{row0, row1, q.image.width, nv.weight, su, q.du, q.color});
