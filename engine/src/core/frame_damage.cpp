@@ -149,10 +149,6 @@ std::vector<PixelBox> FrameDamage::compare(const std::vector<ScreenRecorder::Qua
 
 std::vector<PixelBox> mergeBoxes(std::vector<PixelBox> boxes, size_t most) {
     if (boxes.empty()) return boxes;
-    // Pixels a merge adds to the two boxes (negative where they overlap).
-    const auto added = [](const PixelBox& a, const PixelBox& b) {
-        return a.joined(b).area() - a.area() - b.area();
-    };
     // Merging takes time growing with the square of the boxes or faster; a frame where that much
     // changed is one box anyway.
     if (boxes.size() > 8 * most) {
@@ -169,6 +165,12 @@ std::vector<PixelBox> mergeBoxes(std::vector<PixelBox> boxes, size_t most) {
     // touched.
     constexpr int64_t kPixelsPerBox = 1024;
     const size_t n = boxes.size();
+    std::vector<int64_t> areas(n);
+    for (size_t i = 0; i < n; ++i) areas[i] = boxes[i].area();
+    // Pixels merging two boxes adds to them (negative where they overlap).
+    const auto added = [&](size_t i, size_t j) {
+        return boxes[i].joined(boxes[j]).area() - areas[i] - areas[j];
+    };
     std::vector<bool> merged(n, false);  // into an earlier box
     struct Cheapest {
         int64_t cost = INT64_MAX;
@@ -179,7 +181,7 @@ std::vector<PixelBox> mergeBoxes(std::vector<PixelBox> boxes, size_t most) {
         cheapest[i] = {};
         for (size_t j = i + 1; j < n; ++j) {
             if (merged[j]) continue;
-            const int64_t cost = added(boxes[i], boxes[j]);
+            const int64_t cost = added(i, j);
             if (cost < cheapest[i].cost) cheapest[i] = {cost, j};
         }
     };
@@ -192,6 +194,7 @@ std::vector<PixelBox> mergeBoxes(std::vector<PixelBox> boxes, size_t most) {
         if (best == INT64_MAX || (best > kPixelsPerBox && left <= most)) break;
         const size_t bestJ = cheapest[bestI].with;
         boxes[bestI] = boxes[bestI].joined(boxes[bestJ]);
+        areas[bestI] = boxes[bestI].area();
         merged[bestJ] = true;
         findCheapest(bestI);
         for (size_t k = 0; k < n; ++k) {
@@ -200,7 +203,7 @@ std::vector<PixelBox> mergeBoxes(std::vector<PixelBox> boxes, size_t most) {
                 findCheapest(k);  // its cheapest pair is gone or dearer
             } else if (k < bestI) {
                 // The grown box may now be its cheapest pair; on a tie the earlier box wins.
-                const int64_t cost = added(boxes[k], boxes[bestI]);
+                const int64_t cost = added(k, bestI);
                 if (cost < cheapest[k].cost ||
                     (cost == cheapest[k].cost && bestI < cheapest[k].with))
                     cheapest[k] = {cost, bestI};

@@ -98,6 +98,57 @@ TEST(DeviceResolutionLayers, AreKeptFromTheirSecondPassWhereTheyShow) {
     }
 }
 
+// A kept layer hides what is below a box only where every one of its samples is opaque: an
+// opaque image with one transparent texel, asked about boxes around and away from the texel.
+TEST(DeviceResolutionLayers, HideWhatIsBelowOnlyWhereOpaque) {
+    Ptr<Texture> image = rastertest::makeTexture(100, 60, [](int x, int y) {
+        return x == 70 && y == 20 ? Color4B{} : Color4B{200, 100, 50, 255};
+    });
+    auto renderer = makeSoftwareRenderer({.threads = 1});
+    RenderTarget target(300, 200);
+    const QuadDraw quad = texturedQuad(*image, Affine::scaling(2, 2));
+    const auto draw = [&](const QuadDraw& q) {
+        renderer->pushTarget(target, {});
+        renderer->drawQuad(q);
+        renderer->popTarget();
+    };
+    draw(quad);
+    draw(quad);  // kept from its second pass
+    // Where the texel shows: the pixels inside the quad that are not opaque.
+    PixelBox hole;
+    for (int y = 1; y < 119; ++y)
+        for (int x = 1; x < 199; ++x)
+            if (target.row(y)[x * 4 + 3] != 255) hole = hole.joined({x, y, x + 1, y + 1});
+    ASSERT_FALSE(hole.isEmpty());
+    const int y = hole.y0;
+    int x = hole.x0;  // the first such pixel of the hole's first row
+    while (target.row(y)[x * 4 + 3] == 255) ++x;
+    renderer->pushTarget(target, {});
+    const struct {
+        const char* what;
+        PixelBox box;
+        bool hides;
+    } cases[] = {
+        {"opaque, left of the texel", {2, y, hole.x0, y + 2}, true},
+        {"opaque, right of the texel", {hole.x1, 2, 196, 116}, true},
+        // Boxes of one row ending at the pixel (the first not opaque of its row) or starting
+        // there, so that it is checked in a block of sixteen, of eight, or by itself.
+        {"the texel, first of sixteen", {x, y, x + 16, y + 1}, false},
+        {"the texel, last of sixteen", {x - 15, y, x + 1, y + 1}, false},
+        {"the texel, last of eight", {x - 7, y, x + 1, y + 1}, false},
+        {"the texel, by itself", {x - 2, y, x + 1, y + 1}, false},
+        {"past the image's edge", {150, 100, 210, 110}, false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(renderer->hidesBelow(quad, c.box), c.hides) << c.what;
+    QuadDraw faded = quad;
+    faded.color.a = 254;
+    EXPECT_FALSE(renderer->hidesBelow(faded, {0, 0, 130, 30})) << "a faded colour";
+    QuadDraw added = quad;
+    added.blend = BlendFunc::additive();
+    EXPECT_FALSE(renderer->hidesBelow(added, {0, 0, 130, 30})) << "another blend";
+    renderer->popTarget();
+}
+
 // A target drawn into while another is being drawn (a page of a transition) counts the passes of
 // the one below it.
 TEST(DeviceResolutionLayers, AreKeptInATargetDrawnInsideAnothersPass) {

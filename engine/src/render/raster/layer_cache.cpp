@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "render/raster/band_pool.h"
+#include "render/raster/pixel_math_sse2.h"
 #include "render/raster/quad_raster.h"
 
 namespace easel::raster {
@@ -45,13 +46,25 @@ PixelBox withinSamples(const KeptSamples& samples, const PixelBox& box) {
     return {box.x0 - x, box.y0 - y, box.x1 - x, box.y1 - y};
 }
 
-// Whether every sample in the box (of the samples' own pixels) is opaque; eight at a time, then
-// one by one, stopping at the first row that has one that is not.
+// Whether every sample in the box (of the samples' own pixels) is opaque; sixteen at a time
+// where SSE2 has it, eight, then one by one, stopping at the first row that has one that is not.
 bool allOpaque(const RenderTarget& samples, const PixelBox& box) {
     constexpr uint64_t kAlphas = 0xFF000000FF000000ull;  // two pixels' alpha bytes
     for (int y = box.y0; y < box.y1; ++y) {
         const uint8_t* p = samples.row(y) + size_t(box.x0) * 4;
         int x = box.x0;
+#if EASEL_RASTER_SSE2
+        const __m128i alphas = _mm_set1_epi32(int(0xFF000000u));
+        const auto load = [](const uint8_t* at) {
+            return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+        };
+        for (; x + 16 <= box.x1; x += 16, p += 64) {
+            const __m128i all = _mm_and_si128(_mm_and_si128(load(p), load(p + 16)),
+                                              _mm_and_si128(load(p + 32), load(p + 48)));
+            if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(all, alphas), alphas)) != 0xFFFF)
+                return false;
+        }
+#endif
         for (; x + 8 <= box.x1; x += 8, p += 32) {
             uint64_t eight[4];
             std::memcpy(eight, p, 32);
