@@ -22,6 +22,7 @@
 
 namespace easel {
 
+class Backdrop;
 class FrameDamage;
 class Log;
 class TextureCache;
@@ -106,6 +107,9 @@ class Director {
     // How many screen pixels the last drawScene() cleared and drew again (all of them for a full
     // redraw, none when nothing changed).
     [[nodiscard]] int64_t lastRedrawnPixels() const { return redrawn_; }
+    // Bytes damage tracking keeps of past frames besides the renderer's layers: the backdrops of
+    // unchanging quads that damaged boxes copy (see core/backdrop.h).
+    [[nodiscard]] size_t backdropBytes() const;
     // A full redraw of the running scene into another target of the frame's size, leaving the
     // screen and what damage tracking remembers as they are: the reference damage tracking is
     // checked against.
@@ -121,6 +125,7 @@ class Director {
   private:
     void applyDesignPolicy();
     bool drawDamage();
+    void forgetLastFrame();  // what damage tracking remembers of the last frame
     void setNextScene();
     void finishTransition();
     void stepNodes(Node& root, double dt);
@@ -142,6 +147,7 @@ class Director {
     bool damageTracking_ = true;
     int64_t redrawn_ = 0;
     std::unique_ptr<FrameDamage> damage_;
+    std::unique_ptr<Backdrop> backdrop_;
 
     Ptr<Scene> running_, next_;
     bool paused_ = false;

@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
 
+#include "core/backdrop.h"
 #include "core/frame_damage.h"
 #include "easel/action.h"
 #include "easel/log.h"
@@ -104,7 +106,8 @@ Director::Director(Log& log, TextureCache& textures, std::unique_ptr<Renderer> r
       textures_(textures),
       renderer_(renderer ? std::move(renderer) : makeSoftwareRenderer()),
       screen_(std::make_unique<RenderTarget>(0, 0)),
-      damage_(std::make_unique<FrameDamage>()) {}
+      damage_(std::make_unique<FrameDamage>()),
+      backdrop_(std::make_unique<Backdrop>()) {}
 
 Director::~Director() {
     next_.reset();
@@ -129,7 +132,7 @@ void Director::setFrameSize(Size frame) {
     frame_ = frame;
     // Layers kept at the old frame's resolution are of no use at the new one.
     renderer_->dropCaches();
-    damage_->forget();
+    forgetLastFrame();
     screen_ = std::make_unique<RenderTarget>(std::max(0, int(frame.width)),
                                              std::max(0, int(frame.height)));
     applyDesignPolicy();
@@ -147,7 +150,7 @@ void Director::setDesignResolution(Size design) {
 }
 
 void Director::applyDesignPolicy() {
-    damage_->forget();  // a new projection or viewport: the last frame tells nothing
+    forgetLastFrame();  // a new projection or viewport: the last frame tells nothing
     if (!hasDesign_ || frame_.isEmpty()) {
         scale_ = 1;
         viewport_ = Rect({0, 0}, frame_);
@@ -364,15 +367,24 @@ void Director::handleTouchesCancelled(const TouchSet& t) {
 
 // --- drawing
 
+void Director::forgetLastFrame() {
+    damage_->forget();
+    backdrop_->forget();
+}
+
+size_t Director::backdropBytes() const {
+    return backdrop_->bytes();
+}
+
 void Director::setDamageTracking(bool on) {
     damageTracking_ = on;
-    damage_->forget();
+    forgetLastFrame();
 }
 
 void Director::drawScene() {
     if (screen_->width() == 0 || screen_->height() == 0) return;
     if (damageTracking_ && running_ && drawDamage()) return;
-    damage_->forget();
+    forgetLastFrame();
     drawWholeFrame(*screen_);
     redrawn_ = int64_t(screen_->width()) * screen_->height();
 }
@@ -388,14 +400,14 @@ void Director::drawWholeFrame(RenderTarget& target) {
 
 namespace {
 
-// The first of the frame's quads that shows in the box: the last one that hides everything below
-// it there, or the first of all (drawn over a cleared box).
-size_t firstShown(const Renderer& renderer, const std::vector<ScreenRecorder::Quad>& quads,
-                  const PixelBox& box) {
+// The last of the frame's quads that hides everything below it in the box, if one does.
+std::optional<size_t> lastHiding(const Renderer& renderer,
+                                 const std::vector<ScreenRecorder::Quad>& quads,
+                                 const PixelBox& box) {
     for (size_t k = quads.size(); k-- > 0;)
         if (quads[k].box.intersected(box) == box && renderer.hidesBelow(quads[k].quad, box))
             return k;
-    return 0;
+    return std::nullopt;
 }
 
 }  // namespace
@@ -423,10 +435,19 @@ bool Director::drawDamage() {
     renderer_->setClip(PixelBox{});
     for (const ScreenRecorder::Quad& q : quads) list.push_back(q.quad);
     renderer_->drawQuads(list);
-    for (const PixelBox& box : boxes) {
+    // Each box is drawn from the last quad that hides what is below it there (over black where
+    // none does), or from the end of the backdrop's run, copied, when it begins with that quad.
+    std::vector<std::optional<size_t>> hiding(boxes.size());
+    for (size_t i = 0; i < boxes.size(); ++i) hiding[i] = lastHiding(*renderer_, quads, boxes[i]);
+    backdrop_->prepare(*renderer_, quads, damage_->unchanged(), boxes, hiding, *screen_);
+    for (size_t i = 0; i < boxes.size(); ++i) {
+        const PixelBox& box = boxes[i];
         renderer_->setClip(box);
-        const size_t first = firstShown(*renderer_, quads, box);
-        if (first == 0) fillBox(*screen_, box, kBlack);
+        size_t first = 0;
+        if (hiding[i])
+            first = backdrop_->copy(*screen_, quads, *hiding[i], box);
+        else
+            fillBox(*screen_, box, kBlack);
         redrawn_ += box.area();
         list.clear();
         for (size_t k = first; k < quads.size(); ++k)

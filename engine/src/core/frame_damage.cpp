@@ -93,9 +93,14 @@ bool ScreenRecorder::texturesUnchanged() const {
 
 // --- damage
 
+bool sameDrawing(const ScreenRecorder::Quad& a, const ScreenRecorder::Quad& b) {
+    return a.generation == b.generation && sameQuad(a, b);
+}
+
 std::vector<PixelBox> FrameDamage::compare(const std::vector<ScreenRecorder::Quad>& frame,
                                            PixelBox screen) {
     std::vector<PixelBox> damage;
+    unchanged_.assign(frame.size(), false);
     std::vector<size_t> hashes(frame.size());
     for (size_t k = 0; k < frame.size(); ++k) hashes[k] = hashOf(frame[k]);
     if (!known_) {
@@ -135,6 +140,7 @@ std::vector<PixelBox> FrameDamage::compare(const std::vector<ScreenRecorder::Qua
                 continue;
             }
             if (!changed.isEmpty()) damage.push_back(changed);
+            unchanged_[k] = last_[best].generation == q.generation;
             lastMatched[best] = true;
             next = best + 1;
         }

@@ -73,12 +73,19 @@ class FrameDamage {
     std::vector<PixelBox> compare(const std::vector<ScreenRecorder::Quad>& frame, PixelBox screen);
     // Forgets the last frame: the next compare damages everything.
     void forget() { known_ = false; }
+    // For each quad of the frame last compared, whether it is drawn as the last frame drew it,
+    // from the same image: its pixels are those of the last frame.
+    [[nodiscard]] const std::vector<bool>& unchanged() const { return unchanged_; }
 
   private:
     std::vector<ScreenRecorder::Quad> last_;
+    std::vector<bool> unchanged_;
     std::vector<size_t> lastHashes_;  // hashOf of each quad of last_, so each quad hashes once
     bool known_ = false;
 };
+
+// Equal in every field and drawn from the same generation of the same texture.
+[[nodiscard]] bool sameDrawing(const ScreenRecorder::Quad& a, const ScreenRecorder::Quad& b);
 
 // The boxes merged where their joint box costs no more than drawing them apart (a box's own cost
 // counted as about a thousand pixels), then pair by pair, cheapest first, down to the most

@@ -2,6 +2,7 @@
 target_sources(easel PRIVATE
   src/core/action.cpp
   src/core/action_compose.cpp
+  src/core/backdrop.cpp
   src/core/clock.cpp
   src/core/context.cpp
   src/core/director.cpp

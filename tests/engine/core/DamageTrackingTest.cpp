@@ -222,6 +222,60 @@ TEST(DamageTracking, BoxesMergeWhereItCostsLeast) {
     for (const auto& c : cases) EXPECT_EQ(mergeBoxes(c.boxes, c.most), c.merged) << c.what;
 }
 
+Ptr<Texture> opaqueTexture(std::mt19937& random, int w, int h) {
+    std::vector<uint8_t> pixels(size_t(w) * h * 4, 255);
+    for (size_t i = 0; i < pixels.size(); i += 4)
+        for (int c = 0; c < 3; ++c) pixels[i + c] = uint8_t(random());
+    return Texture::create(w, h, std::move(pixels));
+}
+
+// An opaque bar and a faded multiply highlight on it, upscaled, under stars that rise and fade:
+// the bar and the highlight are drawn once into a backdrop, which the stars' boxes copy, with
+// the bytes of a full redraw. When the highlight moves, the backdrop follows it.
+TEST(DamageTracking, UnchangingLayersUnderMovingSpritesAreCopiedFromABackdrop) {
+    HarnessOptions options;
+    options.frame = {300, 450};
+    options.drawEveryTick = true;
+    Harness harness(options);
+    harness.setDesignResolution({200, 300});
+    Director& director = harness.director();
+    std::mt19937 random(31);
+    Ptr<Scene> scene = Scene::create();
+    auto bar = Sprite::create(opaqueTexture(random, 50, 20));
+    bar->setAnchorPoint({0, 0});
+    bar->setPosition(0, 220);
+    bar->setScale(4, 4);
+    scene->addChild(bar);
+    auto highlight = Sprite::create(opaqueTexture(random, 30, 16));
+    highlight->setPosition(60, 260);
+    highlight->setScale(1.5f);
+    highlight->setOpacity(170);
+    highlight->setBlendFunc(BlendFunc::multiply());
+    scene->addChild(highlight, 1);
+    const Ptr<Texture> star = randomTexture(random, 14, 14);
+    harness.runScene(scene);
+    RenderTarget reference(300, 450);
+    for (int tick = 0; tick < 90; ++tick) {
+        if (tick % 4 == 0) {
+            auto s = Sprite::create(star);
+            s->setPosition(40 + float(random() % 60), 235);
+            s->runAction(Sequence::create(
+                {Spawn::create(
+                     {MoveBy::create(0.5, {float(random() % 20) - 10, 50}), FadeOut::create(0.5)}),
+                 CallFunc::createWithNode([](Node* n) { n->removeFromParent(); })}));
+            scene->addChild(s, 2);
+        }
+        if (tick == 60) highlight->setPosition(120, 250);
+        harness.tick();
+        director.drawWholeFrame(reference);
+        ASSERT_EQ(director.screen().pixels(), reference.pixels()) << "tick " << tick;
+        if (tick == 50) {
+            EXPECT_GT(director.backdropBytes(), 0u) << "the bar and highlight are kept";
+        }
+    }
+    EXPECT_GT(director.lastRedrawnPixels(), 0);
+}
+
 // Merging the boxes step by step, every pair's cost worked out afresh at each step: the boxes
 // mergeBoxes must give, ties taken by the first pair in the boxes' order.
 std::vector<PixelBox> mergedAfresh(std::vector<PixelBox> boxes, size_t most) {
