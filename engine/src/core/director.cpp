@@ -51,21 +51,19 @@ void fillBox(RenderTarget& target, const PixelBox& box, Color4B color) {
 // Blackens every pixel whose centre lies outside the design area, as a GL viewport would have
 // kept them: nodes placed beyond the design edges must not show in the bars.
 void blackenBars(RenderTarget& target, const Rect& viewport) {
-    const auto fill = [&](int y, int from, int to) {
-        fillBox(target, {std::max(0, from), y, std::min(target.width(), to), y + 1}, kBlack);
-    };
     // The first and last pixel columns and rows whose centres are inside.
     const int x0 = int(std::ceil(viewport.minX() - 0.5f)),
               x1 = int(std::floor(viewport.maxX() - 0.5f));
     const int y0 = int(std::ceil(viewport.minY() - 0.5f)),
               y1 = int(std::floor(viewport.maxY() - 0.5f));
-    for (int y = 0; y < target.height(); ++y) {
-        if (y < y0 || y > y1) {
-            fill(y, 0, target.width());
-        } else {
-            fill(y, 0, x0);
-            fill(y, x1 + 1, target.width());
-        }
+    const PixelBox screen{0, 0, target.width(), target.height()};
+    const PixelBox bars[] = {{0, 0, screen.x1, y0},
+                             {0, y1 + 1, screen.x1, screen.y1},
+                             {0, y0, x0, y1 + 1},
+                             {x1 + 1, y0, screen.x1, y1 + 1}};
+    for (const PixelBox& bar : bars) {
+        const PixelBox inside = bar.intersected(screen);
+        if (!inside.isEmpty()) fillBox(target, inside, kBlack);
     }
 }
 
