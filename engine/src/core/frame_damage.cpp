@@ -177,7 +177,7 @@ std::vector<PixelBox> mergeBoxes(std::vector<PixelBox> boxes, size_t most) {
     const auto added = [&](size_t i, size_t j) {
         return boxes[i].joined(boxes[j]).area() - areas[i] - areas[j];
     };
-    std::vector<bool> merged(n, false);  // into an earlier box
+    std::vector<uint8_t> merged(n, 0);  // into an earlier box
     struct Cheapest {
         int64_t cost = INT64_MAX;
         size_t with = 0;
@@ -201,7 +201,7 @@ std::vector<PixelBox> mergeBoxes(std::vector<PixelBox> boxes, size_t most) {
         const size_t bestJ = cheapest[bestI].with;
         boxes[bestI] = boxes[bestI].joined(boxes[bestJ]);
         areas[bestI] = boxes[bestI].area();
-        merged[bestJ] = true;
+        merged[bestJ] = 1;
         findCheapest(bestI);
         for (size_t k = 0; k < n; ++k) {
             if (merged[k] || k == bestI) continue;
