@@ -2,7 +2,6 @@
 #include "core/frame_damage.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstdint>
 
@@ -22,11 +21,6 @@ bool sameQuad(const ScreenRecorder::Quad& a, const ScreenRecorder::Quad& b) {
            p.blend == q.blend;
 }
 
-// A float's bits, with both zeros alike since they compare equal.
-uint32_t bitsOf(float f) {
-    return f == 0 ? 0 : std::bit_cast<uint32_t>(f);
-}
-
 // A hash over the fields sameQuad compares, to find candidates quickly.
 size_t hashOf(const ScreenRecorder::Quad& a) {
     const QuadDraw& q = a.quad;
@@ -34,7 +28,7 @@ size_t hashOf(const ScreenRecorder::Quad& a) {
     const float fields[] = {q.transform.a,      q.transform.b,     q.transform.c, q.transform.d,
                             q.transform.tx,     q.transform.ty,    q.size.width,  q.size.height,
                             q.texRect.origin.x, q.texRect.origin.y};
-    for (float f : fields) h = (h ^ bitsOf(f)) * 1099511628211ull;
+    for (float f : fields) h = (h ^ raster::hashBitsOf(f)) * 1099511628211ull;
     return h ^ (size_t(q.color.r) << 1) ^ (size_t(q.color.a) << 9);
 }
 

@@ -115,7 +115,7 @@ class SoftwareRenderer final : public Renderer {
         raster::RasterOptions options{.clip = part};
         if (const raster::KeptSamples* samples = planned.samples) {
             options.samples = &samples->pixels;
-            options.samplesOrigin = {samples->box.x0, samples->box.y0};
+            options.samplesOrigin = samples->origin();
         }
         raster::drawQuad(target, *planned.quad, options);
     }

@@ -4,7 +4,6 @@
 #include "render/raster/layer_cache.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstring>
 #include <utility>
@@ -42,8 +41,8 @@ QuadDraw plainOf(const QuadDraw& quad) {
 
 // The frame's box as pixels of the kept samples.
 PixelBox withinSamples(const KeptSamples& samples, const PixelBox& box) {
-    const int x = samples.box.x0, y = samples.box.y0;
-    return {box.x0 - x, box.y0 - y, box.x1 - x, box.y1 - y};
+    const PixelOrigin at = samples.origin();
+    return {box.x0 - at.x, box.y0 - at.y, box.x1 - at.x, box.y1 - at.y};
 }
 
 // Whether every sample in the box (of the samples' own pixels) is opaque; sixteen at a time
@@ -74,10 +73,6 @@ bool allOpaque(const RenderTarget& samples, const PixelBox& box) {
             if (p[3] != 255) return false;
     }
     return true;
-}
-
-PixelOrigin originOf(const KeptSamples& samples) {
-    return {samples.box.x0, samples.box.y0};
 }
 
 void clearBox(RenderTarget& target, const PixelBox& box) {
@@ -131,15 +126,13 @@ const LayerCache::Entry* LayerCache::find(const Key& key) const {
 }
 
 size_t LayerCache::KeyHash::operator()(const Key& key) const {
-    // Equal keys hash alike: 0 and -0 compare equal, so both hash as 0.
-    const auto bitsOf = [](float f) { return f == 0 ? 0u : std::bit_cast<uint32_t>(f); };
     size_t hash = std::hash<const Texture*>{}(key.texture);
     const auto mix = [&hash](uint64_t value) {
         hash = (hash ^ value) * 0x100000001b3ull + (hash >> 29);
     };
-    for (float f : key.rect) mix(bitsOf(f));
-    for (float f : key.size) mix(bitsOf(f));
-    for (float f : key.transform) mix(bitsOf(f));
+    for (float f : key.rect) mix(hashBitsOf(f));
+    for (float f : key.size) mix(hashBitsOf(f));
+    for (float f : key.transform) mix(hashBitsOf(f));
     mix(uint64_t(key.rotated) | uint64_t(key.flipX) << 1 | uint64_t(key.flipY) << 2);
     mix(uint64_t(uint32_t(key.width)) << 32 | uint32_t(key.height));
     return hash;
@@ -200,7 +193,7 @@ bool LayerCache::follow(Entry& entry, const QuadDraw& quad, const RenderTarget& 
         const PixelBox box =
             pixelsReading(quad, *changed, target.width(), target.height()).intersected(samples.box);
         clearBox(samples.pixels, withinSamples(samples, box));
-        drawQuad(samples.pixels, plainOf(quad), {.clip = box, .origin = originOf(samples)});
+        drawQuad(samples.pixels, plainOf(quad), {.clip = box, .origin = samples.origin()});
     }
     return true;
 }
@@ -215,7 +208,7 @@ void LayerCache::fill(Entry& entry, const QuadDraw& quad, const PixelBox& box, B
         KeptSamples{box, RenderTarget(box.x1 - box.x0, box.y1 - box.y0)});
     RenderTarget& samples = entry.samples->pixels;
     const QuadDraw plain = plainOf(quad);
-    const PixelOrigin origin = originOf(*entry.samples);
+    const PixelOrigin origin = entry.samples->origin();
     // A star's samples are taken at once, a background's on every thread.
     const int bands = pool ? pool->bandsFor(box) : 1;
     if (bands == 1) return drawQuad(samples, plain, {.origin = origin});

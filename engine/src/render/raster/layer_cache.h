@@ -23,6 +23,7 @@
 #include "easel/ref.h"
 #include "easel/renderer.h"
 #include "easel/texture.h"
+#include "render/raster/quad_raster.h"
 
 namespace easel::raster {
 
@@ -33,6 +34,8 @@ class BandPool;
 struct KeptSamples {
     PixelBox box;
     RenderTarget pixels;
+    // Where the pixels' (0, 0) sits in the frame.
+    [[nodiscard]] PixelOrigin origin() const { return {box.x0, box.y0}; }
 };
 
 class LayerCache {

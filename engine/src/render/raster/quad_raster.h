@@ -14,11 +14,18 @@
 //   and store fully opaque ones.
 #pragma once
 
+#include <bit>
+#include <cstdint>
 #include <optional>
 
 #include "easel/renderer.h"
 
 namespace easel::raster {
+
+// A float's bits, for hashing values compared with ==: both zeros alike, since they are equal.
+[[nodiscard]] inline uint32_t hashBitsOf(float f) {
+    return f == 0 ? 0 : std::bit_cast<uint32_t>(f);
+}
 
 // A double-precision affine map, [a c tx; b d ty], used for the texture mapping.
 struct DAffine {

@@ -1498,6 +1498,9 @@ struct TexturedQuad {
     ptrdiff_t nextAlignedRow;
     uint32_t color;
     bool fastPaths;
+    // Off for a small image (a sprite's), which stays in the first-level cache: its rows need
+    // no fetching ahead.
+    bool fetchAhead;
     bool mayAlign;  // fast paths on, unscaled and unturned: rows may land on texel centres
 
     // Eraser spans of quads that never align go straight to eraseSpan (see drawTexturedSpan).
@@ -1550,14 +1553,13 @@ void drawTexturedSpan(const TexturedQuad& q, const SpanBlender& blend, uint8_t* 
         if (q.columns) {
             ColumnTable& table = q.columns->find(x0, u, q.du, count, q.image.width);
             const Neighbours next = neighbours(v + q.dvPerRow);
-            // A small image stays in the first-level cache: its rows need no fetching ahead.
-            const bool fetchAhead = rowBytes * size_t(q.image.height) > kCachedImageBytes;
             table.interpolateDown(
                 row0, row1, nv.weight,
-                fetchAhead ? q.image.pixels + clampIndex(next.index, q.image.height) * rowBytes
-                           : nullptr,
-                fetchAhead ? q.image.pixels + clampIndex(next.index + 1, q.image.height) * rowBytes
-                           : nullptr);
+                q.fetchAhead ? q.image.pixels + clampIndex(next.index, q.image.height) * rowBytes
+                             : nullptr,
+                q.fetchAhead
+                    ? q.image.pixels + clampIndex(next.index + 1, q.image.height) * rowBytes
+                    : nullptr);
             SeparableSource<kWhite> source{table.down.data(), table.pairs.data() + skip,
                                            table.weights.data() + skip, q.color, table.windowed};
 #if EASEL_RASTER_AVX2
@@ -1640,6 +1642,7 @@ void drawQuadIn(RenderTarget& target, const QuadDraw& quad, const RasterOptions&
         textured.nextAlignedRow = ptrdiff_t(rowsAhead) * texture->width() * 4;
         textured.color = color;
         textured.fastPaths = fastPaths;
+        textured.fetchAhead = texture->pixels().size() > kCachedImageBytes;
         textured.mayAlign =
             fastPaths && (textured.du == kOne || textured.du == -kOne) && textured.dv == 0;
     }
