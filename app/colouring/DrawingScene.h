@@ -263,6 +263,8 @@ class DrawingScene final : public easel::Layer {
     bool isStepTouch = false;      // the current touch chose a step; the rest of it is ignored
     bool isPlayMusicOn = false;    // play-mode music is playing
     bool isCanvasTouch = false;    // the current touch did not begin on the raised panel
+    bool isCollapseTouch = false;  // the current touch collapsed the raised menu: it paints at
+                                   // once, though the panel starts down only a frame later
 
     // --- numbers
     int step = 0;                          // current step 0 … 5

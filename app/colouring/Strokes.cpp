@@ -66,7 +66,8 @@ void DrawingScene::strokeTo(Vec2 p) {
         // Sparkles come every 4th or 10th stamp: the count's remainder by 20 is all that matters.
         if (countsSparkles) stampCount += int(stamps % 20);
     };
-    if (d > 1 && depth2Panel->y() != float(panelUpY)) {
+    const bool panelInTheWay = depth2Panel->y() == float(panelUpY) && !isCollapseTouch;
+    if (d > 1 && !panelInTheWay) {
         // One stamp per unit of travel; the end point is stamped by the next move.
         const dabble::StampSpan span =
             dabble::visibleStamps(lastPoint, travel, d, {0, 0, deviceSize.width, deviceSize.height},

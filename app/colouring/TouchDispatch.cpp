@@ -128,7 +128,8 @@ void DrawingScene::touchesBegan(const easel::TouchSet& touches) {
     startStroke(p);
     // Touching above the raised panel collapses the menu; the menu starts moving next frame, so
     // the rules below still find it raised.
-    if (isPanelRaised() && p.y > kPanelEdge * g_phoneScale) hideStep2(step);
+    isCollapseTouch = isPanelRaised() && p.y > kPanelEdge * g_phoneScale;
+    if (isCollapseTouch) hideStep2(step);
     touchBeganPoint = p;
     if (touchTopBar(p) || touchDecorations(p) || touchStepMenu(p)) return;
     touchRevealMenu(p);
@@ -185,8 +186,10 @@ bool DrawingScene::touchStepMenu(Vec2 p) {
 }
 
 void DrawingScene::touchRevealMenu(Vec2 p) {
+    // A lowered menu hangs behind the menu bar, reachable through the gaps between the step
+    // areas: only a raised one answers.
     easel::Node* menu = childByTag(kStep2MenuTag);
-    if (!menu) return;
+    if (!isRaised(menu)) return;
     for (int i = 0; i < kRevealBrushCount; ++i) {
         easel::Node* item = menu->childByTag(i);
         if (!isTouchInside2(item, p)) continue;
@@ -209,7 +212,7 @@ void DrawingScene::noteMenuOpen(Vec2 p) {
 }
 
 void DrawingScene::touchBubbleMenu(Vec2 p) {
-    if (easel::Node* menu = childByTag(kStep2MenuTag + 4)) {
+    if (easel::Node* menu = childByTag(kStep2MenuTag + 4); isRaised(menu)) {
         for (int i = 0; i < kBubbleCount; ++i) {
             easel::Node* item = menu->childByTag(i);
             if (!isTouchInside2(item, p)) continue;
@@ -304,7 +307,7 @@ bool DrawingScene::tapStripItem(Vec2 p) {
                                    {twinkleStrip, kTwinkleCount, twinkleSel},
                                    {accStrip, kAccCount, accSel}};
     for (const StripChoice& choice : choices) {
-        if (!isTouchInside7(choice.strip, p)) continue;
+        if (!isRaised(choice.strip) || !isTouchInside7(choice.strip, p)) continue;
         for (int k = 0; k < choice.items; ++k) {
             // In the accessory strip tag 30 finds the focus mark, which stands over item 30.
             easel::Node* item = choice.strip->childByTag(k);
@@ -340,8 +343,10 @@ bool DrawingScene::flickStrip(Vec2 p) {
 }
 
 void DrawingScene::bounceBackStrip() {
+    // The bounce keeps y: run on a strip that is going down, it would leave the strip hanging
+    // where it stood, with no panel behind it.
     easel::Sprite* strip = stripOf(step);
-    if (!strip) return;
+    if (!isRaised(strip)) return;
     const float leftmost = deviceSize.width - stripSpan(step) * g_phoneScale;
     if (strip->x() > 0)
         strip->runAction(easel::MoveTo::create(kBounce, {0, strip->y()}));
@@ -351,6 +356,7 @@ void DrawingScene::bounceBackStrip() {
 
 void DrawingScene::endTouch() {
     isEraserBarDrag = false;
+    isCollapseTouch = false;
     draggedAcc = kNoDraggedAcc;
 }
 

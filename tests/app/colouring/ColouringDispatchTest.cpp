@@ -40,15 +40,71 @@ class Dispatch : public ColouringTest {
     easel::Sprite* strip() { return scene().colorStrip; }
 };
 
-TEST_F(Dispatch, ATouchJustAboveTheRaisedPanelCollapsesItAndPaints) {
-    down({300, 246});
+// The panel starts down only on the frame after the touch, yet the stroke's first move paints.
+TEST_F(Dispatch, ATouchJustAboveTheRaisedPanelCollapsesItAndPaintsFromItsFirstMove) {
+    rawDown({300, 246});
     h().tick();
+    ASSERT_EQ(scene().depth2Panel->y(), 135);
     move({340, 246});
     up({340, 246});
+    EXPECT_EQ(canvasPixel(301, 246).a, 0);
     EXPECT_EQ(canvasPixel(320, 246).a, 0);
     h().advance(0.3);
     EXPECT_EQ(scene().depth2Panel->y(), -30);
     EXPECT_EQ(scene().childByTag(200)->y(), -30);
+}
+
+// A touch on the picture whose first move, in the frame it collapses the menu, pushes the strip
+// past its end, lifted before the menu is down: the strip goes down with the panel.
+TEST_F(Dispatch, AStripPushedPastItsEndAsTheMenuCollapsesGoesDownWithIt) {
+    for (int step : {1, 2, 3}) {
+        SCOPED_TRACE(step);
+        chooseStep(step);
+        easel::Node* menu = scene().childByTag(DrawingScene::kStep2MenuTag + step);
+        rawDown({300, 400});
+        rawMove({380, 400});
+        ASSERT_EQ(menu->x(), 80);
+        h().advance(0.1);
+        rawUp({380, 400});
+        h().advance(0.5);
+        EXPECT_EQ(menu->y(), -30);
+        EXPECT_EQ(scene().depth2Panel->y(), -30);
+    }
+}
+
+// The menus that are down hang behind the menu bar; a tap in a gap between two step areas
+// reaches none of their items.
+TEST_F(Dispatch, MenusThatAreDownDoNotAnswerThroughTheGapsOfTheMenuBar) {
+    const struct {
+        const char* what;
+        int step;
+        bool collapsed;
+        Vec2 gap;
+    } taps[] = {
+        {"reveal brush 1, in the crayon step", 1, false, {349.5f, 100}},
+        {"crayon 3, in the sticker step", 3, false, {500, 50}},
+        {"bubble 2, in the bubble step with its menu collapsed", 4, true, {500, 50}},
+    };
+    for (const auto& t : taps) {
+        SCOPED_TRACE(t.what);
+        chooseStep(t.step);
+        if (t.collapsed) {
+            tap({40, 700});
+            h().advance(0.3);
+            ASSERT_EQ(scene().depth2Panel->y(), -30);
+        }
+        const std::string brush = textureName(scene().brush.get());
+        h().audio().clear();
+        tap(t.gap);
+        h().advance(0.3);
+        EXPECT_EQ(scene().revealBrush, 0);
+        EXPECT_EQ(textureName(scene().brush.get()), brush);
+        EXPECT_EQ(g_selectedMenu1Num, 0);
+        EXPECT_EQ(scene().colorSel->x(), 110);
+        EXPECT_EQ(scene().selectedBubble, 0);
+        EXPECT_EQ(scene().bubbleSel->x(), 214);
+        EXPECT_EQ(countEffect(h().audio(), "btn_depth1.mp3"), 0);
+    }
 }
 
 TEST_F(Dispatch, ATouchJustOnTheRaisedPanelScrollsTheStripAndPaintsNothing) {
