@@ -24,6 +24,7 @@ constexpr int kTwinkleSparkleEvery = 4;
 constexpr int kSparkleRepeats = 3;
 constexpr double kRevealPulse = 0.5;
 constexpr int kBandParticleEvery = 10;
+constexpr float kBandSpacing = 0.25f;  // of the band's height, between the stamps of one move
 constexpr double kDrawingSoundInterval = 0.9;
 constexpr double kEraseSoundInterval = 0.7;
 
@@ -171,11 +172,21 @@ void DrawingScene::dragSideEraser(Vec2 p) {
         addChild(dust, kEffectZ);
     }
     ++eraserBarMoves;
+    const int from = int(sideEraserBtn->y());
     sideEraserBtn->setPosition(sideEraserBtn->x(), y);
     if (!paintCanvas) return;
+    // The band sweeps from where the handle stood to where it stands now, its stamps a quarter
+    // of its height apart, so that a quick drag wipes the whole way instead of leaving stripes.
+    // The old place itself is left out: the move that put the handle there stamped it.
+    const int to = int(y);
+    const float spacing =
+        std::max(1.0f, eraserBar->contentSize().height * eraserBar->scaleY() * kBandSpacing);
+    const int bands = std::max(1, int(std::ceil(float(std::abs(to - from)) / spacing)));
     const easel::RenderTexture::DrawScope scope = paintCanvas->draw();
-    eraserBar->setPosition(0, float(int(y)));
-    eraserBar->visit(scope.renderer());
+    for (int i = 1; i <= bands; ++i) {
+        eraserBar->setPosition(0, float(from + (to - from) * i / bands));
+        eraserBar->visit(scope.renderer());
+    }
 }
 
 void DrawingScene::eraserThing(int y) {

@@ -260,6 +260,16 @@ TEST_F(SideEraser, DraggingPastTheTopStopsTheHandleThereWithoutABand) {
     EXPECT_FALSE(scene().isEraserBarDrag);
 }
 
+// Moves of 60 points, more than a band is high: the bands still meet.
+TEST_F(SideEraser, AQuickDragWipesTheWholeWayWithoutStripes) {
+    down(kHandle);
+    for (int i = 1; i <= 8; ++i) move({31, kHandle.y - 60.0f * float(i)});
+    up({31, kHandle.y - 480});
+    for (int y = int(kHandle.y) - 480; y <= int(kHandle.y); ++y)
+        ASSERT_EQ(canvasPixel(360, y), kWhite) << "y " << y;
+    EXPECT_EQ(canvasPixel(360, int(kHandle.y) - 520).a, 0);
+}
+
 TEST_F(SideEraser, EveryTenthMoveInTheTrackThrowsDustAndTheCountRestartsWithTheTouch) {
     down(kHandle);
     move({31, 1000});
