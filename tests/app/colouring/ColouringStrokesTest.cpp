@@ -115,7 +115,9 @@ TEST_F(Strokes, EachBrushKindLeavesItsMarkOnTheCanvas) {
     // Reveal brush 0 removes the white entirely: the colours below show through.
     stampAt({200, 700});
     EXPECT_EQ(canvasPixel(200, 700).a, 0);
-    // Reveal brush 1 (opacity 80) removes coverage in proportion: 255 · (1 − 80/255).
+    // Reveal brush 1 (opacity 80) removes coverage in proportion: 255 · (1 − 80/255). The stamp
+    // above the panel collapsed the menu, which answers only once raised again.
+    chooseStep(0);
     tap({370, 250});
     h().advance(0.3);
     ASSERT_EQ(scene().revealBrush, 1);
