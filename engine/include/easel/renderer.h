@@ -16,6 +16,17 @@
 //
 // Coverage follows GL: a pixel is drawn when its centre lies inside the quad, with the quad's
 // local rectangle half-open ([0, w) × [0, h)), so quads that share an edge never both draw it.
+// In doubles, for the local coordinate k·x + m·y + o of each side pair (limit w or h): with k = 0
+// the row's centre y gives it directly; otherwise the pixel's column x is compared with
+// s·y + (−o/k) − 0.5 and s·y + (limit − o)/k − 0.5, s = −m/k, where the row's centre line
+// crosses the two sides.
+//
+// Texture coordinates are 16.16 fixed point, rounded to nearest with halves away from zero, and
+// walk each row: its first covered pixel at or right of the frame's column 0 takes its centre's
+// coordinates, each pixel to the right adds the per-pixel step. A bilinear sample's lower
+// neighbour and weight come from the coordinate less half a texel, in 1/256 texel, rounded to
+// nearest; it interpolates down the two texel rows first, then across. A quad minified beyond
+// 2^24 texels per pixel is not drawn.
 #pragma once
 
 #include <cstddef>
@@ -23,6 +34,7 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -127,7 +139,15 @@ struct SoftwareRendererOptions {
     // into a target is sampled once at the target's resolution and copied from then on, with
     // the same bytes. Counted in cachedBytes().
     bool keepLayers = true;
+    // The kernel set that rasterises, one of kernelSetNames(): "reference" (every pixel on its
+    // own, straight from the rules above; slow, the one the others are tested against), "sse2",
+    // "avx2". Empty: the one $EASEL_KERNELS names, or else the fastest. A name this machine does
+    // not run is reported on stderr and the default is used. Every set gives the same bytes.
+    std::string kernels = {};
 };
+
+// The kernel sets this machine runs, slowest first.
+[[nodiscard]] std::vector<std::string> kernelSetNames();
 
 // The target pixels whose centres a quad may cover, one pixel wider all round for rounding,
 // within a width × height target; the whole target when its corners are not finite.

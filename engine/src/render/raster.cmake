@@ -5,19 +5,21 @@ target_sources(easel PRIVATE
   src/render/render_target.cpp
   src/render/software_renderer.cpp
   src/render/raster/band_pool.cpp
+  src/render/raster/kernel_sets.cpp
   src/render/raster/layer_cache.cpp
   src/render/raster/quad_raster.cpp
+  src/render/raster/quad_raster_portable.cpp
+  src/render/raster/reference_raster.cpp
 )
 
-# AVX2 kernels beside the portable ones, chosen at run time by the CPU: only this file is built
-# for AVX2, the rest of the build keeps the portable instruction set. No floating-point
-# contraction, so the span set-up rounds exactly as in the portable build.
-include(CheckCXXCompilerFlag)
-check_cxx_compiler_flag(-mavx2 EASEL_COMPILER_HAS_AVX2)
-if(EASEL_COMPILER_HAS_AVX2 AND CMAKE_SYSTEM_PROCESSOR MATCHES "x86_64|AMD64|amd64")
+# AVX2 kernels beside the portable ones, offered at run time where the CPU has AVX2. The file is
+# built for the portable instruction set like the rest: only the kernels inside its ISA fence are
+# compiled for AVX2 (render/raster/isa_fence.h). No floating-point contraction, so the span set-up
+# rounds exactly as in the portable build.
+if(CMAKE_SYSTEM_PROCESSOR MATCHES "x86_64|AMD64|amd64")
   target_sources(easel PRIVATE src/render/raster/quad_raster_avx2.cpp)
   set_source_files_properties(src/render/raster/quad_raster_avx2.cpp
-    PROPERTIES COMPILE_OPTIONS "-mavx2;-ffp-contract=off")
+    PROPERTIES COMPILE_OPTIONS "-ffp-contract=off")
   target_compile_definitions(easel PRIVATE EASEL_RASTER_HAS_AVX2=1)
 endif()
 

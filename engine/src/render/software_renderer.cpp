@@ -9,6 +9,7 @@
 
 #include "easel/renderer.h"
 #include "render/raster/band_pool.h"
+#include "render/raster/kernel_sets.h"
 #include "render/raster/layer_cache.h"
 #include "render/raster/quad_raster.h"
 
@@ -30,9 +31,10 @@ double coveredPixels(const QuadDraw& quad, const PixelBox& area) {
 
 class SoftwareRenderer final : public Renderer {
   public:
-    SoftwareRenderer(int threads, bool keepLayers)
-        : pool_(threads > 1 ? std::make_unique<raster::BandPool>(threads) : nullptr),
-          layers_(keepLayers ? std::make_unique<raster::LayerCache>() : nullptr) {}
+    SoftwareRenderer(int threads, bool keepLayers, const raster::KernelSet& kernels)
+        : kernels_(kernels),
+          pool_(threads > 1 ? std::make_unique<raster::BandPool>(threads) : nullptr),
+          layers_(keepLayers ? std::make_unique<raster::LayerCache>(&kernels) : nullptr) {}
 
     void pushTarget(RenderTarget& target, const Affine& viewTransform) override {
         if (stack_.empty() && layers_) layers_->passBegins(target);
@@ -111,8 +113,8 @@ class SoftwareRenderer final : public Renderer {
         PixelBox area;
     };
 
-    static void draw(RenderTarget& target, const Planned& planned, const PixelBox& part) {
-        raster::RasterOptions options{.clip = part};
+    void draw(RenderTarget& target, const Planned& planned, const PixelBox& part) const {
+        raster::RasterOptions options{.kernels = &kernels_, .clip = part};
         if (const raster::KeptSamples* samples = planned.samples) {
             options.samples = &samples->pixels;
             options.samplesOrigin = samples->origin();
@@ -140,6 +142,7 @@ class SoftwareRenderer final : public Renderer {
         return std::clamp(worth, 1, pool_->threads());
     }
 
+    const raster::KernelSet& kernels_;
     std::unique_ptr<raster::BandPool> pool_;
     std::unique_ptr<raster::LayerCache> layers_;
     std::optional<PixelBox> clip_;
@@ -175,7 +178,14 @@ PixelBox pixelBoundsOf(const QuadDraw& quad, int width, int height) {
 std::unique_ptr<Renderer> makeSoftwareRenderer(const SoftwareRendererOptions& options) {
     return std::make_unique<SoftwareRenderer>(
         options.threads > 0 ? options.threads : raster::BandPool::defaultThreads(),
-        options.keepLayers);
+        options.keepLayers, raster::kernelSetFor(options.kernels));
+}
+
+std::vector<std::string> kernelSetNames() {
+    std::vector<std::string> names;
+    for (const raster::KernelSet& set : raster::kernelSets())
+        if (set.runsHere()) names.emplace_back(set.name);
+    return names;
 }
 
 // --- recording

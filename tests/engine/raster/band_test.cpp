@@ -134,7 +134,8 @@ TEST(BandedThreads, ScaledQuadsDrawnInTurnEachSampleTheirOwnColumns) {
         for (int strip = 0; strip < 90; strip += 30) {
             const PixelBox rows{0, strip, 120, strip + 30};
             raster::drawQuad(fast, quad, {.clip = rows});
-            raster::drawQuad(reference, quad, {.fastPaths = false, .clip = rows});
+            raster::drawQuad(reference, quad,
+                             {.kernels = &rastertest::referenceKernels(), .clip = rows});
         }
     EXPECT_EQ(fast.pixels(), reference.pixels());
 }

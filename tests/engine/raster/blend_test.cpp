@@ -41,9 +41,10 @@ TEST(SoftwareBlend, AppBlendPairsGiveExactPixelsWithTintAndOpacity) {
             Affine transform;
             raster::RasterOptions options;
         };
-        const Way ways[] = {{"aligned", translation(1, 1), {true}},
-                            {"stretched", Affine{3, 0, 0, 3, 0, 0}, {true}},
-                            {"reference", translation(1, 1), {false}}};
+        const Way ways[] = {
+            {"aligned", translation(1, 1), {}},
+            {"stretched", Affine{3, 0, 0, 3, 0, 0}, {}},
+            {"reference", translation(1, 1), {.kernels = &rastertest::referenceKernels()}}};
         for (const Way& way : ways) {
             RenderTarget target(4, 4);
             target.clear({100, 60, 20, 128});
@@ -70,14 +71,9 @@ TEST(SoftwareBlend, SolidQuadsBlendTheirVertexColour) {
 }
 
 // Destination channel value d along x, source alpha a along y: every pair of 8-bit inputs,
-// checked against round(x·y / 255) computed in floating point, for the reference path and for
-// the fast paths' SSE2 and AVX2 kernels (AVX2 falls back to SSE2 on a CPU without it).
-struct KernelBuild {
-    const char* name;
-    raster::RasterOptions options;
-};
-
-class EveryInputPair : public ::testing::TestWithParam<KernelBuild> {
+// checked against round(x·y / 255) computed in floating point, for every kernel set (one this CPU
+// does not run is skipped).
+class EveryInputPair : public ::testing::TestWithParam<const char*> {
   protected:
     static uint8_t rounded(int x, int y) { return uint8_t(std::lround(x * y / 255.0)); }
 
@@ -88,7 +84,14 @@ class EveryInputPair : public ::testing::TestWithParam<KernelBuild> {
         });
         return target;
     }
-    raster::RasterOptions options() const { return GetParam().options; }
+    void SetUp() override {
+        kernels_ = raster::kernelSetNamed(GetParam());
+        if (!kernels_) GTEST_SKIP() << "this CPU does not run the " << GetParam() << " kernels";
+    }
+    raster::RasterOptions options() const { return {.kernels = kernels_}; }
+
+  private:
+    const raster::KernelSet* kernels_ = nullptr;
 };
 
 TEST_P(EveryInputPair, EraserScalesAllFourChannelsByOneMinusSourceAlpha) {
@@ -126,12 +129,9 @@ TEST_P(EveryInputPair, OverAddsSourceToDestinationTimesOneMinusSourceAlpha) {
         }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    FastAndReference, EveryInputPair,
-    ::testing::Values(KernelBuild{"reference", {.fastPaths = false}},
-                      KernelBuild{"sse2", {.fastPaths = true, .simd = raster::Simd::Sse2}},
-                      KernelBuild{"avx2", {.fastPaths = true, .simd = raster::Simd::Avx2}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(FastAndReference, EveryInputPair,
+                         ::testing::Values("reference", "sse2", "avx2"),
+                         [](const auto& info) { return std::string(info.param); });
 
 TEST(SoftwareBlend, AdditiveClampsAtWhite) {
     RenderTarget target(1, 1);

@@ -12,7 +12,9 @@
 namespace easel {
 namespace {
 
+using rastertest::fastKernelSets;
 using rastertest::makeRandomTexture;
+using rastertest::referenceKernels;
 using rastertest::texturedQuad;
 using rastertest::translation;
 
@@ -33,25 +35,13 @@ struct Placement {
     bool flipX = false, flipY = false;
 };
 
-// The builds of the kernels a CPU may get: the portable SSE2 one everywhere, AVX2 where the CPU
-// has it.
-std::vector<raster::Simd> kernelBuilds() {
-    std::vector<raster::Simd> builds{raster::Simd::Sse2};
-    if (raster::hasAvx2()) builds.push_back(raster::Simd::Avx2);
-    return builds;
-}
-
-const char* nameOf(raster::Simd simd) {
-    return simd == raster::Simd::Avx2 ? "AVX2" : "SSE2";
-}
-
 // Clip boxes of a 40 × 30 target that cut spans at odd places, so that clipped spans start and
 // end inside blocks of four and eight pixels.
 constexpr raster::PixelBox kClips[] = {
     {3, 2, 29, 27}, {17, 0, 18, 30}, {0, 11, 40, 12}, {9, 5, 22, 9}};
 
-// Every build of the fast paths, whole and clipped, over the same random destination as the
-// general path: the same bytes inside the clip, nothing touched outside it; and a target holding
+// Every fast kernel set, whole and clipped, over the same random destination as the reference
+// rasteriser: the same bytes inside the clip, nothing touched outside it; and a target holding
 // just the clip's box of the frame gets the frame's bytes there.
 void expectSameBytes(const QuadDraw& quad, const std::string& what, bool drawsSomething = true,
                      int width = 40) {
@@ -60,19 +50,19 @@ void expectSameBytes(const QuadDraw& quad, const std::string& what, bool drawsSo
     std::mt19937 random(7);
     for (uint8_t& byte : reference.pixels()) byte = uint8_t(random());
     const auto before = reference.pixels();
-    raster::drawQuad(reference, quad, {.fastPaths = false});
+    raster::drawQuad(reference, quad, {.kernels = &referenceKernels()});
     if (drawsSomething) {
         ASSERT_NE(reference.pixels(), before) << what << ": the quad drew nothing";
     }
-    for (raster::Simd simd : kernelBuilds()) {
+    for (const raster::KernelSet* kernels : fastKernelSets()) {
         RenderTarget fast(width, height);
         fast.pixels() = before;
-        raster::drawQuad(fast, quad, {.fastPaths = true, .simd = simd});
-        ASSERT_EQ(fast.pixels(), reference.pixels()) << what << ", " << nameOf(simd);
+        raster::drawQuad(fast, quad, {.kernels = kernels});
+        ASSERT_EQ(fast.pixels(), reference.pixels()) << what << ", " << kernels->name;
         for (const raster::PixelBox& clip : kClips) {
             RenderTarget clipped(width, height);
             clipped.pixels() = before;
-            raster::drawQuad(clipped, quad, {.fastPaths = true, .simd = simd, .clip = clip});
+            raster::drawQuad(clipped, quad, {.kernels = kernels, .clip = clip});
             for (int y = 0; y < height; ++y)
                 for (int x = 0; x < width; ++x) {
                     const bool inside = x >= clip.x0 && x < clip.x1 && y >= clip.y0 && y < clip.y1;
@@ -83,19 +73,19 @@ void expectSameBytes(const QuadDraw& quad, const std::string& what, bool drawsSo
                                                            before[(size_t(y) * width + x) * 4 + 2],
                                                            before[(size_t(y) * width + x) * 4 + 3]};
                     ASSERT_EQ(clipped.pixel(x, y), expected)
-                        << what << ", " << nameOf(simd) << ", clip from " << clip.x0 << ", "
+                        << what << ", " << kernels->name << ", clip from " << clip.x0 << ", "
                         << clip.y0 << " at " << x << ", " << y;
                 }
             RenderTarget box(clip.x1 - clip.x0, clip.y1 - clip.y0);
             for (int y = 0; y < box.height(); ++y)
                 std::memcpy(box.row(y), &before[(size_t(clip.y0 + y) * width + clip.x0) * 4],
                             size_t(box.width()) * 4);
-            raster::drawQuad(box, quad, {.simd = simd, .origin = {clip.x0, clip.y0}});
+            raster::drawQuad(box, quad, {.kernels = kernels, .origin = {clip.x0, clip.y0}});
             for (int y = 0; y < box.height(); ++y)
                 ASSERT_EQ(std::memcmp(box.row(y), reference.row(clip.y0 + y) + size_t(clip.x0) * 4,
                                       size_t(box.width()) * 4),
                           0)
-                    << what << ", " << nameOf(simd) << ", the box from " << clip.x0 << ", "
+                    << what << ", " << kernels->name << ", the box from " << clip.x0 << ", "
                     << clip.y0 << " alone, row " << y;
         }
     }
@@ -149,20 +139,19 @@ TEST(SoftwareFastPaths, ClippedSpansFarFromTheirStartKeepTheirBytes) {
         Affine{301.3f / 7, 0, 0, 3.1f, 0.2f, 1},
         translation(150, -40) * rastertest::rotationClockwise(31) * Affine::scaling(37.7f, 23.3f)};
     for (const Affine& transform : placements)
-        for (raster::Simd simd : kernelBuilds())
-            for (bool fastPaths : {true, false}) {
-                const QuadDraw quad = texturedQuad(*texture, transform);
-                RenderTarget whole(320, 20), clipped(320, 20);
-                raster::drawQuad(whole, quad, {.fastPaths = fastPaths, .simd = simd});
-                const raster::PixelBox clip{263, 0, 291, 20};
-                raster::drawQuad(clipped, quad,
-                                 {.fastPaths = fastPaths, .simd = simd, .clip = clip});
-                for (int y = 0; y < 20; ++y)
-                    for (int x = clip.x0; x < clip.x1; ++x)
-                        ASSERT_EQ(clipped.pixel(x, y), whole.pixel(x, y))
-                            << nameOf(simd) << (fastPaths ? "" : " general") << " at " << x << ", "
-                            << y << ", transform at " << transform.tx;
-            }
+        for (const raster::KernelSet& kernels : raster::kernelSets()) {
+            if (!kernels.runsHere()) continue;
+            const QuadDraw quad = texturedQuad(*texture, transform);
+            RenderTarget whole(320, 20), clipped(320, 20);
+            raster::drawQuad(whole, quad, {.kernels = &kernels});
+            const raster::PixelBox clip{263, 0, 291, 20};
+            raster::drawQuad(clipped, quad, {.kernels = &kernels, .clip = clip});
+            for (int y = 0; y < 20; ++y)
+                for (int x = clip.x0; x < clip.x1; ++x)
+                    ASSERT_EQ(clipped.pixel(x, y), whole.pixel(x, y))
+                        << kernels.name << " at " << x << ", " << y << ", transform at "
+                        << transform.tx;
+        }
 }
 
 // Wide layers: aligned rows cross runs of transparent texels 32 at a time, scaled rows take the

@@ -9,8 +9,22 @@
 
 #include "easel/renderer.h"
 #include "easel/texture.h"
+#include "render/raster/kernel_sets.h"
 
 namespace easel::rastertest {
+
+// The reference rasteriser, which every fast path is tested against.
+inline const raster::KernelSet& referenceKernels() {
+    return *raster::kernelSetNamed("reference");
+}
+
+// Every kernel set this CPU runs but the reference: the fast paths.
+inline std::vector<const raster::KernelSet*> fastKernelSets() {
+    std::vector<const raster::KernelSet*> sets;
+    for (const raster::KernelSet& set : raster::kernelSets())
+        if (set.runsHere() && &set != &referenceKernels()) sets.push_back(&set);
+    return sets;
+}
 
 // Texel (x, y) with y counted from the top row, premultiplied.
 using TexelFn = std::function<Color4B(int x, int y)>;

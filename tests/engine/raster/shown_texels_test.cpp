@@ -99,7 +99,7 @@ TEST(QuadsWhereTheirImageShows, GiveTheBytesOfTheWholeQuadAndChangeOnlyThere) {
                     std::string(p.name) + ", blend " + std::to_string(int(blend.src)) + "/" +
                     std::to_string(int(blend.dst)) + ", alpha " + std::to_string(color.a);
                 RenderTarget whole = before, drawn = before;
-                raster::drawQuad(whole, quad, {.fastPaths = false});
+                raster::drawQuad(whole, quad, {.kernels = &rastertest::referenceKernels()});
                 (void)drawn.takeChanged();
                 renderer->pushTarget(drawn, {});
                 renderer->drawQuad(quad);

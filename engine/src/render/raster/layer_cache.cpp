@@ -193,7 +193,8 @@ bool LayerCache::follow(Entry& entry, const QuadDraw& quad, const RenderTarget& 
         const PixelBox box =
             pixelsReading(quad, *changed, target.width(), target.height()).intersected(samples.box);
         clearBox(samples.pixels, withinSamples(samples, box));
-        drawQuad(samples.pixels, plainOf(quad), {.clip = box, .origin = samples.origin()});
+        drawQuad(samples.pixels, plainOf(quad),
+                 {.kernels = kernels_, .clip = box, .origin = samples.origin()});
     }
     return true;
 }
@@ -211,9 +212,9 @@ void LayerCache::fill(Entry& entry, const QuadDraw& quad, const PixelBox& box, B
     const PixelOrigin origin = entry.samples->origin();
     // A star's samples are taken at once, a background's on every thread.
     const int bands = pool ? pool->bandsFor(box) : 1;
-    if (bands == 1) return drawQuad(samples, plain, {.origin = origin});
+    if (bands == 1) return drawQuad(samples, plain, {.kernels = kernels_, .origin = origin});
     pool->runRows(bands, box, [&](const PixelBox& band) {
-        drawQuad(samples, plain, {.clip = band, .origin = origin});
+        drawQuad(samples, plain, {.kernels = kernels_, .clip = band, .origin = origin});
     });
 }
 

@@ -40,6 +40,9 @@ struct KeptSamples {
 
 class LayerCache {
   public:
+    // Samples are taken with the given kernels (null for the default set).
+    explicit LayerCache(const KernelSet* kernels = nullptr) : kernels_(kernels) {}
+
     // At most this many bytes of samples are kept; beyond it quads are drawn as usual.
     static constexpr size_t kBudget = size_t(64) << 20;
 
@@ -88,6 +91,7 @@ class LayerCache {
     // Samples the quad into the frame's box.
     void fill(Entry& entry, const QuadDraw& quad, const PixelBox& box, BandPool* pool);
 
+    const KernelSet* kernels_;
     std::unordered_map<Key, Entry, KeyHash> entries_;
     std::unordered_map<const RenderTarget*, uint64_t> passes_;
     uint64_t anyPass_ = 0;  // passes into any target: drops layers of targets no longer drawn

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "easel/types.h"
+
 namespace easel::raster {
 
 // x·y/255 rounded to nearest, exact for every x, y in 0 … 255.
@@ -64,6 +66,35 @@ constexpr uint32_t alphaOf(uint32_t p) {
     const uint32_t ag =
         (((p >> 8) & 0x00FF00FFu) * g + ((q >> 8) & 0x00FF00FFu) * f + 0x00800080u) & 0xFF00FF00u;
     return rb | ag;
+}
+
+// The GL blend factor f for one channel of source s and destination d (four bytes each), as an
+// 8-bit fraction of 255.
+[[gnu::always_inline]] constexpr uint32_t factorValue(BlendFactor f, int channel, const uint8_t* s,
+                                                      const uint8_t* d) {
+    switch (f) {
+        case BlendFactor::ZERO:
+            return 0;
+        case BlendFactor::ONE:
+            return 255;
+        case BlendFactor::SRC_COLOR:
+            return s[channel];
+        case BlendFactor::ONE_MINUS_SRC_COLOR:
+            return 255 - s[channel];
+        case BlendFactor::SRC_ALPHA:
+            return s[3];
+        case BlendFactor::ONE_MINUS_SRC_ALPHA:
+            return 255 - s[3];
+        case BlendFactor::DST_ALPHA:
+            return d[3];
+        case BlendFactor::ONE_MINUS_DST_ALPHA:
+            return 255 - d[3];
+        case BlendFactor::DST_COLOR:
+            return d[channel];
+        case BlendFactor::ONE_MINUS_DST_COLOR:
+            return 255 - d[channel];
+    }
+    return 0;
 }
 
 }  // namespace easel::raster

@@ -1,15 +1,13 @@
-// Eight pixels at a time with AVX2, for the build of the kernels compiled with -mavx2: the
-// arithmetic of pixel_math_sse2.h on both 128-bit halves of a register. Unpacking and packing work
-// within each half, so every pixel keeps its place.
+// Eight pixels at a time with AVX2: the arithmetic of pixel_math_sse2.h on both 128-bit halves of
+// a register. Unpacking and packing work within each half, so every pixel keeps its place.
+//
+// Kernel code: included only by quad_raster_avx2.cpp, inside its ISA fence, after <immintrin.h>
+// and everything else it needs (see isa_fence.h).
 #pragma once
 
-#if defined(__AVX2__)
-#define EASEL_RASTER_AVX2 1
-#include <immintrin.h>
+#if EASEL_RASTER_AVX2
 
-#include <cstdint>
-
-namespace easel::raster::wide {
+namespace easel::raster::avx2::wide {
 
 [[gnu::always_inline]] inline __m256i zero() {
     return _mm256_setzero_si256();
@@ -90,6 +88,10 @@ namespace easel::raster::wide {
     return _mm256_inserti128_si256(_mm256_castsi128_si256(first), second, 1);
 }
 
-}  // namespace easel::raster::wide
+}  // namespace easel::raster::avx2::wide
+
+namespace easel::raster {
+namespace wide = avx2::wide;
+}  // namespace easel::raster
 
 #endif

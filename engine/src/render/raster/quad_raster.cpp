@@ -1,27 +1,13 @@
-// The quad rasteriser: the geometry every executor shares, and the choice of the kernels built
-// for the widest instruction set the CPU runs.
+// The quad rasteriser's shared geometry, and the entry point that hands a quad to a kernel set.
 #include "render/raster/quad_raster.h"
 
-#define EASEL_RASTER_ISA portable
-#include "render/raster/quad_raster_spans.h"
+#include <algorithm>
+#include <cmath>
+
+#include "easel/texture.h"
+#include "render/raster/kernel_sets.h"
 
 namespace easel::raster {
-
-#if EASEL_RASTER_HAS_AVX2
-namespace avx2 {
-void drawQuadIn(RenderTarget& target, const QuadDraw& quad, const RasterOptions& options,
-                const PixelBox& clip);
-}
-#endif
-
-bool hasAvx2() {
-#if EASEL_RASTER_HAS_AVX2
-    static const bool supported = __builtin_cpu_supports("avx2");
-    return supported;
-#else
-    return false;
-#endif
-}
 
 // --- geometry
 
@@ -78,6 +64,26 @@ PixelBox pixelsChangedBy(const QuadDraw& quad, int width, int height) {
     return pixelsReading(quad, texture->shownTexels(), width, height);
 }
 
+bool fitsFixedPoint(const DAffine& m) {
+    constexpr double kLimit = 1 << 24;
+    return std::abs(m.a) < kLimit && std::abs(m.b) < kLimit && std::abs(m.c) < kLimit &&
+           std::abs(m.d) < kLimit;
+}
+
+PixelBox frameBoundsOf(const QuadDraw& quad) {
+    if (!isFinite(quad.transform)) return {};
+    const DAffine m = DAffine::from(quad.transform);
+    const double w = quad.size.width, h = quad.size.height;
+    const double xs[4] = {m.x(0, 0), m.x(w, 0), m.x(0, h), m.x(w, h)};
+    const double ys[4] = {m.y(0, 0), m.y(w, 0), m.y(0, h), m.y(w, h)};
+    static constexpr double kLimit = 1 << 30;
+    const auto index = [](double v) { return int(std::clamp(v, -kLimit, kLimit)); };
+    return {index(std::floor(*std::min_element(xs, xs + 4)) - 1),
+            index(std::floor(*std::min_element(ys, ys + 4)) - 1),
+            index(std::ceil(*std::max_element(xs, xs + 4)) + 1),
+            index(std::ceil(*std::max_element(ys, ys + 4)) + 1)};
+}
+
 // --- drawing
 
 void drawQuad(RenderTarget& target, const QuadDraw& quad, const RasterOptions& options) {
@@ -91,11 +97,8 @@ void drawQuad(RenderTarget& target, const QuadDraw& quad, const RasterOptions& o
         const PixelBox held{from.x, from.y, from.x + samples->width(), from.y + samples->height()};
         if (clip.intersected(held) != clip) resolved.samples = nullptr;
     }
-#if EASEL_RASTER_HAS_AVX2
-    if (options.simd != Simd::Sse2 && hasAvx2())
-        return avx2::drawQuadIn(target, quad, resolved, clip);
-#endif
-    portable::drawQuadIn(target, quad, resolved, clip);
+    const KernelSet& kernels = options.kernels ? *options.kernels : defaultKernelSet();
+    kernels.drawQuadIn(target, quad, resolved, clip);
 }
 
 }  // namespace easel::raster

@@ -15,6 +15,7 @@
 #pragma once
 
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <optional>
 
@@ -52,20 +53,35 @@ struct DAffine {
 [[nodiscard]] PixelBox pixelsReading(const QuadDraw& quad, const PixelBox& texels, int width,
                                      int height);
 
+// Whether a destination factor leaves the pixel as it was under a transparent (zero) source.
+[[nodiscard]] inline bool zeroSourceKeepsDestination(BlendFactor dst) {
+    return dst == BlendFactor::ONE || dst == BlendFactor::ONE_MINUS_SRC_ALPHA ||
+           dst == BlendFactor::ONE_MINUS_SRC_COLOR;
+}
+
 // The pixels a quad may change in a width × height target: its pixel bounds, or, where its blend
 // leaves the target as it was under a transparent fragment, none for a transparent colour and,
 // for a textured quad, those that may read its image's shown texels.
 [[nodiscard]] PixelBox pixelsChangedBy(const QuadDraw& quad, int width, int height);
 
-// The instruction sets the kernels are built for. Sse2 is the portable build (every x86-64 CPU;
-// plain C++ elsewhere); Avx2 is built beside it where the compiler can and used only when the
-// CPU has it. Best picks the widest this CPU runs.
-enum class Simd { Best, Sse2, Avx2 };
+template <class Matrix>
+[[nodiscard]] bool isFinite(const Matrix& m) {
+    return std::isfinite(m.a) && std::isfinite(m.b) && std::isfinite(m.c) && std::isfinite(m.d) &&
+           std::isfinite(m.tx) && std::isfinite(m.ty);
+}
 
-// True when this build has AVX2 kernels and the CPU runs them.
-[[nodiscard]] bool hasAvx2();
+// Whether a target-to-texel mapping steps less than 2^24 texels per pixel each way, so that its
+// 16.16 coordinates and their sums over any row of pixels stay well inside 64 bits. A quad
+// minified further covers less than a pixel of any texture and is not drawn.
+[[nodiscard]] bool fitsFixedPoint(const DAffine& targetToTexels);
+
+// The frame pixels whose centres the quad may cover, one pixel wider all round for rounding,
+// within ±2^30; empty when its transform is not finite.
+[[nodiscard]] PixelBox frameBoundsOf(const QuadDraw& quad);
 
 using easel::PixelBox;
+
+struct KernelSet;
 
 // Where a target's pixel (0, 0) sits in the frame a quad's transform maps into.
 struct PixelOrigin {
@@ -73,10 +89,8 @@ struct PixelOrigin {
 };
 
 struct RasterOptions {
-    // Off: every pixel goes through bilinear sampling and the generic blend, the reference the
-    // fast paths are pinned against.
-    bool fastPaths = true;
-    Simd simd = Simd::Best;  // Avx2 falls back to Sse2 where the CPU lacks it
+    // The kernels that draw (see kernel_sets.h); null for defaultKernelSet().
+    const KernelSet* kernels = nullptr;
     // Only pixels inside the clip are written, each with exactly the bytes the unclipped draw
     // gives it: spans start their texture walk where the unclipped span starts. Unset: the
     // whole target. In the frame's pixels (see origin).
@@ -87,7 +101,8 @@ struct RasterOptions {
     // A target holding, at every pixel the quad covers within the clip, the texel sample the
     // quad's transform takes there (what drawing the quad white with (ONE, ZERO) leaves), its
     // pixel (0, 0) at the frame's samplesOrigin: the fragments are then copied from it instead
-    // of sampled again. Used by the fast paths only, and only when it holds the whole clip.
+    // of sampled again. Fast kernels use it, and only when it holds the whole clip; it changes
+    // no byte.
     const RenderTarget* samples = nullptr;
     PixelOrigin samplesOrigin{};
 };

@@ -5,18 +5,9 @@
 // arithmetic in the same order, so they give the same bytes.
 #pragma once
 
-#include <algorithm>
-#include <cmath>
-#include <cstring>
-#include <optional>
-#include <type_traits>
-#include <vector>
-
-#include "easel/texture.h"
-#include "render/raster/pixel_math.h"
+#include "render/raster/kernel_includes.h"
 #include "render/raster/pixel_math_avx2.h"
 #include "render/raster/pixel_math_sse2.h"
-#include "render/raster/quad_raster.h"
 
 #ifndef EASEL_RASTER_ISA
 #error "define EASEL_RASTER_ISA before including quad_raster_spans.h"
@@ -556,14 +547,8 @@ struct SeparableSource {
         const __m256i first = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(down + start));
         const __m256i second =
             _mm256_loadu_si256(reinterpret_cast<const __m256i*>(down + start + 8));
-        auto pick = [&](__m256i at) {
-            const __m256 choose = _mm256_castsi256_ps(_mm256_slli_epi32(at, 28));
-            return _mm256_castps_si256(_mm256_blendv_ps(
-                _mm256_castsi256_ps(_mm256_permutevar8x32_epi32(first, at)),
-                _mm256_castsi256_ps(_mm256_permutevar8x32_epi32(second, at)), choose));
-        };
-        const __m256i left = pick(index),
-                      right = pick(_mm256_add_epi32(index, _mm256_set1_epi32(1)));
+        const __m256i left = pick(first, second, index),
+                      right = pick(first, second, _mm256_add_epi32(index, _mm256_set1_epi32(1)));
         const __m256i w = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(weight));
         pair += 8, weight += 8;
         if (wide::allZero(_mm256_or_si256(left, right))) return wide::zero();
@@ -582,13 +567,8 @@ struct SeparableSource {
         const __m256i farWeights = _mm256_shuffle_epi8(
             w, _mm256_broadcastsi128_si256(
                    _mm_setr_epi8(8, 10, 8, 10, 8, 10, 8, 10, 12, 14, 12, 14, 12, 14, 12, 14)));
-        auto across = [](__m256i pixels, __m256i weights) {
-            return _mm256_srli_epi16(_mm256_add_epi16(_mm256_maddubs_epi16(weights, pixels),
-                                                      _mm256_set1_epi16(short(0x8080))),
-                                     8);
-        };
         const __m256i sums =
-            _mm256_packus_epi16(across(near, nearWeights), across(far, farWeights));
+            _mm256_packus_epi16(across8(near, nearWeights), across8(far, farWeights));
         const __m256i t =
             _mm256_blendv_epi8(sums, left, _mm256_cmpeq_epi32(w, _mm256_set1_epi32(256)));
         return kWhite ? t : wide::modulate(t, color);
@@ -597,6 +577,22 @@ struct SeparableSource {
     // padding, and the blend leaves their pixels alone.
     [[gnu::always_inline]] __m256i next8(__m256i) {
         return next8();
+    }
+
+  private:
+    // (Named functions, not lambdas: a lambda in a template is made where the template is used,
+    // outside the ISA fence.)
+    // Entry `at` of the 16 in first and second (bit 3, moved to bit 31, chooses the load).
+    [[gnu::always_inline]] static __m256i pick(__m256i first, __m256i second, __m256i at) {
+        const __m256 choose = _mm256_castsi256_ps(_mm256_slli_epi32(at, 28));
+        return _mm256_castps_si256(
+            _mm256_blendv_ps(_mm256_castsi256_ps(_mm256_permutevar8x32_epi32(first, at)),
+                             _mm256_castsi256_ps(_mm256_permutevar8x32_epi32(second, at)), choose));
+    }
+    [[gnu::always_inline]] static __m256i across8(__m256i pixels, __m256i weights) {
+        return _mm256_srli_epi16(_mm256_add_epi16(_mm256_maddubs_epi16(weights, pixels),
+                                                  _mm256_set1_epi16(short(0x8080))),
+                                 8);
     }
 #endif
 };
@@ -1073,32 +1069,6 @@ struct MultiplyBlend {
 #endif
 };
 
-uint32_t factorValue(BlendFactor f, int channel, const uint8_t* s, const uint8_t* d) {
-    switch (f) {
-        case BlendFactor::ZERO:
-            return 0;
-        case BlendFactor::ONE:
-            return 255;
-        case BlendFactor::SRC_COLOR:
-            return s[channel];
-        case BlendFactor::ONE_MINUS_SRC_COLOR:
-            return 255 - s[channel];
-        case BlendFactor::SRC_ALPHA:
-            return s[3];
-        case BlendFactor::ONE_MINUS_SRC_ALPHA:
-            return 255 - s[3];
-        case BlendFactor::DST_ALPHA:
-            return d[3];
-        case BlendFactor::ONE_MINUS_DST_ALPHA:
-            return 255 - d[3];
-        case BlendFactor::DST_COLOR:
-            return d[channel];
-        case BlendFactor::ONE_MINUS_DST_COLOR:
-            return 255 - d[channel];
-    }
-    return 0;
-}
-
 // Any pair of factors, channel by channel. skipTransparent is set only where a zero source
 // leaves the destination as it is.
 struct GenericBlend {
@@ -1119,15 +1089,9 @@ struct GenericBlend {
     }
 };
 
-bool zeroSourceKeepsDestination(BlendFactor dst) {
-    return dst == BlendFactor::ONE || dst == BlendFactor::ONE_MINUS_SRC_ALPHA ||
-           dst == BlendFactor::ONE_MINUS_SRC_COLOR;
-}
-
 enum class Kernel { Over, Erase, Add, Multiply, Generic };
 
-Kernel chooseKernel(BlendFunc f, bool fastPaths) {
-    if (!fastPaths) return Kernel::Generic;
+Kernel chooseKernel(BlendFunc f) {
     if (f == BlendFunc::alphaPremultiplied()) return Kernel::Over;
     if (f == BlendFunc::eraser()) return Kernel::Erase;
     if (f == BlendFunc::additive()) return Kernel::Add;
@@ -1378,12 +1342,6 @@ class SpanLimit {
     double slope_ = 0, low_ = 0, high_ = 0;
 };
 
-template <class Matrix>
-bool isFinite(const Matrix& m) {
-    return std::isfinite(m.a) && std::isfinite(m.b) && std::isfinite(m.c) && std::isfinite(m.d) &&
-           std::isfinite(m.tx) && std::isfinite(m.ty);
-}
-
 // One row's span: pixels x0 … x1 − 1 are covered, and u, v are the 16.16 texel coordinates of
 // x0's centre.
 struct RowSpan {
@@ -1497,11 +1455,10 @@ struct TexturedQuad {
     // drawn top to bottom).
     ptrdiff_t nextAlignedRow;
     uint32_t color;
-    bool fastPaths;
     // Off for a small image (a sprite's), which stays in the first-level cache: its rows need
     // no fetching ahead.
     bool fetchAhead;
-    bool mayAlign;  // fast paths on, unscaled and unturned: rows may land on texel centres
+    bool mayAlign;  // unscaled and unturned: rows may land on texel centres
 
     // Eraser spans of quads that never align go straight to eraseSpan (see drawTexturedSpan).
     [[gnu::always_inline]] void erase(uint8_t* dst, const RowSpan& span, int skip, int n) const {
@@ -1545,7 +1502,7 @@ void drawTexturedSpan(const TexturedQuad& q, const SpanBlender& blend, uint8_t* 
     }
     if (blend.kernel == Kernel::Erase)
         return eraseSpan(dst, n, q.image, q.alphaQuads, su, sv, q.du, q.dv, q.color >> 24);
-    if (q.fastPaths && q.dv == 0) {
+    if (q.dv == 0) {
         const Neighbours nv = neighbours(v);
         const size_t rowBytes = size_t(q.image.width) * 4;
         const uint8_t* row0 = q.image.pixels + clampIndex(nv.index, q.image.height) * rowBytes;
@@ -1579,7 +1536,7 @@ void drawTexturedSpan(const TexturedQuad& q, const SpanBlender& blend, uint8_t* 
 #endif
 #if EASEL_RASTER_AVX2
     // Turned: eight samples at a time by gathers, the over blend's last block masked.
-    if (q.fastPaths && GatherSource<kWhite>::fits(q.image, su, sv, q.du, q.dv, n)) {
+    if (GatherSource<kWhite>::fits(q.image, su, sv, q.du, q.dv, n)) {
         GatherSource<kWhite> source{{q.image, su, sv, q.du, q.dv, q.color}};
         if (blend.kernel == Kernel::Over) return maskedSpan(dst, n, OverBlend{}, source);
         return blend(dst, n, source);
@@ -1600,7 +1557,6 @@ namespace easel::raster::EASEL_RASTER_ISA {
 // RasterOptions): spans then copy their fragments from them.
 void drawQuadIn(RenderTarget& target, const QuadDraw& quad, const RasterOptions& options,
                 const PixelBox& clip) {
-    const bool fastPaths = options.fastPaths;
     const RenderTarget* samples = options.samples;
     const PixelOrigin at = options.origin, samplesAt = options.samplesOrigin;
     const Texture* texture = quad.texture;
@@ -1619,9 +1575,8 @@ void drawQuadIn(RenderTarget& target, const QuadDraw& quad, const RasterOptions&
     const int firstRow = std::max(clip.y0, floorToIndex(*std::min_element(ys, ys + 4) - 0.5));
     const int lastRow = std::min(clip.y1 - 1, ceilToIndex(*std::max_element(ys, ys + 4) - 0.5));
 
-    const SpanBlender blend{
-        chooseKernel(quad.blend, fastPaths),
-        GenericBlend{quad.blend, fastPaths && zeroSourceKeepsDestination(quad.blend.dst)}};
+    const SpanBlender blend{chooseKernel(quad.blend),
+                            GenericBlend{quad.blend, zeroSourceKeepsDestination(quad.blend.dst)}};
     const uint32_t color = packColor(quad.color);
     const bool white = color == 0xFFFFFFFFu;
 
@@ -1630,6 +1585,7 @@ void drawQuadIn(RenderTarget& target, const QuadDraw& quad, const RasterOptions&
     thread_local ColumnTables columns;
     if (texture) {
         const DAffine m = localToTexels(quad) * *toLocal;
+        if (!fitsFixedPoint(m)) return;
         if (m.c == 0 && m.b == 0) textured.columns = &columns;
         textured.image = {texture->pixels().data(), texture->width(), texture->height()};
         textured.targetToTexels = m;
@@ -1641,14 +1597,11 @@ void drawQuadIn(RenderTarget& target, const QuadDraw& quad, const RasterOptions&
             (textured.dvPerRow + (textured.dvPerRow >= 0 ? kOne / 2 : -kOne / 2)) / kOne;
         textured.nextAlignedRow = ptrdiff_t(rowsAhead) * texture->width() * 4;
         textured.color = color;
-        textured.fastPaths = fastPaths;
         textured.fetchAhead = texture->pixels().size() > kCachedImageBytes;
-        textured.mayAlign =
-            fastPaths && (textured.du == kOne || textured.du == -kOne) && textured.dv == 0;
+        textured.mayAlign = (textured.du == kOne || textured.du == -kOne) && textured.dv == 0;
     }
 
     thread_local AlphaQuads alphaQuads;  // kept for its storage
-    if (!fastPaths) samples = nullptr;
     if (texture && !samples && blend.kernel == Kernel::Erase &&
         usesAlphaQuads(textured.image, quad)) {
         alphaQuads.prepare(textured.image);
@@ -1657,7 +1610,7 @@ void drawQuadIn(RenderTarget& target, const QuadDraw& quad, const RasterOptions&
     // Turned quads (the rest take the aligned and scaled sources) of white textures, kept apart
     // from the eraser's words so that the two brushes of a stroke do not rebuild each other's.
     thread_local AlphaQuads whiteQuads;
-    if (texture && !samples && fastPaths && blend.kernel != Kernel::Erase && textured.dv != 0 &&
+    if (texture && !samples && blend.kernel != Kernel::Erase && textured.dv != 0 &&
         usesAlphaQuads(textured.image, quad) && whiteQuads.prepareIfWhite(textured.image))
         textured.whiteQuads = &whiteQuads;
 
@@ -1686,7 +1639,7 @@ void drawQuadIn(RenderTarget& target, const QuadDraw& quad, const RasterOptions&
     };
     int y = firstRow;
 #if EASEL_RASTER_AVX2
-    if (fastPaths && setUp.fourAtATime())
+    if (setUp.fourAtATime())
         for (; y <= lastRow; y += 4) {
             RowSpan spans[4];
             // The last step's rows past lastRow are set up but not drawn.
