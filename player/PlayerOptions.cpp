@@ -93,10 +93,14 @@ OptionsResult parseOptions(int argc, const char* const* argv) {
             arg = arg.substr(0, eq);
             hasValue = true;
         }
-        if ((arg == "--headless" || arg == "--help") && hasValue)
+        if ((arg == "--headless" || arg == "--help" || arg == "--version") && hasValue)
             return fail(arg + " takes no value");
         if (arg == "--help" || arg == "-h") {
             o.mode = PlayerOptions::Mode::Help;
+            return result;
+        }
+        if (arg == "--version") {
+            o.mode = PlayerOptions::Mode::Version;
             return result;
         }
         if (arg == "--headless") {
@@ -115,12 +119,17 @@ OptionsResult parseOptions(int argc, const char* const* argv) {
     return result;
 }
 
+std::string versionText() {
+    return std::string("dabble ") + DABBLE_VERSION + "\n";
+}
+
 std::string usageText() {
     return R"(Usage: dabble [options]            play Dabble in a window
        dabble --headless [options] run it without a window, driven by a script
        dabble --check-assets DIR   list what an asset directory lacks
        dabble --export DIR         copy every saved picture into DIR as a PNG file
                                    (dancing-0003.png, fairy-0012.png; never overwrites)
+       dabble --version            print the version
 
 Options:
   --frame WxH          frame size in pixels (480x800 small profile, 720x1280, 1080x1920);

@@ -13,7 +13,7 @@
 namespace dabble::player {
 
 struct PlayerOptions {
-    enum class Mode { Window, Headless, CheckAssets, Export, Help };
+    enum class Mode { Window, Headless, CheckAssets, Export, Help, Version };
     Mode mode = Mode::Window;
     std::optional<easel::Size> frame;  // unset: 720 × 1280 headless, fitted to the screen windowed
     std::string dataDir;               // unset: the platform's writable directory
@@ -40,5 +40,7 @@ std::optional<easel::Size> parseFrameSize(const std::string& text);
 
 // The text `dabble --help` prints.
 std::string usageText();
+// The line `dabble --version` prints.
+std::string versionText();
 
 }  // namespace dabble::player

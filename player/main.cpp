@@ -249,6 +249,10 @@ int main(int argc, char** argv) {
         std::fputs(dabble::player::usageText().c_str(), stdout);
         return 0;
     }
+    if (o.mode == PlayerOptions::Mode::Version) {
+        std::fputs(dabble::player::versionText().c_str(), stdout);
+        return 0;
+    }
     if (o.mode == PlayerOptions::Mode::CheckAssets) return checkAssets(o.checkDir);
 
     if (o.mode == PlayerOptions::Mode::Export) return runExport(o);

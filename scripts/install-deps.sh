@@ -13,6 +13,8 @@ packages=(
   libssl-dev
   libxtst-dev
   desktop-file-utils appstream
+  libtomlplusplus-dev libcairo2-dev poppler-utils
+  help2man lintian
 )
 
 missing=()

@@ -35,6 +35,8 @@ TEST(PlayerOptions, DefaultsToTheWindowAndNamesTheOtherModes) {
     EXPECT_EQ(parse({}).options.mode, PlayerOptions::Mode::Window);
     EXPECT_FALSE(parse({}).options.frame);
     EXPECT_EQ(parse({"--help"}).options.mode, PlayerOptions::Mode::Help);
+    EXPECT_EQ(parse({"--version"}).options.mode, PlayerOptions::Mode::Version);
+    EXPECT_TRUE(versionText().starts_with("dabble 0.")) << versionText();
     const auto check = parse({"--check-assets", "pack"});
     EXPECT_EQ(check.options.mode, PlayerOptions::Mode::CheckAssets);
     EXPECT_EQ(check.options.checkDir, "pack");
