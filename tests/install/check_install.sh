@@ -21,7 +21,8 @@ if [ "$check" = package ]; then
   report=$("$lintian" --tag-display-limit 0 "$deb" 2>&1 | grep -v "running with root privileges")
   echo "lintian $(basename "$deb"):"; echo "${report:-  (nothing to say)}"
   ! grep -q "^E:" <<<"$report" || fail "lintian finds errors"
-  dpkg-deb -c "$deb" | grep -q "usr/share/man/man1/dabble.1.gz" || fail "no manual page"
+  contents=$(dpkg-deb -c "$deb") || fail "dpkg-deb cannot read $deb"
+  grep -q "usr/share/man/man1/dabble.1.gz" <<<"$contents" || fail "no manual page"
   exit 0
 fi
 if ! cmake --install "$build" --prefix "$prefix" >"$prefix.log" 2>&1; then
