@@ -151,5 +151,8 @@ void GalleryListScene::removePicFromGlobalData() {
     if (!artwork.remove(g_selectedThemeNum, confirmed.recordIndex, confirmed.name)) return;
     easel::ctx().log().print("selectedPic : %d", confirmed.slot);
     --picCount_;
-    if (kThumbsPerPage * (pageNum_ + 1) == picCount_) nextArrow_->setOpacity(kDisabled);
+    if (kThumbsPerPage * (pageNum_ + 1) == picCount_) {
+        nextArrow_->setOpacity(kDisabled);
+        nextArrow_->setTexture("btnNext_1.png");  // the disabled look, so no child taps in vain
+    }
 }

@@ -27,9 +27,6 @@ constexpr int kArrowZ = 2;
 constexpr int kThumbZ = 1;
 constexpr int kOpeningThumbZ = 200;
 
-// Thumbnails answer in their box times their own scale, which grows as one opens.
-constexpr dabble::HitRule kHitOwnScale{dabble::HitSize::OwnScale};
-
 // Grid geometry of each profile; the small one's steps are the large one's scaled and truncated.
 struct Grid {
     int colStep, rowStep, baseX, baseY;
@@ -172,7 +169,7 @@ bool GalleryListScene::isTouchInside(const easel::Node* node,
 
 bool GalleryListScene::isTouchInside2(const easel::Node* node,
                                       const easel::TouchSet& touches) const {
-    return dabble::isHit(node, kHitOwnScale, touches);
+    return dabble::isHit(node, dabble::kHitOwnScale, touches);
 }
 
 void GalleryListScene::touchesBegan(const easel::TouchSet& touches) {
@@ -183,13 +180,15 @@ void GalleryListScene::touchesBegan(const easel::TouchSet& touches) {
     }
     // A page change or the way back first carries out a deletion still dropping, so that the
     // next screen (and the arrows here) see the store as the child left it.
-    const bool leaves = isTouchInside(nextArrow_, touches) || isTouchInside(prevArrow_, touches) ||
-                        isTouchInside(backBtn_, touches);
-    if (leaves) finishPendingWork();
+    // The arrows answer in the box they show, times their scale: unscaled, the small profile's
+    // boxes reach into the bottom row of cards, and a tap on a card would turn the page.
+    const bool onNext = isTouchInside2(nextArrow_, touches);
+    const bool onPrev = isTouchInside2(prevArrow_, touches);
+    if (onNext || onPrev || isTouchInside(backBtn_, touches)) finishPendingWork();
 
-    if (isTouchInside(nextArrow_, touches) && nextArrow_->opacity() == kEnabled) {
+    if (onNext && nextArrow_->opacity() == kEnabled) {
         turnPage(pageNum_ + 1, false);
-    } else if (isTouchInside(prevArrow_, touches) && prevArrow_->opacity() == kEnabled) {
+    } else if (onPrev && prevArrow_->opacity() == kEnabled) {
         turnPage(pageNum_ - 1, true);
     } else if (isTouchInside(backBtn_, touches)) {
         easel::ctx().audio().playEffect("outKey.mp3");

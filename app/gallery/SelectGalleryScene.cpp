@@ -73,7 +73,8 @@ void SelectGalleryScene::firstCreate() {
     stars->setScale(s);
     addChild(stars, 0);
 
-    addChild(makeSprite("ruviBI.png", {620, H - 60}, s), kLogoZ);
+    // The logo keeps its place across the screen's width, on the small screen too.
+    addChild(makeSprite("ruviBI.png", {620 * s, H - 60}, s), kLogoZ);
 }
 
 void SelectGalleryScene::playBg() {
@@ -87,12 +88,17 @@ bool SelectGalleryScene::isTouchInside(const easel::Node* node,
     return dabble::isHit(node, dabble::kHitContent, touches);
 }
 
+bool SelectGalleryScene::isTouchInside2(const easel::Node* node,
+                                        const easel::TouchSet& touches) const {
+    return dabble::isHit(node, dabble::kHitOwnScale, touches);
+}
+
 void SelectGalleryScene::touchesBegan(const easel::TouchSet& touches) {
     if (touches.empty() || isLeaving_) return;
-    // The three tests are independent, as the areas may overlap on the small profile: the last
-    // change asked for is the one that happens.
-    const bool dance = isTouchInside(danceArea_, touches);
-    const bool fairy = isTouchInside(fairyArea_, touches);
+    // The three tests are independent: the last change asked for is the one that happens. The
+    // theme areas answer at their own scale, so they never overlap.
+    const bool dance = isTouchInside2(danceArea_, touches);
+    const bool fairy = isTouchInside2(fairyArea_, touches);
     const bool home = isTouchInside(homeBtn_, touches);
     if (dance) openGallery(0, localised("read_ruvis_ball.mp3"));
     if (fairy) openGallery(1, localised("read_rirodire.mp3"));

@@ -1,10 +1,10 @@
 // The gallery's first screen: the child chooses whose saved pictures to see, the dancing theme's
 // (theme 0) or the fairy theme's (theme 1), or goes home to the main menu.
 //
-// The two theme buttons are pictures only; each answers through an invisible 305 × 639 area
-// whose box ignores the device profile's scale, so the areas stand where they are on both
-// profiles while the small profile's buttons sit 30 points lower. The music started here plays on
-// into the gallery list, which stops it. Once a scene change has started, touches are ignored.
+// The two theme buttons are pictures only; each answers through an invisible 305 × 639 area at
+// the profile's scale, while the small profile's buttons sit 30 points lower. The music started
+// here plays on into the gallery list, which stops it. Once a scene change has started, touches are
+// ignored.
 #pragma once
 
 #include <string>
@@ -38,8 +38,11 @@ class SelectGalleryScene final : public easel::Layer {
     void createScene();
     void firstCreate();
 
-    // The touch lies in the node's unscaled box around its position.
+    // The touch lies in the node's box around its position: unscaled (…), or times the node's
+    // own scale (…2).
     [[nodiscard]] bool isTouchInside(const easel::Node* node, const easel::TouchSet& touches) const;
+    [[nodiscard]] bool isTouchInside2(const easel::Node* node,
+                                      const easel::TouchSet& touches) const;
     // To the gallery list of a theme, with the theme's narration.
     void openGallery(int theme, const std::string& narration);
 

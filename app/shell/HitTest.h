@@ -39,6 +39,7 @@ struct HitRule {
 inline constexpr HitRule kHitContent{};
 inline constexpr HitRule kHitPhoneScaled{HitSize::PhoneScale};
 inline constexpr HitRule kHitCircleScaled{HitSize::CircleButtonScale};
+inline constexpr HitRule kHitOwnScale{HitSize::OwnScale};
 // Own scale, standing in its parent: menu close area, picture list drawer and page buttons.
 inline constexpr HitRule kHitOwnScaleInParent{HitSize::OwnScale, HitOrigin::PlusParent};
 // Own scale, x from the parent strip and y from the drawer above it: thumbnails.

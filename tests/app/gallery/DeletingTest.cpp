@@ -92,6 +92,7 @@ TEST_F(Deleting, FirstOfFiveClosesTheGapAndSlidesTheFifthIn) {
     EXPECT_LE(doomed->y(), 0);  // the top row drops far enough to leave the screen
     EXPECT_EQ(scene->picCount(), 4);
     EXPECT_EQ(scene->nextArrow()->opacity(), 254);
+    EXPECT_EQ(textureName(scene->nextArrow()), "btnNext_1.png");
     EXPECT_EQ(entryNames(0), namesWithout(5, {0}));
     EXPECT_EQ(savedFiles(), filesWithout(5, {0}));
     EXPECT_TRUE(app_.engine().logged("selectedPic : 0"));

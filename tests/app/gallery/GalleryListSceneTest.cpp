@@ -176,6 +176,24 @@ TEST_F(SmallGalleryList, UsesTheSmallFramesAndTruncatedSteps) {
     EXPECT_EQ(textureName(inside.back().get()), "emptyFrame_1.png");
 }
 
+// The arrows answer only in the box they show (scaled by c): just beside the next arrow's image,
+// inside its unscaled box where the bottom row of cards reaches, the page stays.
+TEST_F(SmallGalleryList, TheArrowsAnswerInTheBoxTheyShow) {
+    savePictures(0, 8);
+    GalleryListScene* scene = openList(0);
+    ASSERT_NE(scene, nullptr);
+    const easel::Sprite* next = scene->nextArrow();
+    ASSERT_EQ(next->opacity(), GalleryListScene::kEnabled);
+    const float shownRight = next->x() + next->contentSize().width * next->scaleX();
+    tap({shownRight + 10, next->y()});
+    EXPECT_EQ(audio().effects(), std::vector<std::string>{});
+    EXPECT_EQ(easel::ctx().store().string(keys::galleryPage(0), "unwritten"), "unwritten");
+
+    tap({shownRight - 10, next->y()});
+    EXPECT_EQ(audio().effects(), std::vector<std::string>{"motion_move_page.mp3"});
+    EXPECT_EQ(easel::ctx().store().integer(keys::galleryPage(0), -1), 1);
+}
+
 // The middle of a thumbnail shows its own saved picture, not an empty frame.
 TEST_F(GalleryList, ThumbnailsShowTheSavedPictures) {
     const std::vector<int> numbers = savePictures(0, 3);

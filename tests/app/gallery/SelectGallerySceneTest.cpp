@@ -104,7 +104,7 @@ TEST_F(SelectGallery, HomeLeadsBackToTheMenu) {
     EXPECT_NE(app_.advanceUntilScreen<MenuScene>(1.0), nullptr);
 }
 
-TEST_F(SmallSelectGallery, ButtonsSitLowerWhileTheAreasKeepTheirUnscaledBoxes) {
+TEST_F(SmallSelectGallery, ButtonsSitLowerAndTheAreasAnswerAtTheProfilesScale) {
     const float s = 0.667f, H = 800;
     SelectGalleryScene* selection = open();
     ASSERT_NE(selection, nullptr);
@@ -117,11 +117,28 @@ TEST_F(SmallSelectGallery, ButtonsSitLowerWhileTheAreasKeepTheirUnscaledBoxes) {
     EXPECT_FLOAT_EQ(selection->danceArea()->x(), 180 * s);
     EXPECT_FLOAT_EQ(selection->fairyArea()->x(), 535 * s);
 
-    // Near the top of the unscaled box, well above where a scaled box would end.
+    // Near the top of the unscaled box, well above where the scaled one ends: nothing.
     audio().clear();
     tap({100, H - 630 * s + 300});
+    app_.advance(0.1);
+    EXPECT_TRUE(audio().effects().empty());
+    // The right edge of the dancing card, where the unscaled boxes overlapped: dancing alone.
+    g_selectedThemeNum = 1;
+    tap({215, H - 630 * s});
     EXPECT_EQ(audio().effects(), std::vector<std::string>{"read_ruvis_ball.mp3"});
     EXPECT_EQ(g_selectedThemeNum, 0);
+}
+
+TEST_F(SmallSelectGallery, TheLogoStandsOnTheScreen) {
+    SelectGalleryScene* selection = open();
+    ASSERT_NE(selection, nullptr);
+    const easel::Node* logo = nullptr;
+    for (const auto& child : selection->children())
+        if (textureName(child.get()) == "ruviBI.png") logo = child.get();
+    ASSERT_NE(logo, nullptr);
+    const float halfWidth = logo->contentSize().width * logo->scaleX() / 2;
+    EXPECT_GE(logo->x() - halfWidth, 0);
+    EXPECT_LE(logo->x() + halfWidth, 480);
 }
 
 TEST_F(SelectGallery, TheFairyGalleryListsOnlyFairyPictures) {
