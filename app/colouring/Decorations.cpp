@@ -118,9 +118,13 @@ void DrawingScene::poppingAcc1(Vec2 point) {
 // --- placing
 
 bool DrawingScene::isInPlacementArea(Vec2 p) const {
+    return isOnPicture(p, isMenuOpen);
+}
+
+bool DrawingScene::isOnPicture(Vec2 p, bool menuRaised) const {
     const float s = g_phoneScale;
     const float W = deviceSize.width, H = deviceSize.height;
-    const float bottom = (isMenuOpen ? kBottomMenuOpen : kBottomMenuClosed) * s;
+    const float bottom = (menuRaised ? kBottomMenuOpen : kBottomMenuClosed) * s;
     return kSideMargin * s < p.x && p.x < W - kSideMargin * s && p.y < H - kTopMargin * s &&
            p.y > bottom;
 }
@@ -144,10 +148,10 @@ void DrawingScene::placeBubble(Vec2 p) {
     Ptr<easel::Sprite> bubble = easel::Sprite::create(name);
     bubble->setPosition(p);
     bubbleDecorations.place(bubble, name);
-    bubbleAni(bubble.get());
+    settledScales_[bubble.get()] = bubbleAni(bubble.get());
 }
 
-void DrawingScene::bubbleAni(easel::Sprite* bubble) {
+float DrawingScene::bubbleAni(easel::Sprite* bubble) {
     // Counts every bubble of the run, across scenes.
     static int popIns = 0;
     ++popIns;
@@ -163,6 +167,7 @@ void DrawingScene::bubbleAni(easel::Sprite* bubble) {
                                easel::ScaleTo::create(kSquashDuration, float(sx), float(sy))}),
          easel::EaseElasticOut(easel::ScaleTo::create(kSettleDuration, float(settle)),
                                kSettlePeriod)}));
+    return float(settle);
 }
 
 // --- dragging and removing

@@ -14,6 +14,7 @@
 //   Decorations.cpp    accessories and speech bubbles
 //   Saving.cpp         the camera button: the two images, the store entry and the flash
 //   Reopening.cpp      continuing a picture saved in the gallery
+//   Undo.cpp           undo and redo of the visit's steps (the history itself is History.h)
 //   PlayMode.cpp       the animated replay of the finished picture
 //   Tutorials.cpp      the how-to overlay
 //
@@ -25,15 +26,19 @@
 #pragma once
 
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "colouring/DecorationList.h"
+#include "colouring/History.h"
+#include "colouring/TwoFingerTap.h"
 #include "easel/action.h"
 #include "easel/audio.h"
 #include "easel/finger_tracker.h"
 #include "easel/render_texture.h"
 #include "easel/scene.h"
 #include "easel/sprite.h"
+#include "easel/touch_router.h"
 #include "store/ArtworkStore.h"
 
 class DrawingScene final : public easel::Layer {
@@ -169,11 +174,14 @@ class DrawingScene final : public easel::Layer {
     void aniPop1();
     // p lies where a touch in step 3 or 4 places a decoration.
     [[nodiscard]] bool isInPlacementArea(easel::Vec2 p) const;
+    // p lies on the open picture: inside the side margins, below the top bar and above the menu
+    // bar, or above the second-level menu when it stands raised.
+    [[nodiscard]] bool isOnPicture(easel::Vec2 p, bool menuRaised) const;
     // Places the chosen accessory (step 3) or speech bubble (step 4) at p.
     void placeAcc(easel::Vec2 p);
     void placeBubble(easel::Vec2 p);
-    // The pop-in of a freshly placed bubble.
-    void bubbleAni(easel::Sprite* bubble);
+    // The pop-in of a freshly placed bubble; returns the scale it settles at.
+    float bubbleAni(easel::Sprite* bubble);
     // The first placed accessory under p becomes draggedAcc; false when none is hit.
     bool selectAccForDrag(easel::Vec2 p);
     // Moves the dragged accessory to p; dragged off the picture area it is removed.
@@ -224,6 +232,15 @@ class DrawingScene final : public easel::Layer {
     void restoreCanvas();
     // Rebuilds the saved accessories and bubbles (creation, last step).
     void loadAccBubble();
+
+    // --- undo and redo (Undo.cpp)
+    // Undoes the newest step of this visit (a stroke, an erased band, a decoration placed, moved
+    // or removed), or redoes the newest undone one. While a touch is under way the request waits
+    // for its end; in play mode, in the how-to overlay and while leaving it is dropped.
+    void undo();
+    void redo();
+    // The visit's steps.
+    [[nodiscard]] const dabble::PictureHistory& history() const { return history_; }
 
     // --- play mode (PlayMode.cpp)
     // Builds and starts the show over the picture.
@@ -335,6 +352,30 @@ class DrawingScene final : public easel::Layer {
     // --- decoration helpers (Decorations.cpp)
     // A new sprite of popSprite's texture on the how-to page at a point, running popAnimate.
     void popOnHowToPage(easel::Vec2 at);
+
+    // --- undo helpers (Undo.cpp)
+    enum class HistoryRequest { Undo, Redo };
+    // What undo goes back to at most: the picture as the screen opens.
+    void startHistory();
+    // Runs first in each touch callback: records a touch's step when its finger lifts, watches
+    // for the two-finger tap and runs the requests that waited for the touch.
+    void watchTouchesForHistory(const easel::TouchSet& touches, easel::TouchPhase phase);
+    // The sparkles just baked belong to the newest step.
+    void foldBakeIntoStep();
+    void recordStep();
+    void runHistoryRequests();
+    void applyHistoryRequest(HistoryRequest request);
+    [[nodiscard]] bool isTouchUnderWay() const;
+    [[nodiscard]] dabble::DecorationSnapshot decorationSnapshot() const;
+    void showDecorations(const dabble::DecorationSnapshot& decorations);
+
+    dabble::PictureHistory history_;
+    dabble::TwoFingerTap undoTap_;
+    std::vector<HistoryRequest> historyRequests_;  // waiting for the touch under way to end
+    bool stepAwaitsTap_ = false;  // the touch's finger is up, the second finger of a tap is not
+    // The scale each bubble placed settles at, for one that is undone while it pops in. A bubble
+    // made where a released one stood takes over its entry as it is placed.
+    std::unordered_map<const easel::Sprite*, float> settledScales_;
 
     // --- play-mode helpers (PlayMode.cpp)
     static constexpr int kReadTextTag = 8726;  // the scene's pending narration request

@@ -117,6 +117,7 @@ void DrawingScene::firstCreate() {
     addChild(bubbleLayer, kDecorationZ);
 
     if (g_isFromGallery) loadAccBubble();
+    startHistory();
 }
 
 void DrawingScene::setStartNumbers() {

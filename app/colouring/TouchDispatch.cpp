@@ -101,6 +101,7 @@ easel::Sprite* DrawingScene::stripOf(int forStep) const {
 // --- touch began
 
 void DrawingScene::touchesBegan(const easel::TouchSet& touches) {
+    watchTouchesForHistory(touches, easel::TouchPhase::Began);
     // A second finger while the first is down starts nothing.
     if (touches.empty() || isLeaving) return;
     const easel::Touch* touch = strokeFinger.begin(touches);
@@ -242,6 +243,7 @@ void DrawingScene::startBrushSound() {
 // --- touch moved
 
 void DrawingScene::touchesMoved(const easel::TouchSet& touches) {
+    watchTouchesForHistory(touches, easel::TouchPhase::Moved);
     const easel::Touch* touch = strokeFinger.find(touches);
     if (!touch || isLeaving || isStepTouch || isHowToMode || isPlayMode) return;
     const Vec2 p = touch->location();
@@ -263,6 +265,7 @@ void DrawingScene::touchesMoved(const easel::TouchSet& touches) {
 // --- touch ended
 
 void DrawingScene::touchesEnded(const easel::TouchSet& touches) {
+    watchTouchesForHistory(touches, easel::TouchPhase::Ended);
     const easel::Touch* touch = strokeFinger.end(touches);
     if (!touch) return;
     const Vec2 p = touch->location();
@@ -281,7 +284,10 @@ void DrawingScene::touchesEnded(const easel::TouchSet& touches) {
         doneBtn->stopAllActions();
         doneBtn->runAction(easel::Sequence::create({
             easel::DelayTime::create(kSparkleBakeDelay),
-            easel::CallFunc::create([this] { removeTwinkleSp(); }),
+            easel::CallFunc::create([this] {
+                removeTwinkleSp();
+                foldBakeIntoStep();
+            }),
         }));
         if (!flickStrip(p)) {
             brush->setPosition(p);

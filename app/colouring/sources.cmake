@@ -4,6 +4,7 @@ target_sources(dabble_app PRIVATE
   colouring/DecorationList.cpp
   colouring/Decorations.cpp
   colouring/Effects.cpp
+  colouring/History.cpp
   colouring/Layout.cpp
   colouring/Palette.cpp
   colouring/PlayMode.cpp
@@ -12,4 +13,6 @@ target_sources(dabble_app PRIVATE
   colouring/Strokes.cpp
   colouring/TouchDispatch.cpp
   colouring/Tutorials.cpp
+  colouring/TwoFingerTap.cpp
+  colouring/Undo.cpp
 )

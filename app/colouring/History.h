@@ -1,0 +1,107 @@
+// PictureHistory: the undo and redo of the colouring screen.
+//
+// A step is what one touch changed: a box of the paint canvas and, when they changed, the placed
+// decorations. Of the canvas a step keeps only its changed box, as the XOR of the pixels before
+// and after, losslessly compressed; applied once it undoes the step, applied again it redoes it.
+// A copy of the canvas as it stood after the newest recorded or applied step (the shadow) is what
+// finds that box. Of the decorations a step keeps the lists as they stood before and after, as
+// names, places and scales: a decoration that was removed is released, and made again on undo.
+//
+// Memory stays bounded: when the shadow and the steps together pass kMemoryBudget bytes, or more
+// than kMaxSteps steps are kept, the oldest steps go, and with them the undo that reached them.
+// Nothing here is saved; the history lasts one visit of the screen. Main thread only.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "easel/renderer.h"
+#include "easel/types.h"
+
+namespace dabble {
+
+// A placed decoration as a step remembers it: enough to make it again as it stood.
+struct KeptDecoration {
+    std::string name;  // its placed image
+    easel::Vec2 position;
+    easel::Vec2 restScale;  // the scale it stands at once its animations are over (x, y)
+
+    // Two states are the same when the same images stand at the same places.
+    bool operator==(const KeptDecoration& other) const {
+        return name == other.name && position == other.position;
+    }
+};
+
+struct DecorationSnapshot {
+    std::vector<KeptDecoration> accessories, bubbles;  // element j: the decoration with tag j
+    bool operator==(const DecorationSnapshot&) const = default;
+};
+
+class PictureHistory {
+  public:
+    // 20 steps that each change the whole canvas fit within this at the largest frame.
+    static constexpr size_t kMemoryBudget = size_t(40) << 20;
+    static constexpr int kMaxSteps = 100;
+
+    // Starts a visit: the canvas and the decorations as they are now are what undo goes back to
+    // at most. Drops every step of an earlier start.
+    void start(const easel::RenderTarget& canvas, DecorationSnapshot decorations);
+    [[nodiscard]] bool isStarted() const { return width_ > 0; }
+
+    // Records what changed since the newest step as a new step, dropping the steps that were
+    // undone; false (and no step) when nothing changed.
+    bool record(const easel::RenderTarget& canvas, DecorationSnapshot decorations);
+    // Canvas changes that finish the newest step (its sparkles baked a moment after the stroke)
+    // join that step when nothing was undone since; otherwise they are recorded as a step.
+    bool fold(const easel::RenderTarget& canvas, DecorationSnapshot decorations);
+    // Puts the canvas back as it stood after the newest step: what a touch did that is not to be
+    // kept. The decorations to show are decorations().
+    void revert(easel::RenderTarget& canvas);
+
+    // Undoes the newest applied step, or redoes the oldest undone one, in the canvas; false when
+    // there is none. The decorations to show afterwards are decorations().
+    bool undo(easel::RenderTarget& canvas);
+    bool redo(easel::RenderTarget& canvas);
+
+    // The decorations as they stand after the newest applied step.
+    [[nodiscard]] const DecorationSnapshot& decorations() const { return decorations_; }
+    [[nodiscard]] int undoableSteps() const { return int(applied_); }
+    [[nodiscard]] int redoableSteps() const { return int(steps_.size() - applied_); }
+    // Bytes held: the shadow of the canvas and every step.
+    [[nodiscard]] size_t memoryBytes() const;
+    // Says which state the picture is in: it changes with every step recorded, folded, undone or
+    // redone, and comes back to an earlier value only when undo or redo goes back to that state.
+    [[nodiscard]] uint64_t version() const;
+
+  private:
+    struct Step {
+        uint64_t id = 0;  // the version the picture has after the step
+        easel::PixelBox box;
+        std::vector<uint8_t> delta;  // before XOR after over the box, rows bottom first
+        bool isCompressed = false;   // delta is a PNG of the XOR rather than its raw bytes
+        bool changesDecorations = false;
+        DecorationSnapshot before, after;
+        [[nodiscard]] size_t bytes() const;
+    };
+
+    static void pack(Step& step, std::vector<uint8_t> raw);
+    static std::optional<std::vector<uint8_t>> unpack(const Step& step);
+    [[nodiscard]] Step makeStep(const easel::RenderTarget& canvas, const easel::PixelBox& box);
+    bool applyDelta(const Step& step, easel::RenderTarget& canvas);
+    void push(Step step);
+    void dropOldestWhileOverBudget();
+
+    int width_ = 0, height_ = 0;
+    std::vector<uint8_t> shadow_;  // the canvas after the newest applied step, rows bottom first
+    DecorationSnapshot decorations_;
+    std::deque<Step> steps_;  // oldest first; the first applied_ of them are applied
+    size_t applied_ = 0;
+    uint64_t startId_ = 0;  // the version before the oldest kept step
+    uint64_t nextId_ = 1;
+};
+
+}  // namespace dabble

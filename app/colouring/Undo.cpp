@@ -1,0 +1,168 @@
+// Undo and redo on the colouring screen. Each touch that changes the picture (a stroke, a band of
+// the side eraser, a decoration placed, moved, dragged off or popped) is one step of the history,
+// recorded when its finger lifts; the sparkles baked a moment later join that step. A request
+// that comes while a touch is under way waits for it to end. Undo reaches into the canvas and the
+// decoration lists only: the screen's own rules, sounds and effects go on as if it were not there.
+#include <utility>
+
+#include "colouring/DrawingScene.h"
+#include "easel/context.h"
+#include "shell/Globals.h"
+#include "shell/SceneKit.h"
+
+namespace {
+
+using easel::TouchPhase;
+using easel::TouchSet;
+
+double clockSeconds() {
+    const easel::WallTime now = easel::ctx().clock().now();
+    return double(now.seconds) + double(now.microseconds) / 1e6;
+}
+
+// Makes the list show the kept decorations. Those that stand as kept (the same image at the same
+// resting scale, in the same order) only move; from the first that differs on, the list is made
+// again, each decoration as it looks once its animations are over.
+void restoreList(dabble::DecorationList& list, const std::vector<dabble::KeptDecoration>& live,
+                 const std::vector<dabble::KeptDecoration>& kept) {
+    int same = 0;
+    while (same < list.count() && same < int(kept.size()) &&
+           live[size_t(same)].name == kept[size_t(same)].name &&
+           live[size_t(same)].restScale == kept[size_t(same)].restScale)
+        ++same;
+    while (list.count() > same) list.removeAt(list.count() - 1);
+    for (int j = 0; j < same; ++j) list.at(j)->setPosition(kept[size_t(j)].position);
+    for (size_t j = size_t(same); j < kept.size(); ++j) {
+        const dabble::KeptDecoration& decoration = kept[j];
+        easel::Ptr<easel::Sprite> sprite =
+            dabble::makeSprite(decoration.name, decoration.position, 1);
+        sprite->setScale(decoration.restScale.x, decoration.restScale.y);
+        list.place(std::move(sprite), decoration.name);
+    }
+}
+
+}  // namespace
+
+// --- requests
+
+void DrawingScene::undo() {
+    if (isLeaving || isPlayMode || isHowToMode) return;
+    historyRequests_.push_back(HistoryRequest::Undo);
+    if (!isTouchUnderWay()) runHistoryRequests();
+}
+
+void DrawingScene::redo() {
+    if (isLeaving || isPlayMode || isHowToMode) return;
+    historyRequests_.push_back(HistoryRequest::Redo);
+    if (!isTouchUnderWay()) runHistoryRequests();
+}
+
+bool DrawingScene::isTouchUnderWay() const {
+    return strokeFinger.isTracking() || stepAwaitsTap_;
+}
+
+void DrawingScene::runHistoryRequests() {
+    std::vector<HistoryRequest> requests;
+    requests.swap(historyRequests_);
+    // The touch that ended may have opened play mode or the how-to overlay, or left the screen.
+    if (isLeaving || isPlayMode || isHowToMode) return;
+    for (HistoryRequest request : requests) applyHistoryRequest(request);
+}
+
+void DrawingScene::applyHistoryRequest(HistoryRequest request) {
+    if (!paintCanvas) return;
+    // Sparkles still waiting to be baked belong to the newest step: baked now, they go with it.
+    if (sparkleLayer && !sparkleLayer->children().empty()) {
+        doneBtn->stopAllActions();
+        removeTwinkleSp();
+        history_.fold(std::as_const(*paintCanvas).target(), decorationSnapshot());
+    }
+    easel::RenderTarget& canvas = paintCanvas->target();
+    const bool applied =
+        request == HistoryRequest::Undo ? history_.undo(canvas) : history_.redo(canvas);
+    if (applied) showDecorations(history_.decorations());
+}
+
+// --- steps
+
+void DrawingScene::startHistory() {
+    if (paintCanvas) history_.start(std::as_const(*paintCanvas).target(), decorationSnapshot());
+}
+
+void DrawingScene::recordStep() {
+    if (paintCanvas) history_.record(std::as_const(*paintCanvas).target(), decorationSnapshot());
+}
+
+void DrawingScene::foldBakeIntoStep() {
+    // Baked while a touch is under way, the sparkles go with that touch's step instead.
+    if (!paintCanvas || isTouchUnderWay()) return;
+    history_.fold(std::as_const(*paintCanvas).target(), decorationSnapshot());
+}
+
+void DrawingScene::watchTouchesForHistory(const TouchSet& touches, TouchPhase phase) {
+    if (touches.empty() || !history_.isStarted()) return;
+    const double now = clockSeconds();
+    switch (phase) {
+        case TouchPhase::Began: {
+            // A finger going down after the touch's own finger lifted ends the wait for a tap.
+            if (stepAwaitsTap_) {
+                stepAwaitsTap_ = false;
+                recordStep();
+                runHistoryRequests();
+            }
+            const bool allowed = !isLeaving && !isPlayMode && !isHowToMode &&
+                                 isOnPicture(touches.front().location(), isPanelRaised());
+            undoTap_.began(touches, now, allowed);
+            return;
+        }
+        case TouchPhase::Moved:
+            undoTap_.moved(touches);
+            return;
+        case TouchPhase::Ended:
+        case TouchPhase::Cancelled: {
+            const bool ownerLifts = strokeFinger.find(touches) != nullptr;
+            if (undoTap_.ended(touches, now) && !isLeaving && !isPlayMode && !isHowToMode) {
+                // What the tap's first finger did is not kept, and the step before it goes.
+                stepAwaitsTap_ = false;
+                if (paintCanvas) history_.revert(paintCanvas->target());
+                showDecorations(history_.decorations());
+                historyRequests_.insert(historyRequests_.begin(), HistoryRequest::Undo);
+            } else if (ownerLifts && undoTap_.mayComplete(now)) {
+                stepAwaitsTap_ = true;
+                return;
+            } else if (ownerLifts || stepAwaitsTap_) {
+                stepAwaitsTap_ = false;
+                recordStep();
+            }
+            if (ownerLifts || !strokeFinger.isTracking()) runHistoryRequests();
+            return;
+        }
+    }
+}
+
+// --- decorations
+
+dabble::DecorationSnapshot DrawingScene::decorationSnapshot() const {
+    // Only a bubble still popping in stands at another scale than the one it comes to rest at.
+    auto restingScale = [this](const easel::Sprite& sprite, bool isBubble) -> easel::Vec2 {
+        if (isBubble && sprite.runningActionCount() > 0)
+            if (auto settled = settledScales_.find(&sprite); settled != settledScales_.end())
+                return {settled->second, settled->second};
+        return {sprite.scaleX(), sprite.scaleY()};
+    };
+    auto keep = [&](const dabble::DecorationList& list, bool isBubble) {
+        std::vector<dabble::KeptDecoration> kept;
+        for (int j = 0; j < list.count(); ++j) {
+            const easel::Sprite& sprite = *list.at(j);
+            kept.push_back({list.name(j), sprite.position(), restingScale(sprite, isBubble)});
+        }
+        return kept;
+    };
+    return {keep(accDecorations, false), keep(bubbleDecorations, true)};
+}
+
+void DrawingScene::showDecorations(const dabble::DecorationSnapshot& decorations) {
+    const dabble::DecorationSnapshot live = decorationSnapshot();
+    restoreList(accDecorations, live.accessories, decorations.accessories);
+    restoreList(bubbleDecorations, live.bubbles, decorations.bubbles);
+}
