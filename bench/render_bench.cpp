@@ -207,6 +207,13 @@ void Frame_SoftwareSamplingEveryFrame(benchmark::State& s) {
 void Frame_SoftwareAllCoresSamplingEveryFrame(benchmark::State& s) {
     runSoftware(s, scenes().frame, {.threads = 0, .keepLayers = false});
 }
+// The reference rasteriser (pixel by pixel, slow by design): what the fast paths gain.
+void Frame_SoftwareReferenceKernels(benchmark::State& s) {
+    runSoftware(s, scenes().frame, {.threads = 1, .keepLayers = false, .kernels = "reference"});
+}
+void Stamps_SoftwareReferenceKernels(benchmark::State& s) {
+    runSoftware(s, scenes().stamps, {.threads = 1, .kernels = "reference"});
+}
 void Frame_Pixman(benchmark::State& s) {
     runPixman(s, scenes().frame);
 }
@@ -331,10 +338,12 @@ BENCHMARK(Frame_Software)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(Frame_SoftwareAllCores)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(Frame_SoftwareSamplingEveryFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(Frame_SoftwareAllCoresSamplingEveryFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(Frame_SoftwareReferenceKernels)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(Frame_Pixman)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(Frame_LlvmpipeOneThread)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(Frame_LlvmpipeDefaultThreads)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(Stamps_Software)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(Stamps_SoftwareReferenceKernels)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(Stamps_Pixman)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(Stamps_LlvmpipeOneThread)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(Stamps_LlvmpipeDefaultThreads)->Unit(benchmark::kMicrosecond)->UseRealTime();

@@ -12,7 +12,7 @@ set -uo pipefail
 cd "$(dirname "$0")/.."
 seconds=${FUZZ_SECONDS:-60}
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(script options plist particles png store_values)
+[ ${#targets[@]} -gt 0 ] || targets=(script options plist particles particles_raster png store_values)
 
 cmake --preset fuzz >/dev/null && cmake --build --preset fuzz -j "$(nproc)" || exit 1
 mkdir -p build/fuzz/artifacts

@@ -151,6 +151,8 @@ constexpr double kDrawBudget = 16.0 * 720 * 1280;
 // The largest particle and the fastest emission any effect has a use for.
 constexpr float kMaxParticleSize = 1024;
 constexpr float kMaxEmissionRate = 2000;
+// The longest a particle is worth living: an hour, longer than any screen stays open.
+constexpr float kMaxLifespan = 3600;
 
 // Cuts a value to its bound and says so in `cuts`.
 void bound(float& value, float limit, const char* what, std::vector<std::string>& cuts) {
@@ -160,8 +162,9 @@ void bound(float& value, float limit, const char* what, std::vector<std::string>
     value = std::copysign(limit, value);
 }
 
-// Bounds what a definition may cost: the particle cap, sizes, the emission rate, then the cap
-// again so that every particle at its largest still fits the drawing budget.
+// Bounds what a definition may cost and what can be shown: the particle cap, sizes, the emission
+// rate, the lifespan, then the cap again so that every particle at its largest still fits the
+// drawing budget.
 std::vector<std::string> boundConfig(ParticleConfig& c) {
     std::vector<std::string> cuts;
     if (c.maxParticles > kMaxParticlesLimit) {
@@ -175,6 +178,8 @@ std::vector<std::string> boundConfig(ParticleConfig& c) {
         bound(c.endSize.variance, kMaxParticleSize, "finishParticleSizeVariance", cuts);
     }
     bound(c.emissionRate, kMaxEmissionRate, "emissionRate", cuts);
+    bound(c.life.value, kMaxLifespan, "particleLifespan", cuts);
+    bound(c.life.variance, kMaxLifespan, "particleLifespanVariance", cuts);
     // Sizes move in a straight line from birth to death, so the larger end bounds a particle.
     const double largest = std::max(
         {1.0, double(c.startSize.value) + std::fabs(c.startSize.variance),

@@ -218,6 +218,52 @@ TEST_F(ParticlesTest, AnAbsurdEffectIsCutToTheDrawingBudget) {
     EXPECT_EQ(definition->cuts.size(), 4u);  // both sizes, the rate and the cap
 }
 
+// A lifespan no screen lasts (1e30 s) on particles growing from sizes about 0: the lifespan is
+// cut, so the checker reports the pack, and the vanishing particles' texel steps stay finite.
+// Drawn on every kernel set, the effect gives the reference rasteriser's bytes.
+TEST_F(ParticlesTest, AnEndlessLifespanIsCutAndItsParticlesDrawOnEveryKernelSet) {
+    start();
+    const Keys endless = {{"maxParticles", 50},
+                          {"emissionRate", 100},
+                          {"particleLifespan", 1e30},
+                          {"startParticleSize", 0},
+                          {"startParticleSizeVariance", 12},
+                          {"finishParticleSize", 64},
+                          {"speed", 40},
+                          {"angleVariance", 180},
+                          {"startColorAlpha", 1}};
+    const std::string text = particlePlist(endless);
+    const auto definition = readParticleDefinition(
+        std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
+    ASSERT_TRUE(definition);
+    ASSERT_EQ(definition->cuts.size(), 1u);
+    EXPECT_EQ(definition->cuts[0], "particleLifespan 1e+30 cut to 3600");
+
+    Ptr<ParticleSystem> effect = addEffect("endless.plist", endless, {0, 0});
+    harness_->advance(0.5);
+    ASSERT_GT(effect->particleCount(), 0);
+    const Affine view = Affine::translation({48, 48});
+    std::vector<uint8_t> reference;
+    for (const std::string& kernels : kernelSetNames()) {
+        auto renderer =
+            makeSoftwareRenderer({.threads = 1, .keepLayers = false, .kernels = kernels});
+        RenderTarget target(96, 96);
+        target.clear({30, 60, 90, 255});
+        renderer->pushTarget(target, Affine::identity());
+        effect->draw(*renderer, view);
+        renderer->popTarget();
+        const auto& pixels = std::as_const(target).pixels();
+        if (reference.empty()) {
+            reference = pixels;
+            RenderTarget background(96, 96);
+            background.clear({30, 60, 90, 255});
+            EXPECT_NE(pixels, std::as_const(background).pixels()) << "the particles show";
+        } else {
+            EXPECT_EQ(pixels, reference) << kernels;
+        }
+    }
+}
+
 TEST_F(ParticlesTest, AMissingOrBrokenDefinitionGivesAnEffectThatEmitsNothing) {
     start();
     assets_.write("broken.plist", std::string("<plist><dict><key>maxParticles"));

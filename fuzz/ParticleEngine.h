@@ -1,0 +1,57 @@
+// One engine context for a particle fuzz target's whole run, with a scratch asset directory each
+// input is written to, so that an effect can be made from it as an asset.
+#pragma once
+
+#include <easel/context.h>
+#include <easel/director.h>
+#include <easel/particles.h>
+#include <easel/renderer.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace dabble::fuzz {
+
+struct ParticleEngine {
+    ParticleEngine() {
+        dir = std::filesystem::temp_directory_path() / ("dabble-fuzz-" + std::to_string(getpid()));
+        std::filesystem::create_directories(dir);
+        easel::ContextParts parts;
+        parts.log = std::make_shared<easel::Log>();
+        parts.files = std::make_unique<easel::FileSystem>(*parts.log, std::vector{dir.string()},
+                                                          (dir / "data").string());
+        parts.renderer = easel::makeSoftwareRenderer();
+        context = std::make_unique<easel::Context>(std::move(parts));
+        context->makeCurrent();
+    }
+    ~ParticleEngine() {
+        context.reset();
+        std::error_code ignored;
+        std::filesystem::remove_all(dir, ignored);
+    }
+
+    // The effect the bytes define, entered and run for ten frames.
+    easel::Ptr<easel::ParticleSystem> runEffect(const uint8_t* data, size_t size) {
+        std::ofstream(dir / "fuzz.plist", std::ios::binary | std::ios::trunc)
+            .write(reinterpret_cast<const char*>(data), std::streamsize(size));
+        easel::Ptr<easel::ParticleSystem> effect = easel::ParticleSystem::create("fuzz.plist");
+        effect->onEnter();
+        for (int i = 0; i < 10; ++i) effect->update(1.0f / 60);
+        return effect;
+    }
+
+    // Leaves the effect and frees what it loaded.
+    void finish(easel::Ptr<easel::ParticleSystem> effect) {
+        effect->onExit();
+        effect.reset();
+        context->director().mainThreadQueue().drain();
+        context->textures().removeUnusedTextures();
+    }
+
+    std::filesystem::path dir;
+    std::unique_ptr<easel::Context> context;
+};
+
+}  // namespace dabble::fuzz
