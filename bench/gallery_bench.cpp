@@ -89,16 +89,15 @@ class GalleryBench {
             const bool shown = i / GalleryListScene::kThumbsPerPage == page_;
             const std::vector<uint8_t> png =
                 shown ? screenImage(files, i % 10) : std::vector<uint8_t>{};
-            const dabble::ImageWriter writer = [&](const std::string& name) {
-                return !shown || files.writeFileAtomically(name, png);
-            };
             dabble::SaveRequest request;
             request.pictureNumber = i % 10;
-            request.writeCanvasImage = writer;
-            request.writeScreenImage = writer;
+            request.writeImages = [&](const std::string& canvas, const std::string& screen) {
+                return !shown || (files.writeFileAtomically(canvas, png) &&
+                                  files.writeFileAtomically(screen, png));
+            };
             if (!artwork.save(request)) std::abort();
         }
-        artwork.setGalleryPage(0, page_);
+        if (!artwork.setGalleryPage(0, page_)) std::abort();
         pagePaths_ = artwork.page(0, page_).screenImagePaths;
     }
 

@@ -20,7 +20,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::istringstream in(dabble::fuzz::textOf(data, size));
     for (std::string line; std::getline(in, line);) {
         const size_t eq = line.find('=');
-        if (eq != std::string::npos) store->setString(line.substr(0, eq), line.substr(eq + 1));
+        // A memory store takes every write.
+        if (eq != std::string::npos)
+            (void)store->setString(line.substr(0, eq), line.substr(eq + 1));
     }
     (void)dabble::storedIntegerInRange(*store, log, "dancePage", 0, 9);
     (void)dabble::storedIntegerInRange(*store, log, "galleryPageNum", 0, 1 << 20);
@@ -35,8 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         dabble::SaveRequest request;
         request.theme = theme;
         request.accessories = {{"acc1_1.png", {1, 2}}};
-        request.writeCanvasImage = [](const std::string&) { return true; };
-        request.writeScreenImage = [](const std::string&) { return true; };
+        request.writeImages = [](const std::string&, const std::string&) { return true; };
         const int before = artwork.list(theme).count;
         if (artwork.save(request) && artwork.list(theme).count != before + 1) __builtin_trap();
     }

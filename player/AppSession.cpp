@@ -74,8 +74,9 @@ void AppSession::build(const SessionConfig& config, SessionServices services) {
 AppSession::~AppSession() {
     if (!context_) return;
     if (context_->store().isPersistent()) {
-        context_->store().flush();
-        log_->line("player: store flushed, exiting");
+        log_->line(context_->store().flush()
+                       ? "player: store flushed, exiting"
+                       : "player: the last writes could not be committed (logged above), exiting");
     } else {
         log_->line("player: nothing could be saved (the store was kept in memory), exiting");
     }

@@ -42,10 +42,9 @@ int seedDemoGallery(int count) {
         SaveRequest request;
         request.theme = kDancing;
         request.pictureNumber = picture;
-        request.writeCanvasImage = [picture](const std::string& name) {
-            return writeColouredPicture(picture, name);
+        request.writeImages = [picture](const std::string& canvas, const std::string& screen) {
+            return writeColouredPicture(picture, canvas) && writeColouredPicture(picture, screen);
         };
-        request.writeScreenImage = request.writeCanvasImage;
         if (artwork.save(request)) ++saved;
     }
     easel::ctx().log().print("runner: the demo's gallery starts with %d saved pictures", saved);

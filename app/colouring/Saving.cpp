@@ -49,7 +49,7 @@ void DrawingScene::takeScreenShot() {
     easel::Context& context = easel::ctx();
     dabble::ArtworkStore store(context.store(), context.files(), context.log());
     dabble::SaveRequest request = saveAcc();
-    request.writeBothImages = [this](const std::string& canvasFile, const std::string& screenFile) {
+    request.writeImages = [this](const std::string& canvasFile, const std::string& screenFile) {
         return savePic(canvasFile, screenFile);
     };
     if (!store.save(request)) return;  // the store has logged which image failed

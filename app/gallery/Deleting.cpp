@@ -142,13 +142,25 @@ void GalleryListScene::createOneMorePic() {
 
 // --- the store
 
+void GalleryListScene::showPageAgain() {
+    Ptr<easel::Scene> again = scene();
+    if (!again) return;
+    isLeaving_ = true;
+    easel::ctx().director().replaceScene(again);
+}
+
 void GalleryListScene::removePicFromGlobalData() {
     if (!pendingDelete_) return;
     const PendingDelete confirmed = *pendingDelete_;
     pendingDelete_.reset();
 
     dabble::ArtworkStore artwork = dabble::ArtworkStore::ofContext();
-    if (!artwork.remove(g_selectedThemeNum, confirmed.recordIndex, confirmed.name)) return;
+    if (!artwork.remove(g_selectedThemeNum, confirmed.recordIndex, confirmed.name)) {
+        // Nothing was deleted (the store has said why): the page is shown again as the store
+        // holds it, so the picture the child saw fall is back and the next press tries again.
+        if (!isLeaving_) showPageAgain();
+        return;
+    }
     easel::ctx().log().print("selectedPic : %d", confirmed.slot);
     --picCount_;
     if (kThumbsPerPage * (pageNum_ + 1) == picCount_) {

@@ -203,7 +203,7 @@ void GalleryListScene::touchesBegan(const easel::TouchSet& touches) {
 
 void GalleryListScene::turnPage(int page, bool backwards) {
     easel::ctx().audio().playEffect("motion_move_page.mp3");
-    dabble::ArtworkStore::ofContext().setGalleryPage(g_selectedThemeNum, page);
+    (void)dabble::ArtworkStore::ofContext().setGalleryPage(g_selectedThemeNum, page);  // logged
     Ptr<easel::Scene> next = scene();
     if (!next) return;
     isLeaving_ = true;
@@ -243,6 +243,7 @@ void GalleryListScene::openPicture(int slot) {
 // --- leaving
 
 void GalleryListScene::onExit() {
+    isLeaving_ = true;
     finishPendingWork();
     easel::Layer::onExit();
 }

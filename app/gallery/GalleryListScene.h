@@ -73,6 +73,8 @@ class GalleryListScene final : public easel::Layer, public dabble::HoldsPendingW
     void createOneMorePic();
     // Removes the confirmed entry from the store and its two files, once.
     void removePicFromGlobalData();
+    // After a deletion that did not land: the same page, built again from the store.
+    void showPageAgain();
 
     // --- state a caller may look at
     [[nodiscard]] bool isDeleteMode() const { return isDeleteMode_; }

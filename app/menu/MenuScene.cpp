@@ -270,9 +270,8 @@ void MenuScene::switchLanguage() {
     stopActionByTag(kSceneChangeActionTag);
 
     const dabble::Language language = dabble::otherLanguage(dabble::currentLanguage());
-    dabble::storeLanguage(language);
+    (void)dabble::storeLanguage(language);  // a failure is logged; the new language holds anyway
     dabble::setCurrentLanguage(language);
-    context.store().flush();
 
     fadeTo(MenuScene::scene());
 }

@@ -270,8 +270,8 @@ std::string DrawingListScene::pageKey() const {
 
 void DrawingListScene::storePage(int picture) {
     easel::KeyValueStore& store = easel::ctx().store();
-    store.setInteger(pageKey(), picture);
-    store.flush();
+    if (store.setInteger(pageKey(), picture) && store.flush()) return;
+    easel::ctx().log().print("%s could not be stored", pageKey().c_str());
 }
 
 void DrawingListScene::choosePicture(int picture) {

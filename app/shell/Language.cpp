@@ -34,8 +34,11 @@ Language readStoredLanguage() {
     return Language::Korean;
 }
 
-void storeLanguage(Language language) {
-    easel::ctx().store().setInteger(keys::language(), languageNumber(language));
+bool storeLanguage(Language language) {
+    easel::KeyValueStore& store = easel::ctx().store();
+    if (store.setInteger(keys::language(), languageNumber(language)) && store.flush()) return true;
+    easel::ctx().log().line("localNum could not be stored; the language holds for this run");
+    return false;
 }
 
 }  // namespace dabble

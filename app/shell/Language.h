@@ -26,7 +26,8 @@ void setCurrentLanguage(Language language);
 
 // The stored "localNum"; Korean, with a log line, when it is missing or not a language.
 [[nodiscard]] Language readStoredLanguage();
-// Stores the language under "localNum" (the caller flushes).
-void storeLanguage(Language language);
+// Stores the language under "localNum" and flushes; false, with a log line, when the store
+// refused (the language still holds for this run).
+[[nodiscard]] bool storeLanguage(Language language);
 
 }  // namespace dabble

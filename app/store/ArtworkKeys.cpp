@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <string_view>
 
 namespace dabble::keys {
 namespace {
@@ -88,6 +89,20 @@ std::string screenImageFile(int theme, const std::string& name) {
 bool isGalleryNumber(const std::string& name) {
     return !name.empty() && name.size() <= 9 &&
            std::all_of(name.begin(), name.end(), [](unsigned char c) { return std::isdigit(c); });
+}
+
+std::optional<SavedFileName> savedFileName(int theme, const std::string& fileName) {
+    constexpr std::string_view kExtension = ".png";
+    if (!fileName.ends_with(kExtension)) return std::nullopt;
+    for (const bool canvas : {true, false}) {
+        // The stem as the theme forms it: "rtx" / "rtxF", "img" / "imgF".
+        const std::string stem = themed(theme, canvas ? "rtx" : "img");
+        if (!fileName.starts_with(stem)) continue;
+        const std::string number =
+            fileName.substr(stem.size(), fileName.size() - stem.size() - kExtension.size());
+        if (isGalleryNumber(number)) return SavedFileName{std::stoi(number), canvas};
+    }
+    return std::nullopt;
 }
 
 }  // namespace dabble::keys

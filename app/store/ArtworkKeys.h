@@ -5,6 +5,7 @@
 // are plain decimal without leading zeros.
 #pragma once
 
+#include <optional>
 #include <string>
 
 namespace dabble::keys {
@@ -37,5 +38,13 @@ std::string screenImageFile(int theme, const std::string& entryName);  // "img%s
 
 // True for a plain decimal gallery number ("0", "17"): the only names ever formed into a path.
 bool isGalleryNumber(const std::string& entryName);
+
+// What a file name of the writable directory is in a theme's name forms: the gallery number it
+// carries and whether it is the canvas image ("rtx12.png" in theme 0, "imgF3.png" in theme 1).
+struct SavedFileName {
+    int galleryNumber = 0;
+    bool isCanvasImage = false;
+};
+std::optional<SavedFileName> savedFileName(int theme, const std::string& fileName);
 
 }  // namespace dabble::keys

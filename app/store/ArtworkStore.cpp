@@ -1,6 +1,7 @@
 #include "store/ArtworkStore.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "easel/context.h"
 #include "easel/files.h"
@@ -32,14 +33,16 @@ constexpr DecorationKeys kAccessoryKeys{keys::accessoryCount, keys::accessoryNam
 constexpr DecorationKeys kBubbleKeys{keys::bubbleCount, keys::bubbleName, keys::bubbleX,
                                      keys::bubbleY};
 
-void stageDecorationList(easel::KeyValueStore& store, const DecorationKeys& k, int theme, int p,
+bool stageDecorationList(easel::KeyValueStore& store, const DecorationKeys& k, int theme, int p,
                          const std::vector<Decoration>& list) {
-    store.setInteger(k.count(theme, p), int(list.size()));
+    if (!store.setInteger(k.count(theme, p), int(list.size()))) return false;
     for (int j = 0; j < int(list.size()); ++j) {
-        store.setString(k.name(theme, p, j), list[j].name);
-        store.setFloat(k.x(theme, p, j), list[j].position.x);
-        store.setFloat(k.y(theme, p, j), list[j].position.y);
+        if (!store.setString(k.name(theme, p, j), list[j].name) ||
+            !store.setFloat(k.x(theme, p, j), list[j].position.x) ||
+            !store.setFloat(k.y(theme, p, j), list[j].position.y))
+            return false;
     }
+    return true;
 }
 
 // Decoration names come back only as bare asset names; anything else is skipped. The stored
@@ -82,6 +85,13 @@ ArtworkStore ArtworkStore::ofContext() {
 
 std::optional<int> ArtworkStore::save(const SaveRequest& request) {
     const int theme = request.theme;
+    // The write lock first: the gallery number chosen below is then one no other process can
+    // take before this save commits.
+    easel::KeyValueStore::Transaction transaction(store_);
+    if (!transaction.began()) {
+        log_.print("save failed: the store cannot be written now; nothing was saved");
+        return std::nullopt;
+    }
     const std::optional<int> next = nextGalleryNumber(theme);
     if (!next) return std::nullopt;
     const int n = *next;
@@ -91,29 +101,30 @@ std::optional<int> ArtworkStore::save(const SaveRequest& request) {
     const std::string screenFile = keys::screenImageFile(theme, name);
 
     log_.print("takeScreenShot1() [num] : %d", n);
-    if (request.writeBothImages) {
-        if (!request.writeBothImages(canvasFile, screenFile)) {
-            log_.print("save failed: the images %s and %s could not be written; nothing was saved",
-                       canvasFile.c_str(), screenFile.c_str());
-            return std::nullopt;
-        }
-    } else if (!request.writeCanvasImage(canvasFile)) {
-        log_.print("save failed: the canvas image %s could not be written; nothing was saved",
-                   canvasFile.c_str());
+    if (!request.writeImages(canvasFile, screenFile)) {
+        log_.print("save failed: the images %s and %s could not be written; nothing was saved",
+                   canvasFile.c_str(), screenFile.c_str());
+        removeImageFiles(theme, name);  // nothing names them: the number is above every other
         return std::nullopt;
     }
-
-    easel::KeyValueStore::Transaction transaction(store_);
-    stageSavedEntry(request, n);
+    if (!stageSavedEntry(request, n)) {
+        log_.print(
+            "save failed: the store refused the entry of gallery number %d; nothing was "
+            "saved",
+            n);
+        removeImageFiles(theme, name);
+        return std::nullopt;
+    }
     log_.print("takeScreenShot() [num] : %d", n);
-    if (!request.writeBothImages && !request.writeScreenImage(screenFile)) {
-        // Leaving the transaction uncommitted keeps the list as it was; the orphan canvas image
-        // is overwritten by the next save, which takes the same gallery number.
-        log_.print("save failed: the screen image %s could not be written; nothing was saved",
-                   screenFile.c_str());
+    if (!transaction.commit()) {
+        // The images stay: a commit that failed may still have reached the disk, and a pair that
+        // no entry names comes back into the list at the next start.
+        log_.print(
+            "save failed: the entry of gallery number %d could not be committed; it is "
+            "not reported saved",
+            n);
         return std::nullopt;
     }
-    transaction.commit();
     log_.print("save done: gallery number %d", n);
     return n;
 }
@@ -122,31 +133,33 @@ std::optional<int> ArtworkStore::save(const SaveRequest& request) {
 // then the picture number and the name of the new entry under the same record index. The
 // decorations are read back under the gallery number n, so they are stored there whatever the
 // decoration counter held; a counter out of step is logged and brought back in step.
-void ArtworkStore::stageSavedEntry(const SaveRequest& request, int n) {
+bool ArtworkStore::stageSavedEntry(const SaveRequest& request, int n) {
     const int theme = request.theme;
     if (const int stored = store_.integer(keys::simplePlus(theme), 0); stored != n) {
         log_.print("store: %s holds %d, not the gallery counter's %d; using %d",
                    keys::simplePlus(theme).c_str(), stored, n, n);
     }
     log_.print("SaveACC!~~~~~");
-    store_.setInteger(keys::simplePlus(theme), n + 1);
+    if (!store_.setInteger(keys::simplePlus(theme), n + 1)) return false;
     const int i = entryCount(theme);
     if (theme == 0) log_.print("num :%d", n);
-    store_.setInteger(keys::entryPicture(theme, i), request.pictureNumber);
+    if (!store_.setInteger(keys::entryPicture(theme, i), request.pictureNumber)) return false;
     log_.print("save g_selectedPicNum  :  %d", request.pictureNumber);
-    stageDecorations(theme, n, request.accessories, request.bubbles);
+    if (!stageDecorations(theme, n, request.accessories, request.bubbles)) return false;
 
-    store_.setInteger(keys::galleryPlus(theme), n + 1);
-    store_.setInteger(keys::entryCount(theme), i + 1);
-    store_.setString(keys::entryName(theme, i), std::to_string(n));
+    if (!store_.setInteger(keys::galleryPlus(theme), n + 1) ||
+        !store_.setInteger(keys::entryCount(theme), i + 1) ||
+        !store_.setString(keys::entryName(theme, i), std::to_string(n)))
+        return false;
     if (theme == 1) log_.print("savePic() [num] : %d", i);
+    return true;
 }
 
-void ArtworkStore::stageDecorations(int theme, int p, const std::vector<Decoration>& accessories,
+bool ArtworkStore::stageDecorations(int theme, int p, const std::vector<Decoration>& accessories,
                                     const std::vector<Decoration>& bubbles) {
-    stageDecorationList(store_, kAccessoryKeys, theme, p, accessories);
+    if (!stageDecorationList(store_, kAccessoryKeys, theme, p, accessories)) return false;
     log_.print("saveBubble() [num] : %d", p);
-    stageDecorationList(store_, kBubbleKeys, theme, p, bubbles);
+    return stageDecorationList(store_, kBubbleKeys, theme, p, bubbles);
 }
 
 // --- deleting
@@ -160,41 +173,42 @@ bool ArtworkStore::remove(int theme, int d, const std::string& expectedName) {
 }
 
 bool ArtworkStore::removeChecked(int theme, int d, const std::string* expectedName) {
-    const int count = entryCount(theme);
+    easel::KeyValueStore::Transaction transaction(store_);
+    if (!transaction.began()) {
+        log_.print("delete failed: the store cannot be written now; nothing was deleted");
+        return false;
+    }
+    std::vector<Entry> entries = readEntries(theme);
+    const int count = int(entries.size());
     if (d < 0 || d >= count) {
         log_.print("delete: no entry %d in a list of %d; nothing was deleted", d, count);
         return false;
     }
-
-    std::string doomed;
-    {
-        easel::KeyValueStore::Transaction transaction(store_);
-        std::vector<std::string> names;
-        for (int i = 0; i < count; ++i)
-            names.push_back(store_.string(keys::entryName(theme, i), ""));
-        log_.print("delete: gallery number %s", names[d].c_str());
-        if (expectedName && names[d] != *expectedName) {
-            log_.print("delete: entry %d is \"%s\", not the confirmed \"%s\"; nothing was deleted",
-                       d, names[d].c_str(), expectedName->c_str());
-            return false;
-        }
-
-        std::vector<std::string> pictures;
-        for (int i = 0; i < count; ++i)
-            pictures.push_back(store_.string(keys::entryPicture(theme, i), ""));
-        pictures.erase(pictures.begin() + d);
-        for (int i = 0; i < count - 1; ++i)
-            store_.setString(keys::entryPicture(theme, i), pictures[i]);
-
-        store_.setInteger(keys::entryCount(theme), count - 1);
-        doomed = names[d];
-        names.erase(names.begin() + d);
-        for (int i = 0; i < count - 1; ++i) store_.setString(keys::entryName(theme, i), names[i]);
-        transaction.commit();
+    const std::string doomed = entries[size_t(d)].name;
+    log_.print("delete: gallery number %s", doomed.c_str());
+    if (expectedName && doomed != *expectedName) {
+        log_.print("delete: entry %d is \"%s\", not the confirmed \"%s\"; nothing was deleted", d,
+                   doomed.c_str(), expectedName->c_str());
+        return false;
     }
-    // After the commit: a crash here leaves at worst two orphan files, never an entry without
-    // its images.
-    removeImageFiles(theme, doomed);
+    entries.erase(entries.begin() + d);
+    if (!stageEntries(theme, entries) || !transaction.commit()) {
+        log_.print(
+            "delete failed: the removal of gallery number %s could not be committed; "
+            "nothing was deleted",
+            doomed.c_str());
+        return false;
+    }
+    // After the commit: a crash here leaves at worst two unlisted files, which the next start
+    // brings back, never an entry without its images. Files that another entry still names
+    // (a damaged store can list one number twice) are that entry's and stay.
+    const bool stillNamed = std::any_of(entries.begin(), entries.end(),
+                                        [&](const Entry& e) { return e.name == doomed; });
+    if (stillNamed)
+        log_.print("delete: gallery number %s is still named by another entry; its files are kept",
+                   doomed.c_str());
+    else
+        removeImageFiles(theme, doomed);
     log_.print("delete done: gallery number %s", doomed.c_str());
     return true;
 }
@@ -207,6 +221,92 @@ void ArtworkStore::removeImageFiles(int theme, const std::string& name) {
     }
     files_.removeFile(pathInWritableDir(keys::canvasImageFile(theme, name)));
     files_.removeFile(pathInWritableDir(keys::screenImageFile(theme, name)));
+}
+
+// The whole list, read as a delete rewrites it: names and picture numbers as stored text.
+std::vector<ArtworkStore::Entry> ArtworkStore::readEntries(int theme) {
+    std::vector<Entry> entries(size_t(entryCount(theme)));
+    for (int i = 0; i < int(entries.size()); ++i) {
+        entries[size_t(i)].name = store_.string(keys::entryName(theme, i), "");
+        entries[size_t(i)].picture = store_.string(keys::entryPicture(theme, i), "");
+    }
+    return entries;
+}
+
+// Writes a list over the stored one from index 0, then its count; the keys past the new end
+// keep their old values and are never read.
+bool ArtworkStore::stageEntries(int theme, const std::vector<Entry>& entries) {
+    for (int i = 0; i < int(entries.size()); ++i) {
+        if (!store_.setString(keys::entryPicture(theme, i), entries[size_t(i)].picture))
+            return false;
+    }
+    if (!store_.setInteger(keys::entryCount(theme), int(entries.size()))) return false;
+    for (int i = 0; i < int(entries.size()); ++i) {
+        if (!store_.setString(keys::entryName(theme, i), entries[size_t(i)].name)) return false;
+    }
+    return true;
+}
+
+// --- recovering at start
+
+int ArtworkStore::recoverAtStart(
+    const std::function<int(int theme, const std::string& screenImagePath)>& pictureOf) {
+    files_.removeUnfinishedWrites();
+    int recovered = 0;
+    for (const int theme : {0, 1}) recovered += recoverUnlisted(theme, pictureOf);
+    return recovered;
+}
+
+std::map<int, int> ArtworkStore::savedImagesOnDisk(int theme) const {
+    std::map<int, int> images;
+    for (const std::string& file : files_.writableFileNames()) {
+        if (const auto saved = keys::savedFileName(theme, file))
+            images[saved->galleryNumber] |= saved->isCanvasImage ? 1 : 2;
+    }
+    return images;
+}
+
+int ArtworkStore::recoverUnlisted(int theme,
+                                  const std::function<int(int, const std::string&)>& pictureOf) {
+    std::map<int, int> pairs = savedImagesOnDisk(theme);
+    std::erase_if(pairs, [](const auto& image) { return image.second != 3; });
+    if (pairs.empty()) return 0;
+
+    easel::KeyValueStore::Transaction transaction(store_);
+    if (!transaction.began()) return 0;  // the store has said why
+    std::vector<Entry> entries = readEntries(theme);
+    for (const Entry& e : entries)
+        if (keys::isGalleryNumber(e.name)) pairs.erase(leadingInteger(e.name));
+    if (pairs.empty()) return 0;
+
+    // Gallery numbers increase with the record index: the recovered ones join in number order.
+    const auto numberOf = [](const Entry& e) {
+        return keys::isGalleryNumber(e.name) ? int64_t(leadingInteger(e.name)) : INT64_MAX;
+    };
+    for (const auto& [n, kinds] : pairs) {
+        const std::string name = std::to_string(n);
+        const std::string screen = pathInWritableDir(keys::screenImageFile(theme, name));
+        const int picture = pictureOf ? pictureOf(theme, screen) : 0;
+        const auto at = std::find_if(entries.begin(), entries.end(),
+                                     [&](const Entry& e) { return numberOf(e) > n; });
+        entries.insert(at, Entry{name, std::to_string(picture)});
+    }
+    const int next = std::max(pairs.rbegin()->first + 1, store_.integer(keys::galleryPlus(theme)));
+    if (!stageEntries(theme, entries) || !store_.setInteger(keys::galleryPlus(theme), next) ||
+        !store_.setInteger(keys::simplePlus(theme), next) || !transaction.commit()) {
+        log_.print("store: %d saved pictures of theme %d found on disk could not be listed again",
+                   int(pairs.size()), theme);
+        return 0;
+    }
+    log_.print("store: recovered %d saved pictures of theme %d from their image files",
+               int(pairs.size()), theme);
+    return int(pairs.size());
+}
+
+std::optional<std::string> ArtworkStore::whyPicturesCannotBeKept() {
+    std::string why;
+    if (!store_.canWrite(why) || !files_.canWrite(why)) return why;
+    return std::nullopt;
 }
 
 // --- reading
@@ -256,9 +356,11 @@ GalleryListing ArtworkStore::list(int theme) {
 
 // The stored count, bounded, and cut where the entries end: an entry whose name or picture key
 // is missing was never written, and nothing after it can be trusted to be either. Saves append
-// and deletes rewrite the list as one run from index 0, so entries present form a prefix and
-// its end is found by halving: a page of a list of a thousand costs a dozen lookups, not two
-// thousand. (A gap that outside damage leaves in the middle reads as an entry without a name.)
+// and deletes rewrite the list as one run from index 0, so entries present form a prefix. Its
+// end is found by probing 0, 1, 3, 7, … up to the stored count and halving the last step, so a
+// count that outside damage raised far past the entries is cut where they end even when a key
+// under the stored count's last index exists, and a page of a list of a thousand costs a few
+// dozen lookups, not two thousand.
 int ArtworkStore::entryCount(int theme) {
     const int stored =
         storedIntegerInRange(store_, log_, keys::entryCount(theme), 0, kMaxGalleryNumber + 1);
@@ -266,9 +368,17 @@ int ArtworkStore::entryCount(int theme) {
         return store_.contains(keys::entryName(theme, i)) &&
                store_.contains(keys::entryPicture(theme, i));
     };
-    if (stored == 0 || present(stored - 1)) return stored;
-    int count = 0, absent = stored - 1;  // entry `absent` is missing; entries below count exist
-    while (count < absent) {
+    int count = 0;        // entries below count exist
+    int absent = stored;  // entry `absent` is missing, or absent is the stored count
+    for (int64_t probe = 0; probe < stored; probe = probe * 2 + 1) {
+        if (!present(int(probe))) {
+            absent = int(probe);
+            break;
+        }
+        count = int(probe) + 1;
+    }
+    if (absent == stored && count < stored && present(stored - 1)) count = stored;
+    while (count < absent && count < stored) {
         const int mid = count + (absent - count) / 2;
         if (present(mid)) {
             count = mid + 1;
@@ -276,31 +386,34 @@ int ArtworkStore::entryCount(int theme) {
             absent = mid;
         }
     }
-    log_.print("store: %s says %d entries but only %d exist; using %d",
-               keys::entryCount(theme).c_str(), stored, count, count);
+    if (count != stored)
+        log_.print("store: %s says %d entries but only %d exist; using %d",
+                   keys::entryCount(theme).c_str(), stored, count, count);
     return count;
 }
 
-// The stored counter when it is a usable gallery number. A counter outside that range (damage)
-// starts again after the highest number the list holds, so no listed picture's files are ever
-// overwritten; when even that is exhausted the save is refused.
+// One above every gallery number in use: the stored counter, the numbers the list names and the
+// numbers of the saved images on disk, so that no save ever overwrites a picture's files, not
+// after a store was moved aside, nor when the counter fell behind the list. When every number is
+// taken the save is refused.
 std::optional<int> ArtworkStore::nextGalleryNumber(int theme) {
     const int stored = store_.integer(keys::galleryPlus(theme), 0);
-    if (stored >= 0 && stored <= kMaxGalleryNumber) return stored;
-    int next = 0;
-    const int count = entryCount(theme);
-    for (int i = 0; i < count; ++i) {
+    int64_t next = stored >= 0 && stored <= kMaxGalleryNumber ? stored : 0;
+    for (int i = 0, count = entryCount(theme); i < count; ++i) {
         const std::string name = store_.string(keys::entryName(theme, i), "");
-        if (keys::isGalleryNumber(name)) next = std::max(next, leadingInteger(name) + 1);
+        if (keys::isGalleryNumber(name)) next = std::max<int64_t>(next, leadingInteger(name) + 1);
     }
+    if (const std::map<int, int> images = savedImagesOnDisk(theme); !images.empty())
+        next = std::max<int64_t>(next, images.rbegin()->first + int64_t(1));
     if (next > kMaxGalleryNumber) {
         log_.print("save failed: %s holds %d and every gallery number is taken; nothing was saved",
                    keys::galleryPlus(theme).c_str(), stored);
         return std::nullopt;
     }
-    log_.print("store: %s holds %d, outside 0…%d; using %d", keys::galleryPlus(theme).c_str(),
-               stored, kMaxGalleryNumber, next);
-    return next;
+    if (next != stored)
+        log_.print("store: %s holds %d but gallery numbers up to %d are in use; using %d",
+                   keys::galleryPlus(theme).c_str(), stored, int(next - 1), int(next));
+    return int(next);
 }
 
 // --- pages
@@ -317,14 +430,15 @@ int ArtworkStore::galleryPage(int theme) {
     return storedIntegerInRange(store_, log_, keys::galleryPage(theme), 0, lastPage(theme));
 }
 
-void ArtworkStore::setGalleryPage(int theme, int page) {
+bool ArtworkStore::setGalleryPage(int theme, int page) {
     const int last = lastPage(theme);
     if (page < 0 || page > last) {
         log_.print("gallery: page %d is outside 0 … %d; not stored", page, last);
-        return;
+        return false;
     }
-    store_.setInteger(keys::galleryPage(theme), page);
-    store_.flush();
+    if (store_.setInteger(keys::galleryPage(theme), page) && store_.flush()) return true;
+    log_.print("gallery: page %d could not be stored", page);
+    return false;
 }
 
 GalleryPage ArtworkStore::page(int theme, int page) {

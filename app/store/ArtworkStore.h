@@ -1,20 +1,24 @@
 // The artwork store: the saved-picture list of each theme, its decorations and its image files,
 // kept in the persisted key-value store and the writable directory.
 //
-// Every save and every delete is one store transaction, so a crash at any moment leaves the
-// state before or the state after, never a mix:
-// - a save writes the canvas image under its final name (atomically), stages its key writes,
-//   writes the screen image (atomically) and only then commits; a gallery number whose save never
-//   committed is simply taken again by the next save, which overwrites its orphan files;
-// - a delete commits its key rewrites at once and removes the two image files afterwards.
+// A saved picture is never lost, and a failure is never reported as a save or a delete:
+// - a save takes the store's write lock first, then chooses its gallery number above every
+//   number the list names and every saved image on disk, writes both images (atomically),
+//   stages its keys and commits; it is done only once the commit has landed. A save that fails
+//   before its commit removes its own images; one whose commit failed leaves them, since the
+//   commit may yet have reached the disk, and the next start brings such a pair back;
+// - a delete commits its key rewrites first and removes the two image files only after that,
+//   and only when no remaining entry names them;
+// - at start, the temporaries of writes cut short are removed and every complete pair of saved
+//   images that no entry names comes back into its theme's list (recoverAtStart).
 // Names read back from the store are formed into paths only when they are plain decimal gallery
 // numbers, and decoration image names only when they are bare asset names; anything else is
-// logged and skipped, so a damaged store can never steer a path. Counts are bounded and end at
-// the first entry or decoration whose keys are missing, so a damaged count can never make a loop
-// run for ever, and a counter that cannot advance refuses the save instead of overflowing.
+// logged and skipped, so a damaged store can never steer a path. A stored count is cut where the
+// entries really end, so the cost of every operation follows the real entries, never a number.
 #pragma once
 
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -36,11 +40,10 @@ struct Decoration {
     bool operator==(const Decoration&) const = default;
 };
 
-// Writes one image of a save as a bare file name of the writable directory; false on failure.
-using ImageWriter = std::function<bool(const std::string& fileName)>;
-// Writes both images of a save at once (for example encoded side by side); false when either
-// could not be written.
-using ImagePairWriter =
+// Writes both images of a save as bare file names of the writable directory: the canvas image
+// ("rtx%d.png": backdrop, colour layer and paint flattened) and the screen image ("img%d.png":
+// the screen as displayed). False when either could not be written.
+using ImageWriter =
     std::function<bool(const std::string& canvasFile, const std::string& screenFile)>;
 
 struct SaveRequest {
@@ -48,10 +51,7 @@ struct SaveRequest {
     int pictureNumber = 0;
     std::vector<Decoration> accessories;
     std::vector<Decoration> bubbles;
-    ImageWriter writeCanvasImage;  // "rtx%d.png": backdrop, colour layer and paint flattened
-    ImageWriter writeScreenImage;  // "img%d.png": the screen as displayed
-    // When set, writes both images before any key is staged, in place of the two writers above.
-    ImagePairWriter writeBothImages;
+    ImageWriter writeImages;
 };
 
 // One entry of a theme's list, read back for reopening.
@@ -89,15 +89,26 @@ class ArtworkStore {
     // Over the current engine context's store, writable directory and log.
     static ArtworkStore ofContext();
 
-    // Appends a picture to its theme's list; returns its gallery number, or nothing when an
-    // image could not be written (the store is then left as it was).
-    std::optional<int> save(const SaveRequest& request);
-    // Removes the entry at a record index and its two image files; false for an index outside
-    // the list.
-    bool remove(int theme, int recordIndex);
+    // Appends a picture to its theme's list; returns its gallery number once the entry has been
+    // committed, or nothing, with one log line, when it was not (the list is then as it was).
+    [[nodiscard]] std::optional<int> save(const SaveRequest& request);
+    // Removes the entry at a record index and then its two image files; true once the removal
+    // has been committed. False, with one log line and nothing changed, for an index outside the
+    // list or a store that refused.
+    [[nodiscard]] bool remove(int theme, int recordIndex);
     // The same, only while the entry at that index is still the one named: a deletion stays
     // bound to the picture the child confirmed. False, with a log line, for any other entry.
-    bool remove(int theme, int recordIndex, const std::string& expectedName);
+    [[nodiscard]] bool remove(int theme, int recordIndex, const std::string& expectedName);
+
+    // What a start does before any screen: removes the temporaries of writes cut short and
+    // brings every complete, unlisted pair of saved images back into its theme's list, in number
+    // order and without decorations (the screen image still shows them). A lone image is left as
+    // it is. `pictureOf` names the picture a recovered pair shows (from its screen image's path),
+    // 0 when it cannot tell. Returns how many pictures came back.
+    int recoverAtStart(const std::function<int(int theme, const std::string& screenImagePath)>&
+                           pictureOf = nullptr);
+    // Why pictures cannot be kept now (the store or the directory refuses writes), or nothing.
+    [[nodiscard]] std::optional<std::string> whyPicturesCannotBeKept();
     // The entry at a record index with its decorations; an empty entry (no name, no canvas image)
     // for an index outside the list.
     [[nodiscard]] SavedPicture read(int theme, int recordIndex);
@@ -110,17 +121,30 @@ class ArtworkStore {
     // The stored gallery page, clamped to 0 … count / 4 (the page after the last full one may be
     // empty once its pictures are deleted). A value outside is logged and left in the store.
     [[nodiscard]] int galleryPage(int theme);
-    // Stores the page and flushes; a page outside 0 … count / 4 is refused with a log line.
-    void setGalleryPage(int theme, int page);
+    // Stores the page and flushes; false, with a log line, for a page outside 0 … count / 4 or
+    // a store that refused.
+    [[nodiscard]] bool setGalleryPage(int theme, int page);
     // The entries of one page, reading only their own keys.
     [[nodiscard]] GalleryPage page(int theme, int page);
 
   private:
-    void stageSavedEntry(const SaveRequest& request, int galleryNumber);
-    void stageDecorations(int theme, int n, const std::vector<Decoration>& accessories,
-                          const std::vector<Decoration>& bubbles);
+    struct Entry {
+        std::string name;
+        std::string picture;
+    };
+
+    [[nodiscard]] bool stageSavedEntry(const SaveRequest& request, int galleryNumber);
+    [[nodiscard]] bool stageDecorations(int theme, int n,
+                                        const std::vector<Decoration>& accessories,
+                                        const std::vector<Decoration>& bubbles);
+    [[nodiscard]] bool stageEntries(int theme, const std::vector<Entry>& entries);
+    [[nodiscard]] std::vector<Entry> readEntries(int theme);
     [[nodiscard]] int entryCount(int theme);
     [[nodiscard]] std::optional<int> nextGalleryNumber(int theme);
+    // The gallery numbers of the saved images on disk in a theme's name forms, with whether each
+    // has both its canvas image (bit 0) and its screen image (bit 1).
+    [[nodiscard]] std::map<int, int> savedImagesOnDisk(int theme) const;
+    int recoverUnlisted(int theme, const std::function<int(int, const std::string&)>& pictureOf);
     std::string pathInWritableDir(const std::string& fileName) const;
     std::string screenImagePathOf(int theme, int recordIndex, const std::string& name) const;
     bool removeChecked(int theme, int recordIndex, const std::string* expectedName);

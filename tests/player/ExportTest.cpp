@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <map>
 
+#include "ImageWriters.h"
 #include "RunDabble.h"
 #include "easel/files.h"
 #include "easel/log.h"
@@ -52,12 +53,11 @@ class Export : public ::testing::Test {
             SaveRequest request;
             request.theme = theme;
             request.pictureNumber = 3;
-            request.writeCanvasImage = writer;
-            request.writeScreenImage = writer;
+            request.writeImages = dabble::test::eachImageWith(writer);
             ASSERT_TRUE(artwork.save(request));
         }
         ASSERT_TRUE(artwork.remove(0, 0));
-        kv->flush();
+        EXPECT_TRUE(kv->flush());
     }
 
     RunResult exportTo(const std::string& out) {

@@ -1,5 +1,7 @@
 #include "app_harness.h"
 
+#include <gtest/gtest.h>
+
 #include <cstdlib>
 #include <filesystem>
 
@@ -55,7 +57,8 @@ bool AppHarness::launch() {
 }
 
 bool AppHarness::relaunch() {
-    harness_->store().flush();
+    if (!harness_->store().flush())
+        ADD_FAILURE() << "the store could not be flushed before a relaunch";
     app_.reset();
     harness_.reset();
     boot();

@@ -40,7 +40,8 @@ class PictureListCard : public testing::TestWithParam<ListCase> {
         harness_->setDesignResolution(dabble::designSizeForFrame(c.frame));
         dabble::applyProfileRule();
         g_selectedThemeNum = c.theme;
-        harness_->store().setInteger(c.theme == 0 ? "dancePage" : "fairyPage", c.picture);
+        EXPECT_TRUE(
+            harness_->store().setInteger(c.theme == 0 ? "dancePage" : "fairyPage", c.picture));
         harness_->runScene(DrawingListScene::scene());
         harness_->advance(1.0);
     }

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -15,6 +16,18 @@
 namespace easel {
 
 class Log;
+
+// The steps that change the writable directory (and, through a test's SQLite VFS, the store).
+enum class FileStep { write, sync, rename, remove };
+
+// Decides, step by step, whether a change fails as a full or failing disk would. Tests install
+// one to fail the Nth write, sync or rename of a save and check that nothing is lost.
+class FileFaults {
+  public:
+    virtual ~FileFaults() = default;
+    // True when this step must fail; the call then fails with EIO, as the system call would.
+    virtual bool fails(FileStep step) = 0;
+};
 
 class FileSystem {
   public:
@@ -39,22 +52,43 @@ class FileSystem {
     // directly inside it (a saved picture). Anything else is refused with a log line.
     [[nodiscard]] std::optional<std::vector<uint8_t>> readAsset(const std::string& name) const;
     // Reads a file by the path given. A missing file returns nothing without a log line (the
-    // caller knows what the file was for); other read errors are logged.
+    // caller knows what the file was for). Only a regular file of at most kLargestFileBytes is
+    // read, and it is opened without blocking, so a FIFO, a device or a link to one can neither
+    // hang nor exhaust memory: anything else returns nothing with one log line, as do read errors.
     [[nodiscard]] std::optional<std::vector<uint8_t>> readFile(const std::string& path) const;
+    // Larger than any image the app shows (an uncompressed 4096 × 4096 RGBA PNG).
+    static constexpr size_t kLargestFileBytes = size_t(64) << 20;
+
+    // The names of the regular files directly in the writable directory, sorted.
+    [[nodiscard]] std::vector<std::string> writableFileNames() const;
+    // Removes the temporaries that writes cut short by a crash or a power cut left behind
+    // (".NAME.tmp-XXXXXX"); returns how many. Only for the one process that owns the directory.
+    int removeUnfinishedWrites() const;
+    // Whether a file can be written in the writable directory now; false, with the reason, for a
+    // directory that cannot be created or written, or a disk with less than kRoomForASave free.
+    [[nodiscard]] bool canWrite(std::string& why) const;
+    static constexpr uint64_t kRoomForASave = uint64_t(16) << 20;
 
     // Writes a bare-named file of the writable directory atomically: temporary file in the same
     // directory, fsync, rename over the final name, fsync of the directory. A crash at any moment
     // leaves the old file or the new one, never a truncated one.
     bool writeFileAtomically(const std::string& name, std::span<const uint8_t> bytes) const;
-    // Removes a file by full path; refused (logged, false) unless the path lies directly in the
-    // writable directory.
+    // Removes a file by full path; true when it is gone (a missing file is already gone). Refused
+    // (logged, false) unless the path lies directly in the writable directory.
     bool removeFile(const std::string& path) const;
 
+    // Makes chosen writes, syncs, renames and removals fail (tests); null for none.
+    void setFaults(std::shared_ptr<FileFaults> faults) { faults_ = std::move(faults); }
+
   private:
+    // Whether an injected fault fails this step (errno is then EIO).
+    bool injectedFailure(FileStep step) const;
+
     Log& log_;
     std::vector<std::string> assetDirs_;
     std::string writableDir_;
     mutable bool reportedUncreatable_ = false;  // the log says it once, not at every use
+    std::shared_ptr<FileFaults> faults_;
 };
 
 }  // namespace easel

@@ -4,6 +4,11 @@
 // decimal text; floats are written so that they read back to the same float. Writes between two
 // flushes are held in one open transaction that flush() commits durably; reads see unflushed
 // writes. A Transaction groups writes that must land together or not at all.
+//
+// Every write and every commit says whether it landed, and callers must look: a store whose file
+// is locked by another program, a full or failing disk, or a store that cannot keep anything at
+// all refuses with false and one log line. No call waits longer than kLongestWaitMs for a lock,
+// so a locked store never freezes the thread that draws the screen.
 #pragma once
 
 #include <memory>
@@ -17,63 +22,109 @@ class KeyValueStore {
   public:
     virtual ~KeyValueStore() = default;
 
+    // The longest a read, write or commit waits for another process's lock before it gives up.
+    static constexpr int kLongestWaitMs = 100;
+
     virtual int integer(const std::string& key, int def = 0) = 0;
     virtual float floating(const std::string& key, float def = 0.0f) = 0;
     virtual std::string string(const std::string& key, const std::string& def = "") = 0;
     // Whether the key holds a value (written, or read back from the file).
     virtual bool contains(const std::string& key) = 0;
 
-    virtual void setInteger(const std::string& key, int value) = 0;
-    virtual void setFloat(const std::string& key, float value) = 0;
-    virtual void setString(const std::string& key, const std::string& value) = 0;
+    // True when the write joined the open transaction; false, logged, when the store refused it
+    // (the value is then not written, or, in a store that cannot keep anything, kept in memory
+    // for this run only).
+    [[nodiscard]] bool setInteger(const std::string& key, int value) {
+        return writeInteger(key, value);
+    }
+    [[nodiscard]] bool setFloat(const std::string& key, float value) {
+        return writeFloat(key, value);
+    }
+    [[nodiscard]] bool setString(const std::string& key, const std::string& value) {
+        return writeString(key, value);
+    }
 
-    // Commits every write made since the last flush. Inside a Transaction, flushing is deferred
-    // to the transaction's commit.
-    virtual void flush() = 0;
+    // Commits every write made since the last flush: true once they are durable, or when nothing
+    // was pending. On false the pending writes are undone, logged, and the store is as it was at
+    // the last commit. Inside a Transaction, flushing is deferred to the transaction's commit.
+    [[nodiscard]] bool flush() { return commitPending(); }
 
     // Whether flushed values outlive the process; false for a store held in memory (including
     // the fallback when the store file could not be opened), so callers can say nothing is kept.
     [[nodiscard]] virtual bool isPersistent() const { return true; }
+    // Whether a write could be made durable now: false, with the reason, when the store cannot
+    // take a write lock (another program holds one, the file or directory is read-only) or keeps
+    // nothing. Asked once at start so that a parent can be told before a picture is lost.
+    [[nodiscard]] virtual bool canWrite(std::string& why) {
+        why.clear();
+        return true;
+    }
 
     // Scope of writes that land together: commit() makes them durable at once; a scope left
     // without commit() rolls back every write made inside it. Writes made before the scope are
     // committed when it begins, so a rollback never takes them along. An inner scope undoes
     // only its own writes; the outermost one decides what reaches the disk.
+    //
+    // The outermost scope takes the write lock when it begins, so what it reads inside is what
+    // it commits over: no other process can write in between. When the lock cannot be had,
+    // began() is false, every write inside is refused at once and commit() fails.
     class Transaction {
       public:
-        explicit Transaction(KeyValueStore& store) : store_(store) { store_.beginGroup(); }
+        explicit Transaction(KeyValueStore& store) : store_(store), began_(store_.beginGroup()) {}
         ~Transaction() {
             if (!done_) store_.endGroup(false);
         }
         Transaction(const Transaction&) = delete;
         Transaction& operator=(const Transaction&) = delete;
-        void commit() {
-            if (!done_) store_.endGroup(true);
+
+        [[nodiscard]] bool began() const { return began_; }
+        // True once the writes are durable (for an inner scope: kept for the outer one).
+        [[nodiscard]] bool commit() {
+            if (done_) return false;
             done_ = true;
+            return store_.endGroup(true) && began_;
         }
 
       private:
         KeyValueStore& store_;
+        bool began_;
         bool done_ = false;
     };
 
   protected:
-    virtual void beginGroup() = 0;
-    virtual void endGroup(bool commit) = 0;
+    // What the setters and flush() do, for each backend to supply.
+    virtual bool writeInteger(const std::string& key, int value) = 0;
+    virtual bool writeFloat(const std::string& key, float value) = 0;
+    virtual bool writeString(const std::string& key, const std::string& value) = 0;
+    virtual bool commitPending() = 0;
+    // Opens a group; false when its transaction could not begin (the group then refuses writes).
+    virtual bool beginGroup() = 0;
+    // Closes the innermost group; with commit, true when its writes were kept.
+    virtual bool endGroup(bool commit) = 0;
 };
 
-// SQLite in one file (table kv(key TEXT PRIMARY KEY, value TEXT NOT NULL)), WAL mode. A file that
-// is itself unreadable or corrupt is moved aside as PATH.corrupt-YYYYMMDD-HHMMSS (UTC, never
-// deleted) and a fresh store starts; a journal companion that is not a file is the only thing
-// moved aside. A sound file that cannot be written is read, with changes kept in memory for the
-// run; when the file is merely unavailable (held by another process) it is left alone and this
-// run keeps its values in memory. Every case is logged.
+// SQLite in one file (table kv(key TEXT PRIMARY KEY, value TEXT NOT NULL)), WAL mode, never opened
+// through a symbolic link. A file that is itself unreadable, corrupt or a link is moved aside as
+// PATH.corrupt-YYYYMMDD-HHMMSS (UTC, never deleted) and a fresh store starts; a journal companion
+// that is not a file is the only thing moved aside. A sound file that cannot be written is read,
+// and every write is refused (canWrite() says why); when the file is merely unavailable (held by
+// another process) it is left alone and this run refuses every write. Every case is logged.
 std::unique_ptr<KeyValueStore> openSqliteStore(const std::string& path, Log& log);
+// How a store file is opened: a SQLite VFS by name (tests use one that fails chosen writes and
+// syncs), nothing by default.
+struct SqliteOptions {
+    const char* vfs = nullptr;
+};
+std::unique_ptr<KeyValueStore> openSqliteStore(const std::string& path, Log& log,
+                                               const SqliteOptions& options);
 // A copy of a store file's values in a memory store, for tools that only look: the file is
 // opened read-only (as immutable when no write-ahead log is pending, so not even a -wal or -shm
 // file appears beside it) and never changed. Null, with a log line, when it cannot be read.
 std::unique_ptr<KeyValueStore> readSqliteSnapshot(const std::string& path, Log& log);
-// Held in memory only: for tests that do not care about persistence.
+// Held in memory only: for tests that do not care about persistence. Writes are taken.
 std::unique_ptr<KeyValueStore> makeMemoryStore();
+// Held in memory for a run that cannot keep anything: values are kept for the run, but every
+// write says it did not land, so nothing is reported saved; `why` is what canWrite() says.
+std::unique_ptr<KeyValueStore> makeUnkeptStore(std::string why);
 
 }  // namespace easel

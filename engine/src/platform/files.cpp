@@ -7,8 +7,10 @@
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -119,13 +121,28 @@ std::optional<std::vector<uint8_t>> FileSystem::readAsset(const std::string& nam
 }
 
 std::optional<std::vector<uint8_t>> FileSystem::readFile(const std::string& path) const {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Non-blocking, so that opening a FIFO returns at once instead of waiting for a writer.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         // A missing file is the caller's to report: it knows what the file was for.
         if (errno != ENOENT) log_.print("files: cannot open %s: %s", path.c_str(), strerror(errno));
         return std::nullopt;
     }
+    struct stat st {};
+    const char* refusal = nullptr;
+    if (::fstat(fd, &st) != 0)
+        refusal = "it cannot be examined";
+    else if (!S_ISREG(st.st_mode))
+        refusal = "it is not a regular file";
+    else if (uint64_t(st.st_size) > kLargestFileBytes)
+        refusal = "it is larger than any image";
+    if (refusal) {
+        log_.print("files: %s is not read: %s", path.c_str(), refusal);
+        ::close(fd);
+        return std::nullopt;
+    }
     std::vector<uint8_t> bytes;
+    bytes.reserve(size_t(st.st_size));
     uint8_t chunk[64 * 1024];
     for (;;) {
         const ssize_t n = ::read(fd, chunk, sizeof chunk);
@@ -136,10 +153,65 @@ std::optional<std::vector<uint8_t>> FileSystem::readFile(const std::string& path
             return std::nullopt;
         }
         if (n == 0) break;
+        // A file that grows while it is read is held to the same cap.
+        if (bytes.size() + size_t(n) > kLargestFileBytes) {
+            log_.print("files: %s is not read: it is larger than any image", path.c_str());
+            ::close(fd);
+            return std::nullopt;
+        }
         bytes.insert(bytes.end(), chunk, chunk + n);
     }
     ::close(fd);
     return bytes;
+}
+
+// --- the writable directory's contents
+
+std::vector<std::string> FileSystem::writableFileNames() const {
+    std::vector<std::string> names;
+    std::error_code error;
+    for (std::filesystem::directory_iterator it(writableDir_, error), end; !error && it != end;
+         it.increment(error)) {
+        if (it->is_regular_file(error)) names.push_back(it->path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+int FileSystem::removeUnfinishedWrites() const {
+    int removed = 0;
+    for (const std::string& name : writableFileNames()) {
+        // ".rtx3.png.tmp-Ab12Cd": the form writeFileAtomically gives its temporaries.
+        const size_t mark = name.rfind(".tmp-");
+        if (name.size() < 2 || name[0] != '.' || mark == std::string::npos ||
+            name.size() - mark != std::strlen(".tmp-XXXXXX"))
+            continue;
+        if (::unlink((writableDir_ + "/" + name).c_str()) == 0) ++removed;
+    }
+    if (removed > 0)
+        log_.print("files: removed %d unfinished temporary files from %s", removed,
+                   writableDir_.c_str());
+    return removed;
+}
+
+bool FileSystem::canWrite(std::string& why) const {
+    why.clear();
+    const std::string dir = writablePath();
+    std::string probe = dir + ".write-check.tmp-XXXXXX";
+    const int fd = ::mkostemp(probe.data(), O_CLOEXEC);
+    if (fd < 0) {
+        why = "cannot write in " + writableDir_ + ": " + strerror(errno);
+        return false;
+    }
+    ::close(fd);
+    ::unlink(probe.c_str());
+    struct statvfs disk {};
+    if (::statvfs(writableDir_.c_str(), &disk) == 0 &&
+        uint64_t(disk.f_bavail) * disk.f_frsize < kRoomForASave) {
+        why = "the disk of " + writableDir_ + " is full";
+        return false;
+    }
+    return true;
 }
 
 // --- writing and removing
@@ -169,10 +241,12 @@ bool FileSystem::writeFileAtomically(const std::string& name,
     };
     errno = 0;
     check(::fchmod(fd, 0644) == 0, "chmod");
-    if (!failedStep) check(writeAll(fd, bytes), "write");
-    if (!failedStep) check(::fsync(fd) == 0, "fsync");
+    if (!failedStep) check(!injectedFailure(FileStep::write) && writeAll(fd, bytes), "write");
+    if (!failedStep) check(!injectedFailure(FileStep::sync) && ::fsync(fd) == 0, "fsync");
     check(::close(fd) == 0, "close");
-    if (!failedStep) check(::rename(temp.c_str(), finalPath.c_str()) == 0, "rename");
+    if (!failedStep)
+        check(!injectedFailure(FileStep::rename) && ::rename(temp.c_str(), finalPath.c_str()) == 0,
+              "rename");
     if (failedStep) {
         log_.print("files: cannot write %s (%s failed: %s)", finalPath.c_str(), failedStep,
                    strerror(failure));
@@ -193,10 +267,16 @@ bool FileSystem::removeFile(const std::string& path) const {
                    path.c_str());
         return false;
     }
-    if (::unlink(path.c_str()) != 0) {
+    if (injectedFailure(FileStep::remove) || (::unlink(path.c_str()) != 0 && errno != ENOENT)) {
         log_.print("files: cannot remove %s: %s", path.c_str(), strerror(errno));
         return false;
     }
+    return true;
+}
+
+bool FileSystem::injectedFailure(FileStep step) const {
+    if (!faults_ || !faults_->fails(step)) return false;
+    errno = EIO;
     return true;
 }
 

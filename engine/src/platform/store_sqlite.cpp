@@ -4,6 +4,11 @@
 // A group (KeyValueStore::Transaction) first commits what is pending, then runs in its own
 // transaction, so a crash leaves the store as it was before the group or after it, and a rollback
 // can only undo the group's own writes. Nested groups are savepoints inside the outermost one.
+//
+// A failed write or commit is never passed over: the call says false, the log says why, and a
+// commit that fails rolls back, so what this process reads afterwards is what the file holds.
+// Locks are waited for at most KeyValueStore::kLongestWaitMs, and a group whose transaction
+// could not begin refuses its writes at once instead of waiting again for each.
 #include <sqlite3.h>
 #include <sys/stat.h>
 
@@ -12,6 +17,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "easel/log.h"
 #include "easel/store.h"
@@ -20,7 +26,7 @@
 namespace easel {
 namespace {
 
-constexpr int kBusyTimeoutMs = 2000;
+constexpr int kBusyTimeoutMs = KeyValueStore::kLongestWaitMs;
 
 struct StatementFinalizer {
     void operator()(sqlite3_stmt* stmt) const { sqlite3_finalize(stmt); }
@@ -65,9 +71,15 @@ bool isTransient(int code) {
     }
 }
 
+// Whether anything stands at the path: a file, a directory, or a link (even a dangling one).
 bool fileExists(const std::string& path) {
     struct stat st {};
-    return ::stat(path.c_str(), &st) == 0;
+    return ::lstat(path.c_str(), &st) == 0;
+}
+
+bool isSymbolicLink(const std::string& path) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
 }
 
 // "store.sqlite.corrupt-YYYYMMDD-HHMMSS" (UTC), with a counter when that name is taken.
@@ -110,14 +122,17 @@ class SqliteStore final : public TextStore {
     ~SqliteStore() override {
         if (groupDepth_ > 0 && inTransaction()) execute("ROLLBACK");
         groupDepth_ = 0;
-        flush();
+        (void)flush();  // a failure is logged; there is no one left to tell
         close();
     }
 
-    // Opens and checks the database; on failure says why and leaves nothing open.
-    bool open(const std::string& path, std::string& why, bool& transient, int& code) {
-        const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
-        if (sqlite3_open_v2(path.c_str(), &db_, flags, nullptr) != SQLITE_OK)
+    // Opens and checks the database; on failure says why and leaves nothing open. The path is
+    // never followed through a symbolic link: SQLite would keep its journal beside the target.
+    bool open(const std::string& path, const SqliteOptions& options, std::string& why,
+              bool& transient, int& code) {
+        const int flags =
+            SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_NOFOLLOW;
+        if (sqlite3_open_v2(path.c_str(), &db_, flags, options.vfs) != SQLITE_OK)
             return fail(why, transient, code);
         sqlite3_extended_result_codes(db_, 1);
         sqlite3_busy_timeout(db_, kBusyTimeoutMs);
@@ -140,37 +155,52 @@ class SqliteStore final : public TextStore {
         return true;
     }
 
-    void flush() override {
-        if (groupDepth_ > 0 || !inTransaction()) return;
-        execute("COMMIT");
+    bool commitPending() override {
+        if (groupDepth_ > 0 || !inTransaction()) return true;
+        if (execute("COMMIT")) return true;
+        // A commit that failed may leave its transaction open; undone, the store is what the file
+        // holds, and no later commit can carry these writes along by surprise.
+        if (inTransaction()) execute("ROLLBACK");
+        log_.print("store: the writes since the last commit were undone");
+        return false;
+    }
+
+    bool canWrite(std::string& why) override {
+        why.clear();
+        if (inTransaction()) return true;
+        if (tryExecute("BEGIN IMMEDIATE")) {
+            execute("ROLLBACK");
+            return true;
+        }
+        why = sqlite3_errmsg(db_);
+        return false;
     }
 
   protected:
-    void beginGroup() override {
+    bool beginGroup() override {
         if (groupDepth_ > 0) {
-            execute(savepointSql("SAVEPOINT", groupDepth_++));
-            return;
+            ++groupDepth_;
+            return !groupRefused_ && execute(savepointSql("SAVEPOINT", groupDepth_ - 1));
         }
         // Pending writes land first, so a rollback of the group cannot take them along.
-        flush();
-        if (inTransaction())
-            log_.print("store: earlier writes could not be committed; they join the next group");
-        else if (!execute("BEGIN IMMEDIATE"))
-            log_.print("store: the group of writes runs without its own transaction");
+        groupRefused_ = !flush() || !execute("BEGIN IMMEDIATE");
         groupDepth_ = 1;
+        if (groupRefused_) log_.print("store: a group of writes could not begin; it is refused");
+        return !groupRefused_;
     }
 
-    void endGroup(bool commit) override {
-        if (groupDepth_ == 0) return;
+    bool endGroup(bool commit) override {
+        if (groupDepth_ == 0) return false;
         if (--groupDepth_ > 0) {
+            if (groupRefused_) return false;
             if (!commit) execute(savepointSql("ROLLBACK TO", groupDepth_));
-            execute(savepointSql("RELEASE", groupDepth_));
-            return;
+            return execute(savepointSql("RELEASE", groupDepth_)) && commit;
         }
-        if (commit)
-            flush();
-        else if (inTransaction())
-            execute("ROLLBACK");
+        const bool refused = std::exchange(groupRefused_, false);
+        if (refused) return false;
+        if (commit) return flush();
+        if (inTransaction()) execute("ROLLBACK");
+        return false;
     }
 
   private:
@@ -234,20 +264,23 @@ class SqliteStore final : public TextStore {
         return std::nullopt;
     }
 
-    void writeText(const std::string& key, const std::string& value) override {
-        if (!inTransaction() && !execute("BEGIN IMMEDIATE")) return;
+    bool writeText(const std::string& key, const std::string& value) override {
+        if (groupDepth_ > 0 && groupRefused_) return false;
+        if (!inTransaction() && !execute("BEGIN IMMEDIATE")) return false;
         sqlite3_stmt* stmt = upsert_.get();
         StatementUse use(stmt);
         sqlite3_bind_text(stmt, 1, key.data(), int(key.size()), SQLITE_STATIC);
         sqlite3_bind_text(stmt, 2, value.data(), int(value.size()), SQLITE_STATIC);
-        if (sqlite3_step(stmt) != SQLITE_DONE)
-            log_.print("store: writing \"%s\" failed: %s", key.c_str(), sqlite3_errmsg(db_));
+        if (sqlite3_step(stmt) == SQLITE_DONE) return true;
+        log_.print("store: writing \"%s\" failed: %s", key.c_str(), sqlite3_errmsg(db_));
+        return false;
     }
 
     Log& log_;
     sqlite3* db_ = nullptr;
     StatementPtr select_, upsert_;
     int groupDepth_ = 0;
+    bool groupRefused_ = false;  // the outermost group's transaction could not begin
 };
 
 // --- a store file that can be read but not written
@@ -274,7 +307,8 @@ sqlite3* openForReading(const std::string& path, bool immutable) {
     if (!fileExists(path)) return nullptr;
     sqlite3* db = nullptr;
     const std::string uri = fileUri(path, immutable ? "mode=ro&immutable=1" : "mode=ro");
-    const int flags = SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX;
+    const int flags =
+        SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_NOFOLLOW;
     if (sqlite3_open_v2(uri.c_str(), &db, flags, nullptr) == SQLITE_OK) {
         sqlite3_stmt* check = nullptr;
         const bool ok =
@@ -289,21 +323,34 @@ sqlite3* openForReading(const std::string& path, bool immutable) {
 }
 
 // The values of a store file this run cannot write: read from the file, every change kept in
-// memory on top of them (and lost at exit, which the caller says).
+// memory on top of them for the run, and every write saying that it did not land.
 class ReadOnlyStore final : public TextStore {
   public:
-    ReadOnlyStore(sqlite3* db, Log& log)
-        : log_(log), db_(db), select_(prepare(db, "SELECT value FROM kv WHERE key = ?1")) {}
+    ReadOnlyStore(sqlite3* db, Log& log, std::string why)
+        : log_(log),
+          db_(db),
+          select_(prepare(db, "SELECT value FROM kv WHERE key = ?1")),
+          why_(std::move(why)) {}
     ~ReadOnlyStore() override {
         select_.reset();
         sqlite3_close(db_);
     }
-    void flush() override {}
+    bool commitPending() override { return !std::exchange(unflushed_, false); }
     [[nodiscard]] bool isPersistent() const override { return false; }
+    [[nodiscard]] bool canWrite(std::string& why) override {
+        why = why_;
+        return false;
+    }
 
   protected:
-    void beginGroup() override { changes_.beginGroup(); }
-    void endGroup(bool commit) override { changes_.endGroup(commit); }
+    bool beginGroup() override {
+        changes_.beginGroup();
+        return false;
+    }
+    bool endGroup(bool commit) override {
+        changes_.endGroup(commit);
+        return false;
+    }
 
   private:
     std::optional<std::string> readText(const std::string& key) override {
@@ -320,19 +367,24 @@ class ReadOnlyStore final : public TextStore {
             log_.print("store: reading \"%s\" failed: %s", key.c_str(), sqlite3_errmsg(db_));
         return std::nullopt;
     }
-    void writeText(const std::string& key, const std::string& text) override {
+    bool writeText(const std::string& key, const std::string& text) override {
         changes_.set(key, text);
+        unflushed_ = true;
+        return false;
     }
 
     Log& log_;
     sqlite3* db_;
     StatementPtr select_;
+    std::string why_;
     GroupedValues changes_;
+    bool unflushed_ = false;
 };
 
 // A journal file that is not a file (a directory, say) stops SQLite from opening a store that
 // is itself sound. Only that companion is moved aside, never the store.
 bool moveAsideBrokenCompanion(const std::string& path, Log& log) {
+    if (!fileExists(path + "-wal") && !fileExists(path + "-shm")) return false;
     bool moved = false;
     for (const char* suffix : {"-wal", "-shm"}) {
         const std::string companion = path + suffix;
@@ -359,15 +411,21 @@ bool isHeldElsewhere(int code) {
 
 // Opening, in order of preference: the file read and written; the file after moving aside a
 // journal companion that is not a file; a fresh file after moving aside one that is itself
-// unreadable or damaged; the file's values read-only with changes kept in memory, when the file
-// is sound but cannot be written (a read-only directory, a full disk); values in memory alone.
-std::unique_ptr<KeyValueStore> openSqliteStore(const std::string& path, Log& log) {
+// unreadable, damaged or a symbolic link; the file's values read-only with every write refused,
+// when the file is sound but cannot be written (a read-only directory, a full disk); values in
+// memory alone, every write refused.
+std::unique_ptr<KeyValueStore> openSqliteStore(const std::string& path, Log& log,
+                                               const SqliteOptions& options) {
+    // A link would make SQLite create and remove its journals beside the link's target, outside
+    // the data directory: it is treated as a damaged store, and so is a companion that is one.
+    if (isSymbolicLink(path)) moveAside(path, "it is a symbolic link", log);
+    moveAsideBrokenCompanion(path, log);
     std::string why;
     int code = SQLITE_OK;
     for (int attempt = 0; attempt < 3; ++attempt) {
         auto store = std::make_unique<SqliteStore>(log);
         bool transient = false;
-        if (store->open(path, why, transient, code)) return store;
+        if (store->open(path, options, why, transient, code)) return store;
         if (transient || attempt == 2) break;
         if (moveAsideBrokenCompanion(path, log)) continue;
         if (sqlite3* db = openForReading(path, true)) {
@@ -381,15 +439,19 @@ std::unique_ptr<KeyValueStore> openSqliteStore(const std::string& path, Log& log
         if (!db) db = openForReading(path, true);
         if (db) {
             log.print(
-                "store: cannot write %s (%s); reading its values and keeping changes in "
-                "memory for this run",
+                "store: cannot write %s (%s); reading its values, and nothing written this run "
+                "will be kept",
                 path.c_str(), why.c_str());
-            return std::make_unique<ReadOnlyStore>(db, log);
+            return std::make_unique<ReadOnlyStore>(db, log, "cannot write " + path + ": " + why);
         }
     }
-    log.print("store: cannot open %s (%s); keeping values in memory for this run", path.c_str(),
+    log.print("store: cannot open %s (%s); nothing written this run will be kept", path.c_str(),
               why.c_str());
-    return makeMemoryStore();
+    return makeUnkeptStore("cannot open " + path + ": " + why);
+}
+
+std::unique_ptr<KeyValueStore> openSqliteStore(const std::string& path, Log& log) {
+    return openSqliteStore(path, log, SqliteOptions{});
 }
 
 // A copy for tools that only look: as immutable when no write-ahead log is pending, so that no
@@ -408,7 +470,7 @@ std::unique_ptr<KeyValueStore> readSqliteSnapshot(const std::string& path, Log& 
     while (rows && (step = sqlite3_step(rows.get())) == SQLITE_ROW) {
         const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(rows.get(), 0));
         const auto* value = reinterpret_cast<const char*>(sqlite3_column_text(rows.get(), 1));
-        if (key && value) copy->setString(key, value);
+        if (key && value) (void)copy->setString(key, value);  // a memory store takes every write
     }
     if (step != SQLITE_DONE)
         log.print("store: reading %s failed: %s", path.c_str(), sqlite3_errmsg(db));

@@ -58,19 +58,21 @@ class TextStore : public KeyValueStore {
         return v ? std::move(*v) : def;
     }
     bool contains(const std::string& key) override { return readText(key).has_value(); }
-    void setInteger(const std::string& key, int value) override {
-        writeText(key, store_text::fromInteger(value));
-    }
-    void setFloat(const std::string& key, float value) override {
-        writeText(key, store_text::fromFloat(value));
-    }
-    void setString(const std::string& key, const std::string& value) override {
-        writeText(key, value);
-    }
 
   protected:
+    bool writeInteger(const std::string& key, int value) override {
+        return writeText(key, store_text::fromInteger(value));
+    }
+    bool writeFloat(const std::string& key, float value) override {
+        return writeText(key, store_text::fromFloat(value));
+    }
+    bool writeString(const std::string& key, const std::string& value) override {
+        return writeText(key, value);
+    }
+
     virtual std::optional<std::string> readText(const std::string& key) = 0;
-    virtual void writeText(const std::string& key, const std::string& text) = 0;
+    // True when the write was taken.
+    virtual bool writeText(const std::string& key, const std::string& text) = 0;
 };
 
 // Values held in memory as text, with what undoes a group: each open group keeps the values as

@@ -105,7 +105,7 @@ TEST_F(Deleting, FirstOfFiveClosesTheGapAndSlidesTheFifthIn) {
 
 TEST_F(Deleting, TheOnlyThumbnailOfTheLastPageLeavesAnEmptyPage) {
     savePictures(0, 5);
-    easel::ctx().store().setInteger(keys::galleryPage(0), 1);
+    EXPECT_TRUE(easel::ctx().store().setInteger(keys::galleryPage(0), 1));
     GalleryListScene* scene = openList(0);
     ASSERT_NE(scene, nullptr);
     enterDeleteMode();

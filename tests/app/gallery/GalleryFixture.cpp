@@ -20,7 +20,7 @@ void GalleryTest::SetUp() {
     ASSERT_NE(app_.advanceToMenu(), nullptr);
 }
 
-ImageWriter GalleryTest::solidImageWriter(easel::Color4B colour) {
+SingleImageWriter GalleryTest::solidImageWriter(easel::Color4B colour) {
     const int w = int(deviceSize.width), h = int(deviceSize.height);
     easel::FileSystem& files = app_.engine().context().files();
     return [&files, colour, w, h](const std::string& fileName) {
@@ -43,8 +43,7 @@ std::vector<int> GalleryTest::savePictures(int theme, int count) {
         SaveRequest request;
         request.theme = theme;
         request.pictureNumber = i % 10;
-        request.writeCanvasImage = solidImageWriter(pictureColour(n));
-        request.writeScreenImage = request.writeCanvasImage;
+        request.writeImages = eachImageWith(solidImageWriter(pictureColour(n)));
         const std::optional<int> saved = artwork().save(request);
         EXPECT_TRUE(saved.has_value());
         numbers.push_back(saved.value_or(-1));

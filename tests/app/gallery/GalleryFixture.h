@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "ImageWriters.h"
 #include "app_harness.h"
 #include "easel/types.h"
 #include "gallery/GalleryListScene.h"
@@ -29,7 +30,7 @@ class GalleryTest : public ::testing::Test {
     // gallery numbers.
     std::vector<int> savePictures(int theme, int count);
     // Writes a full-screen image of one colour, as a save's image writer.
-    ImageWriter solidImageWriter(easel::Color4B colour);
+    SingleImageWriter solidImageWriter(easel::Color4B colour);
     // Runs a new gallery list of the theme (the page key as stored) and lets it settle.
     GalleryListScene* openList(int theme);
     // The running gallery list, or null.

@@ -58,7 +58,7 @@ class Pages : public GalleryTest, public ::testing::WithParamInterface<PageCase>
 TEST_P(Pages, ShowThePagesPicturesAndMarkTheArrows) {
     const PageCase& c = GetParam();
     savePictures(0, c.pictures);
-    easel::ctx().store().setInteger(keys::galleryPage(0), c.page);
+    EXPECT_TRUE(easel::ctx().store().setInteger(keys::galleryPage(0), c.page));
     GalleryListScene* scene = openList(0);
     ASSERT_NE(scene, nullptr);
     EXPECT_EQ(scene->pageNum(), c.page);
@@ -113,7 +113,7 @@ TEST_F(GalleryList, ArrowsTurnThePageForwardsAndBackAndStoreIt) {
 TEST_F(GalleryList, EachThemeKeepsItsOwnPageAcrossVisits) {
     savePictures(0, 9);
     savePictures(1, 6);
-    easel::ctx().store().setInteger(keys::galleryPage(0), 2);
+    EXPECT_TRUE(easel::ctx().store().setInteger(keys::galleryPage(0), 2));
     ASSERT_NE(openList(0), nullptr);
     tap({70, 1210});  // back to the theme selection
     ASSERT_NE(app_.advanceUntilScreen<SelectGalleryScene>(1.5), nullptr);
@@ -147,7 +147,7 @@ class OutOfRangePage : public GalleryTest, public ::testing::WithParamInterface<
 
 TEST_P(OutOfRangePage, IsShownClampedWithOneLogLineAndNeverWrittenBack) {
     savePictures(0, 5);
-    easel::ctx().store().setInteger(keys::galleryPage(0), GetParam().stored);
+    EXPECT_TRUE(easel::ctx().store().setInteger(keys::galleryPage(0), GetParam().stored));
     GalleryListScene* scene = openList(0);
     ASSERT_NE(scene, nullptr);
     EXPECT_EQ(scene->pageNum(), GetParam().shown);
@@ -233,11 +233,10 @@ TEST_F(GalleryList, AThumbnailReopensItsPictureByRecordIndex) {
     decorated.pictureNumber = 7;
     decorated.accessories = {{"acc3_1.png", {200, 500}}};
     decorated.bubbles = {{"bubble1.png", {400, 900}}};
-    decorated.writeCanvasImage = solidImageWriter({30, 160, 90, 255});
-    decorated.writeScreenImage = decorated.writeCanvasImage;
+    decorated.writeImages = eachImageWith(solidImageWriter({30, 160, 90, 255}));
     ASSERT_EQ(artwork().save(decorated), 5);
     ASSERT_TRUE(artwork().remove(0, 0));
-    easel::ctx().store().setInteger(keys::galleryPage(0), 1);
+    EXPECT_TRUE(easel::ctx().store().setInteger(keys::galleryPage(0), 1));
     GalleryListScene* scene = openList(0);
     ASSERT_NE(scene, nullptr);
     ASSERT_EQ(thumbCount(*scene), 1);  // record index 4, gallery number 5

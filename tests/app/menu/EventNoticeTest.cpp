@@ -135,7 +135,7 @@ class LoopbackApp {
         parts.settings["eventServer"] = eventServer;
         context_ = std::make_unique<easel::Context>(std::move(parts));
         context_->makeCurrent();
-        context_->store().setInteger("localNum", storedLanguage);
+        EXPECT_TRUE(context_->store().setInteger("localNum", storedLanguage));
 
         context_->director().setFrameSize({720, 1280});
         context_->director().setDrawingEnabled(false);

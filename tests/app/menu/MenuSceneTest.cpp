@@ -381,7 +381,7 @@ TEST(MenuHost, WorksWithAHostThatLacksEveryMethod) {
 
 TEST(MenuInfo, EnglishMenuAsksForTheEnglishNarrationAndScreen) {
     AppHarness app;
-    app.engine().store().setInteger("localNum", 1);
+    EXPECT_TRUE(app.engine().store().setInteger("localNum", 1));
     MenuScene* menu = app.advanceToMenu();
     ASSERT_NE(menu, nullptr);
     app.tapDesign({70, 1210});
@@ -455,7 +455,7 @@ TEST(MenuLayout, EachProfileAndLanguageStandsWhereTheProfileSays) {
                           Case{"large Korean", {720, 1280}, 0, 1.0f, 1.0f, 0}}) {
         SCOPED_TRACE(k.name);
         AppHarness app(frameOf(k.frame.width, k.frame.height));
-        app.engine().store().setInteger("localNum", k.language);
+        EXPECT_TRUE(app.engine().store().setInteger("localNum", k.language));
         MenuScene* menu = app.advanceToMenu();
         ASSERT_NE(menu, nullptr);
         const float s = k.s, W = k.frame.width, H = k.frame.height;

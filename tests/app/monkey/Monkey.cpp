@@ -1,10 +1,13 @@
 #include "Monkey.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <filesystem>
 
+#include "ImageWriters.h"
 #include "colouring/DrawingScene.h"
 #include "easel/png.h"
 #include "easel/sprite.h"
@@ -37,18 +40,16 @@ void seedGalleries(AppHarness& app, int perTheme) {
     const int w = int(deviceSize.width), h = int(deviceSize.height);
     const std::vector<uint8_t> white(size_t(w) * h * 4, 255);
     const std::vector<uint8_t> png = easel::encodePng(white.data(), w, h, easel::PngChannels::Rgb);
-    const ImageWriter write = [&](const std::string& name) {
-        return context.files().writeFileAtomically(name, png);
-    };
+    const ImageWriter write = eachImageWith(
+        [&](const std::string& name) { return context.files().writeFileAtomically(name, png); });
     for (int theme : {0, 1})
         for (int i = 0; i < perTheme; ++i) {
             SaveRequest request;
             request.theme = theme;
             request.pictureNumber = i % 10;
             request.accessories = {{"acc3_1.png", {200, 300}}};
-            request.writeCanvasImage = write;
-            request.writeScreenImage = write;
-            artwork.save(request);
+            request.writeImages = write;
+            if (!artwork.save(request)) ADD_FAILURE() << "the monkey's gallery could not be seeded";
         }
 }
 

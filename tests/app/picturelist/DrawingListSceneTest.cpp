@@ -37,7 +37,7 @@ class PictureList : public ::testing::Test {
         harness_->setDesignResolution(dabble::designSizeForFrame(frame));
         dabble::applyProfileRule();
         g_selectedThemeNum = theme;
-        for (auto& [key, value] : stored_) harness_->store().setInteger(key, value);
+        for (auto& [key, value] : stored_) EXPECT_TRUE(harness_->store().setInteger(key, value));
         harness_->runScene(DrawingListScene::scene());
         harness_->tick();
         harness_->audio().clear();

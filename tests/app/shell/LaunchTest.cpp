@@ -106,7 +106,9 @@ TEST(Launch, LanguageComesFromLocalNum) {
     for (const Case& c : {Case{false, 0, 0}, Case{true, 1, 1}, Case{true, 0, 0}, Case{true, 7, 0},
                           Case{true, -1, 0}}) {
         AppHarness app;
-        if (c.stored) app.engine().store().setInteger("localNum", c.localNum);
+        if (c.stored) {
+            EXPECT_TRUE(app.engine().store().setInteger("localNum", c.localNum));
+        }
         app.launch();
         EXPECT_EQ(g_language, c.language) << "localNum " << c.localNum << " stored " << c.stored;
         if (c.stored && c.localNum != c.language) {

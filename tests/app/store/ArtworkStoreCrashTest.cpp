@@ -42,7 +42,7 @@ void journal(int fd, const std::string& line) {
             const int d = int(rng() % count);
             const std::string name = kv->string(keys::entryName(theme, d), "");
             journal(fd, "d " + std::to_string(theme) + " " + name);  // intent: may or may not land
-            artwork.remove(theme, d);
+            EXPECT_TRUE(artwork.remove(theme, d));
             journal(fd, "D " + std::to_string(theme) + " " + name);
             (void)!::write(progressFd, "d", 1);
             continue;
@@ -56,8 +56,7 @@ void journal(int fd, const std::string& line) {
         for (int j = int(rng() % 3); j > 0; --j)
             r.bubbles.push_back(
                 {"bubble" + std::to_string(rng() % 3) + ".png", {float(rng() % 720), 640.5f}});
-        r.writeCanvasImage = pngWriter(files);
-        r.writeScreenImage = pngWriter(files);
+        r.writeImages = eachImageWith(pngWriter(files));
         if (const auto n = artwork.save(r))
             journal(fd, "S " + std::to_string(theme) + " " + std::to_string(*n) + " " +
                             std::to_string(r.accessories.size()) + " " +

@@ -12,7 +12,7 @@
 
 namespace dabble::test {
 
-ImageWriter pngWriter(easel::FileSystem& files) {
+SingleImageWriter pngWriter(easel::FileSystem& files) {
     return [&files](const std::string& fileName) {
         std::vector<uint8_t> rgba(size_t(kImageWidth) * kImageHeight * 4, 255);
         for (size_t i = 0; i < rgba.size(); i += 4) rgba[i] = uint8_t(fileName.size() * 17);
@@ -53,7 +53,7 @@ void ArtworkStoreTest::reopen() {
 }
 
 std::map<std::string, std::string> ArtworkStoreTest::table() {
-    kv_->flush();
+    EXPECT_TRUE(kv_->flush());
     std::map<std::string, std::string> rows;
     sqlite3* db = nullptr;
     EXPECT_EQ(
@@ -83,8 +83,7 @@ SaveRequest ArtworkStoreTest::request(int theme, int picture, std::vector<Decora
     r.pictureNumber = picture;
     r.accessories = std::move(accessories);
     r.bubbles = std::move(bubbles);
-    r.writeCanvasImage = pngWriter(*files_);
-    r.writeScreenImage = pngWriter(*files_);
+    r.writeImages = eachImageWith(pngWriter(*files_));
     return r;
 }
 

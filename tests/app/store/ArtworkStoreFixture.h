@@ -9,6 +9,7 @@
 #include <set>
 #include <string>
 
+#include "ImageWriters.h"
 #include "TempDirectory.h"
 #include "easel/files.h"
 #include "easel/log.h"
@@ -21,7 +22,7 @@ inline constexpr int kImageWidth = 36;
 inline constexpr int kImageHeight = 64;
 
 // Writes a small opaque RGB PNG, its colour derived from the name, atomically.
-ImageWriter pngWriter(easel::FileSystem& files);
+SingleImageWriter pngWriter(easel::FileSystem& files);
 // Whether a file is a PNG of kImageWidth × kImageHeight.
 bool isIntactImage(const std::string& path);
 

@@ -200,17 +200,21 @@ class CountingStore final : public easel::KeyValueStore {
         ++reads;
         return inner_->contains(key);
     }
-    void setInteger(const std::string& key, int value) override { inner_->setInteger(key, value); }
-    void setFloat(const std::string& key, float value) override { inner_->setFloat(key, value); }
-    void setString(const std::string& key, const std::string& value) override {
-        inner_->setString(key, value);
-    }
-    void flush() override {}
     int reads = 0;
 
   protected:
-    void beginGroup() override {}
-    void endGroup(bool) override {}
+    bool writeInteger(const std::string& key, int value) override {
+        return inner_->setInteger(key, value);
+    }
+    bool writeFloat(const std::string& key, float value) override {
+        return inner_->setFloat(key, value);
+    }
+    bool writeString(const std::string& key, const std::string& value) override {
+        return inner_->setString(key, value);
+    }
+    bool commitPending() override { return true; }
+    bool beginGroup() override { return true; }
+    bool endGroup(bool commit) override { return commit; }
 
   private:
     std::unique_ptr<easel::KeyValueStore> inner_ = easel::makeMemoryStore();
@@ -220,10 +224,11 @@ TEST_F(ArtworkStoreTest, APageReadsTheSameFewKeysInAListOfFourOrOfAThousand) {
     int readsPerPage[2] = {};
     for (const int count : {4, 1000}) {
         CountingStore kv;
-        kv.setInteger("imgNameArray_num", count);
+        ASSERT_TRUE(kv.setInteger("imgNameArray_num", count));
         for (int i = 0; i < count; ++i) {
-            kv.setString("imgNameArray_key" + std::to_string(i), std::to_string(i + 3));
-            kv.setInteger("picNumArray_key" + std::to_string(i), i % 10);
+            ASSERT_TRUE(
+                kv.setString("imgNameArray_key" + std::to_string(i), std::to_string(i + 3)));
+            ASSERT_TRUE(kv.setInteger("picNumArray_key" + std::to_string(i), i % 10));
         }
         ArtworkStore artwork(kv, *files_, log_);
         const int page = count == 4 ? 0 : 249;
@@ -237,13 +242,15 @@ TEST_F(ArtworkStoreTest, APageReadsTheSameFewKeysInAListOfFourOrOfAThousand) {
         readsPerPage[count == 4 ? 0 : 1] = kv.reads;
 
         // A count past the entries that exist is cut where they end, still without a scan.
-        kv.setInteger("imgNameArray_num", count + 300);
+        ASSERT_TRUE(kv.setInteger("imgNameArray_num", count + 300));
         kv.reads = 0;
         EXPECT_EQ(artwork.count(0), count);
         EXPECT_LE(kv.reads, 40);
     }
-    EXPECT_EQ(readsPerPage[0], readsPerPage[1]);
-    EXPECT_LE(readsPerPage[1], 7);  // the count, the last entry's two keys and four names
+    // The count, the probes that check it (a handful, growing with the logarithm of the count)
+    // and four names: a few dozen reads, not the thousands a scan of the list would take.
+    EXPECT_LE(readsPerPage[0], 12);
+    EXPECT_LE(readsPerPage[1], 40);
 }
 
 TEST_F(ArtworkStoreTest, PagesEndAtTheListAndTheStoredPageIsClampedIntoIt) {
@@ -252,13 +259,13 @@ TEST_F(ArtworkStoreTest, PagesEndAtTheListAndTheStoredPageIsClampedIntoIt) {
     EXPECT_TRUE(artwork_->page(1, 3).names.empty());
     EXPECT_TRUE(artwork_->page(1, -1).names.empty());
 
-    kv_->setInteger("galleryPageNumF", 3);
+    EXPECT_TRUE(kv_->setInteger("galleryPageNumF", 3));
     EXPECT_EQ(artwork_->galleryPage(1), 2);
     EXPECT_EQ(capture_->count("store: galleryPageNumF holds 3, outside 0…2; using 2"), 1);
-    artwork_->setGalleryPage(1, 5);  // refused
-    artwork_->setGalleryPage(1, -1);
+    EXPECT_FALSE(artwork_->setGalleryPage(1, 5));  // refused
+    EXPECT_FALSE(artwork_->setGalleryPage(1, -1));
     EXPECT_EQ(table().at("galleryPageNumF"), "3");
-    artwork_->setGalleryPage(1, 2);
+    EXPECT_TRUE(artwork_->setGalleryPage(1, 2));
     EXPECT_EQ(table().at("galleryPageNumF"), "2");
     EXPECT_EQ(table().count("galleryPageNum"), 0u);
 }
@@ -285,7 +292,9 @@ TEST_F(ArtworkStoreTest, DeletingOutsideTheListChangesNothing) {
 
 TEST_F(ArtworkStoreTest, AFailedScreenImageLeavesTheListAsItWas) {
     SaveRequest failing = request(0, 3, {{"acc1_1.png", {10, 10}}});
-    failing.writeScreenImage = [](const std::string&) { return false; };
+    failing.writeImages = eachImageWith([&](const std::string& name) {
+        return name.starts_with("rtx") && pngWriter(*files_)(name);
+    });
     EXPECT_FALSE(artwork_->save(failing));
     EXPECT_TRUE(table().empty());
     EXPECT_TRUE(capture_->contains("could not be written"));
@@ -299,9 +308,9 @@ TEST_F(ArtworkStoreTest, AFailedScreenImageLeavesTheListAsItWas) {
 // A damaged store whose entry names try to point outside the writable directory.
 TEST_F(ArtworkStoreTest, TamperedNamesNeverReachAPathAndTheDeleteStillHappens) {
     for (int picture : {0, 1, 2, 3}) ASSERT_TRUE(artwork_->save(request(0, picture)));
-    kv_->setString("imgNameArray_key1", "../x");
-    kv_->setString("imgNameArray_key2", "1/../../x");
-    kv_->flush();
+    EXPECT_TRUE(kv_->setString("imgNameArray_key1", "../x"));
+    EXPECT_TRUE(kv_->setString("imgNameArray_key2", "1/../../x"));
+    EXPECT_TRUE(kv_->flush());
     // Files a naive path would reach: root/x.png through data/rtx1/../../x.png.
     std::filesystem::create_directories(dataDir_ + "/rtx1");
     std::filesystem::create_directories(dataDir_ + "/img1");
@@ -321,8 +330,8 @@ TEST_F(ArtworkStoreTest, TamperedNamesNeverReachAPathAndTheDeleteStillHappens) {
     EXPECT_EQ(pngFiles(), (std::set<std::string>{"rtx0.png", "img0.png", "rtx1.png", "img1.png",
                                                  "rtx2.png", "img2.png", "rtx3.png", "img3.png"}));
 
-    kv_->setString("accNameArray_num3", "1");
-    kv_->setString("accNameArray3_0", "../../etc/passwd");
+    EXPECT_TRUE(kv_->setString("accNameArray_num3", "1"));
+    EXPECT_TRUE(kv_->setString("accNameArray3_0", "../../etc/passwd"));
     EXPECT_TRUE(artwork_->read(0, 1).accessories.empty());
 }
 
@@ -336,10 +345,10 @@ namespace {
 // listed picture's files are overwritten.
 TEST_F(ArtworkStoreTest, TamperedCountsAreBoundedByTheEntriesThatExist) {
     for (int picture : {4, 5}) ASSERT_TRUE(artwork_->save(request(0, picture)));
-    kv_->setInteger("imgNameArray_num", 2147483647);
-    kv_->setInteger("accNameArray_num1", 2147483647);
-    kv_->setInteger("bubbleNameArray_num1", -2147483647 - 1);
-    kv_->flush();
+    EXPECT_TRUE(kv_->setInteger("imgNameArray_num", 2147483647));
+    EXPECT_TRUE(kv_->setInteger("accNameArray_num1", 2147483647));
+    EXPECT_TRUE(kv_->setInteger("bubbleNameArray_num1", -2147483647 - 1));
+    EXPECT_TRUE(kv_->flush());
 
     const GalleryListing listing = artwork_->list(0);
     EXPECT_EQ(listing.count, 2);
@@ -362,9 +371,9 @@ TEST_F(ArtworkStoreTest, TamperedCountsAreBoundedByTheEntriesThatExist) {
 TEST_F(ArtworkStoreTest, ACounterAtTheEndOfIntNeitherOverflowsNorReusesANumber) {
     for (int picture : {1, 2}) ASSERT_TRUE(artwork_->save(request(1, picture)));
     for (int counter : {2147483647, -5}) {
-        kv_->setInteger("galleryPlusNumF", counter);
-        kv_->setInteger("simplePlusF_num", counter);
-        kv_->flush();
+        EXPECT_TRUE(kv_->setInteger("galleryPlusNumF", counter));
+        EXPECT_TRUE(kv_->setInteger("simplePlusF_num", counter));
+        EXPECT_TRUE(kv_->flush());
         const std::optional<int> n = artwork_->save(request(1, 3));
         ASSERT_TRUE(n) << counter;
         EXPECT_EQ(table().at("galleryPlusNumF"), std::to_string(*n + 1));
@@ -374,8 +383,8 @@ TEST_F(ArtworkStoreTest, ACounterAtTheEndOfIntNeitherOverflowsNorReusesANumber) 
     EXPECT_EQ(pngFiles().size(), 8u);
 
     // A list that already holds the highest gallery number leaves no number to take.
-    kv_->setString("imgNameArrayF_key3", "999999999");
-    kv_->setInteger("galleryPlusNumF", 2147483647);
+    EXPECT_TRUE(kv_->setString("imgNameArrayF_key3", "999999999"));
+    EXPECT_TRUE(kv_->setInteger("galleryPlusNumF", 2147483647));
     const auto before = table();
     EXPECT_FALSE(artwork_->save(request(1, 3)));
     EXPECT_EQ(table(), before);
@@ -383,10 +392,11 @@ TEST_F(ArtworkStoreTest, ACounterAtTheEndOfIntNeitherOverflowsNorReusesANumber) 
 
 TEST_F(ArtworkStoreTest, AnEntryWithoutItsKeysIsAbsent) {
     ASSERT_TRUE(artwork_->save(request(0, 7)));
-    kv_->setInteger("imgNameArray_num", 3);
-    kv_->setString("imgNameArray_key2", "0");  // entry 1 was never written, entry 2 half
-    kv_->setString("picNumArray_key0", "99999999999");
-    kv_->flush();
+    EXPECT_TRUE(kv_->setInteger("imgNameArray_num", 3));
+    EXPECT_TRUE(
+        kv_->setString("imgNameArray_key2", "0"));  // entry 1 was never written, entry 2 half
+    EXPECT_TRUE(kv_->setString("picNumArray_key0", "99999999999"));
+    EXPECT_TRUE(kv_->flush());
     EXPECT_EQ(artwork_->list(0).count, 1);
     EXPECT_EQ(artwork_->read(0, 0).pictureNumber, 0);
     EXPECT_FALSE(artwork_->remove(0, 2));

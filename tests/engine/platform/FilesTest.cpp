@@ -169,7 +169,7 @@ TEST_F(Files, RemovalIsConfinedToTheWritableDirectory) {
 
     EXPECT_TRUE(fs.removeFile(writable() + "img3.png"));
     EXPECT_FALSE(std::filesystem::exists(writable() + "img3.png"));
-    EXPECT_FALSE(fs.removeFile(writable() + "img3.png"));  // already gone: logged, not fatal
+    EXPECT_TRUE(fs.removeFile(writable() + "img3.png"));  // already gone
 }
 
 }  // namespace

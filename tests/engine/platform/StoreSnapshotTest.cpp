@@ -14,9 +14,9 @@ TEST(StoreSnapshot, ReadsAClosedStoreWithoutCreatingAnyFile) {
     Log log;
     {
         auto store = openSqliteStore(dir.file("store.sqlite"), log);
-        store->setInteger("imgNameArray_num", 2);
-        store->setString("imgNameArray_key1", "7");
-        store->flush();
+        EXPECT_TRUE(store->setInteger("imgNameArray_num", 2));
+        EXPECT_TRUE(store->setString("imgNameArray_key1", "7"));
+        EXPECT_TRUE(store->flush());
     }
     const std::vector<std::string> before = listDir(dir.path());
     const std::string bytes = readBytes(dir.file("store.sqlite"));
@@ -26,7 +26,7 @@ TEST(StoreSnapshot, ReadsAClosedStoreWithoutCreatingAnyFile) {
     EXPECT_EQ(snapshot->integer("imgNameArray_num"), 2);
     EXPECT_EQ(snapshot->string("imgNameArray_key1"), "7");
     EXPECT_FALSE(snapshot->isPersistent());
-    snapshot->setString("imgNameArray_key1", "8");  // stays in the copy
+    EXPECT_TRUE(snapshot->setString("imgNameArray_key1", "8"));  // stays in the copy
     snapshot.reset();
 
     EXPECT_EQ(listDir(dir.path()), before) << "no -wal or -shm file appears";
@@ -37,8 +37,8 @@ TEST(StoreSnapshot, SeesWritesStillInTheLogOfAnOpenStore) {
     TempDir dir("dabble-snapshot");
     Log log;
     auto store = openSqliteStore(dir.file("store.sqlite"), log);
-    store->setString("localNum", "1");
-    store->flush();
+    EXPECT_TRUE(store->setString("localNum", "1"));
+    EXPECT_TRUE(store->flush());
     auto snapshot = readSqliteSnapshot(dir.file("store.sqlite"), log);
     ASSERT_NE(snapshot, nullptr);
     EXPECT_EQ(snapshot->integer("localNum"), 1);

@@ -60,20 +60,20 @@ TEST_P(StoreSemantics, MissingKeysYieldTheDefaultGiven) {
 }
 
 TEST_P(StoreSemantics, ValuesAreTextReadBackThroughAnyGetter) {
-    store().setInteger("number_key0", -42);
+    EXPECT_TRUE(store().setInteger("number_key0", -42));
     EXPECT_EQ(store().string("number_key0"), "-42");
     EXPECT_EQ(store().integer("number_key0", 5), -42);
 
-    store().setString("name_key0", "12abc");
+    EXPECT_TRUE(store().setString("name_key0", "12abc"));
     EXPECT_EQ(store().integer("name_key0", 5), 12);  // leading digits, as atoi reads
-    store().setString("word", "abc");
+    EXPECT_TRUE(store().setString("word", "abc"));
     EXPECT_EQ(store().integer("word", 5), 0);  // present but not a number: 0, not the default
-    store().setString("huge", "99999999999");
+    EXPECT_TRUE(store().setString("huge", "99999999999"));
     EXPECT_EQ(store().integer("huge"), INT_MAX);
 
-    store().setFloat("posX0_0", 100.0f);
+    EXPECT_TRUE(store().setFloat("posX0_0", 100.0f));
     EXPECT_EQ(store().string("posX0_0"), "100");
-    store().setString("empty", "");
+    EXPECT_TRUE(store().setString("empty", ""));
     EXPECT_EQ(store().string("empty", "fallback"), "");  // an empty value is still a value
 }
 
@@ -81,29 +81,29 @@ TEST_P(StoreSemantics, StringsAreKeptVerbatim) {
     const std::string values[] = {"안녕 acc5_1.png", "it's \"quoted\"", "'); DROP TABLE kv; --",
                                   std::string("nul\0inside", 10), std::string(10000, 'x')};
     for (const std::string& value : values) {
-        store().setString("text", value);
+        EXPECT_TRUE(store().setString("text", value));
         EXPECT_EQ(store().string("text"), value);
     }
-    store().setString("a'; --", "odd key");
+    EXPECT_TRUE(store().setString("a'; --", "odd key"));
     EXPECT_EQ(store().string("a'; --"), "odd key");
 }
 
 TEST_P(StoreSemantics, FloatsReadBackToTheSameFloat) {
     for (const float value :
          {0.1f, -123.456f, 333.33334f, 1e-7f, FLT_MIN, FLT_MAX, 16777217.0f, FLT_TRUE_MIN, -0.0f}) {
-        store().setFloat("f", value);
+        EXPECT_TRUE(store().setFloat("f", value));
         EXPECT_EQ(store().floating("f"), value) << store().string("f");
     }
 }
 
 TEST_P(StoreSemantics, AbandonedGroupRestoresEveryValueItChanged) {
-    store().setInteger("before", 1);
-    store().setInteger("changed", 10);
+    EXPECT_TRUE(store().setInteger("before", 1));
+    EXPECT_TRUE(store().setInteger("changed", 10));
     {
         KeyValueStore::Transaction group(store());
-        store().setInteger("changed", 20);
-        store().setString("added", "x");
-        store().flush();  // deferred to the group's end
+        EXPECT_TRUE(store().setInteger("changed", 20));
+        EXPECT_TRUE(store().setString("added", "x"));
+        EXPECT_TRUE(store().flush());  // deferred to the group's end
     }
     EXPECT_EQ(store().integer("before"), 1);
     EXPECT_EQ(store().integer("changed"), 10);
@@ -111,23 +111,23 @@ TEST_P(StoreSemantics, AbandonedGroupRestoresEveryValueItChanged) {
 
     {
         KeyValueStore::Transaction group(store());
-        store().setInteger("changed", 30);
-        group.commit();
+        EXPECT_TRUE(store().setInteger("changed", 30));
+        EXPECT_TRUE(group.commit());
     }
     EXPECT_EQ(store().integer("changed"), 30);
 }
 
 TEST_P(StoreSemantics, AbandonedInnerGroupUndoesOnlyItsOwnWrites) {
     KeyValueStore::Transaction outer(store());
-    store().setInteger("outer", 1);
+    EXPECT_TRUE(store().setInteger("outer", 1));
     {
         KeyValueStore::Transaction inner(store());
-        store().setInteger("inner", 2);
-        store().setInteger("outer", 3);
+        EXPECT_TRUE(store().setInteger("inner", 2));
+        EXPECT_TRUE(store().setInteger("outer", 3));
     }
     EXPECT_EQ(store().integer("outer"), 1);
     EXPECT_EQ(store().integer("inner", -1), -1);
-    outer.commit();
+    EXPECT_TRUE(outer.commit());
     EXPECT_EQ(store().integer("outer"), 1);
 }
 
@@ -149,10 +149,10 @@ class SqliteStoreFile : public ::testing::Test {
 TEST_F(SqliteStoreFile, KeepsTheKvTableLayoutThatOutsideToolsRead) {
     {
         auto store = openSqliteStore(path(), log_);
-        store->setInteger("soundLevel", 1);
-        store->setFloat("posY0_0", 200.5f);
-        store->flush();
-        store->setString("unflushed", "held until the store closes");
+        EXPECT_TRUE(store->setInteger("soundLevel", 1));
+        EXPECT_TRUE(store->setFloat("posY0_0", 200.5f));
+        EXPECT_TRUE(store->flush());
+        EXPECT_TRUE(store->setString("unflushed", "held until the store closes"));
     }
     EXPECT_EQ(rowsOf(path()), (Rows{{"soundLevel", "1"},
                                     {"posY0_0", "200.5"},
@@ -166,11 +166,11 @@ TEST_F(SqliteStoreFile, KilledProcessLeavesExactlyTheFlushedValues) {
     ForkedChild child([&](const auto& ready) {
         Log quiet;
         auto store = openSqliteStore(path(), quiet);
-        store->setInteger("savedCount", 1);
-        store->setString("name_key0", "0");
-        store->flush();
-        store->setInteger("savedCount", 2);
-        store->setString("name_key1", "1");
+        EXPECT_TRUE(store->setInteger("savedCount", 1));
+        EXPECT_TRUE(store->setString("name_key0", "0"));
+        EXPECT_TRUE(store->flush());
+        EXPECT_TRUE(store->setInteger("savedCount", 2));
+        EXPECT_TRUE(store->setString("name_key1", "1"));
         ready();
     });
     ASSERT_TRUE(child.waitReady());
@@ -186,12 +186,15 @@ TEST_F(SqliteStoreFile, KilledProcessLeavesAGroupWholeOrNotAtAll) {
         ForkedChild child([&](const auto& ready) {
             Log quiet;
             auto store = openSqliteStore(path(), quiet);
-            store->setInteger("soundLevel", 1);  // not flushed: the group commits it first
+            EXPECT_TRUE(
+                store->setInteger("soundLevel", 1));  // not flushed: the group commits it first
             KeyValueStore::Transaction save(*store);
-            store->setInteger("name_num", 1);
-            store->flush();  // no effect inside a group
-            store->setString("name_key0", "0");
-            if (commitGroup) save.commit();
+            EXPECT_TRUE(store->setInteger("name_num", 1));
+            EXPECT_TRUE(store->flush());  // no effect inside a group
+            EXPECT_TRUE(store->setString("name_key0", "0"));
+            if (commitGroup) {
+                EXPECT_TRUE(save.commit());
+            }
             ready();
         });
         ASSERT_TRUE(child.waitReady());
@@ -216,7 +219,7 @@ TEST_F(SqliteStoreFile, UnusableFileIsMovedAsideAndAFreshStoreStarts) {
         const std::string source = other.file("store.sqlite");
         auto store = openSqliteStore(source, log_);
         for (int i = 0; i < 500; ++i)
-            store->setString("key" + std::to_string(i), std::string(100, 'v'));
+            EXPECT_TRUE(store->setString("key" + std::to_string(i), std::string(100, 'v')));
         store.reset();
         damaged = test::readBytes(source);
         for (size_t i = 4096 + 100; i < damaged.size(); i += 7) damaged[i] = char(0xA5);
@@ -233,8 +236,8 @@ TEST_F(SqliteStoreFile, UnusableFileIsMovedAsideAndAFreshStoreStarts) {
         capture_->clear();
 
         auto store = openSqliteStore(file, log_);
-        store->setInteger("soundLevel", 1);
-        store->flush();
+        EXPECT_TRUE(store->setInteger("soundLevel", 1));
+        EXPECT_TRUE(store->flush());
         EXPECT_EQ(rowsOf(file), (Rows{{"soundLevel", "1"}}));
 
         const auto names = test::listDir(dir.path());
@@ -250,7 +253,7 @@ TEST_F(SqliteStoreFile, UnusableFileIsMovedAsideAndAFreshStoreStarts) {
 TEST_F(SqliteStoreFile, DatabaseHeldByAnotherProcessIsLeftInPlace) {
     {
         auto store = openSqliteStore(path(), log_);
-        store->setInteger("savedCount", 4);
+        EXPECT_TRUE(store->setInteger("savedCount", 4));
     }
     ForkedChild holder([&](const auto& ready) {
         sqlite3* db = nullptr;
@@ -261,9 +264,12 @@ TEST_F(SqliteStoreFile, DatabaseHeldByAnotherProcessIsLeftInPlace) {
     });
     ASSERT_TRUE(holder.waitReady());
     auto store = openSqliteStore(path(), log_);
-    store->setInteger("savedCount", 5);  // kept in memory for this run
+    EXPECT_FALSE(store->setInteger("savedCount", 5));  // refused, held for this run only
     EXPECT_EQ(store->integer("savedCount"), 5);
-    EXPECT_TRUE(capture_->contains("keeping values in memory"));
+    EXPECT_TRUE(capture_->contains("nothing written this run will be kept"));
+    std::string why;
+    EXPECT_FALSE(store->canWrite(why));
+    EXPECT_NE(why, "");
     EXPECT_FALSE(capture_->contains("moved it aside"));
     ASSERT_TRUE(holder.kill());
     EXPECT_EQ(test::listDir(dir_.path()).front(), "store.sqlite");
@@ -272,9 +278,10 @@ TEST_F(SqliteStoreFile, DatabaseHeldByAnotherProcessIsLeftInPlace) {
 
 TEST_F(SqliteStoreFile, UnopenableLocationFallsBackToMemoryAndSaysSo) {
     auto store = openSqliteStore(dir_.file("missing-dir/store.sqlite"), log_);
-    store->setInteger("soundLevel", 1);
+    EXPECT_FALSE(store->setInteger("soundLevel", 1));  // refused, held for this run only
+    EXPECT_FALSE(store->flush());
     EXPECT_EQ(store->integer("soundLevel"), 1);
-    EXPECT_TRUE(capture_->contains("keeping values in memory"));
+    EXPECT_TRUE(capture_->contains("nothing written this run will be kept"));
 }
 
 // A journal companion that is not a file stops SQLite from opening; the sound store beside it
@@ -282,7 +289,7 @@ TEST_F(SqliteStoreFile, UnopenableLocationFallsBackToMemoryAndSaysSo) {
 TEST_F(SqliteStoreFile, ACompanionThatIsNotAFileIsMovedAsideAndTheStoreKept) {
     {
         auto store = openSqliteStore(path(), log_);
-        store->setInteger("soundLevel", 1);
+        EXPECT_TRUE(store->setInteger("soundLevel", 1));
     }
     std::filesystem::create_directory(path() + "-wal");
     auto store = openSqliteStore(path(), log_);
@@ -290,17 +297,18 @@ TEST_F(SqliteStoreFile, ACompanionThatIsNotAFileIsMovedAsideAndTheStoreKept) {
     EXPECT_TRUE(store->isPersistent());
     EXPECT_TRUE(capture_->contains("store.sqlite-wal is not a file"));
     EXPECT_FALSE(capture_->contains("is unusable"));
-    store->setInteger("soundLevel", 0);
+    EXPECT_TRUE(store->setInteger("soundLevel", 0));
     store.reset();
     EXPECT_EQ(rowsOf(path()), (Rows{{"soundLevel", "0"}}));
 }
 
 // In a directory the run may read but not write, the stored values are still there for the
-// run (the language, the pages); changes live in memory, and the file is left as it was.
+// run (the language, the pages); every write says it did not land, changes live in memory for
+// the run, and the file is left as it was.
 TEST_F(SqliteStoreFile, AReadOnlyDirectoryKeepsTheStoredValuesForTheRun) {
     {
         auto store = openSqliteStore(path(), log_);
-        store->setInteger("soundLevel", 1);
+        EXPECT_TRUE(store->setInteger("soundLevel", 1));
     }
     ::chmod(dir_.path().c_str(), 0555);
     // Root writes anywhere, so the store is opened by a child that gave up root.
@@ -310,7 +318,8 @@ TEST_F(SqliteStoreFile, AReadOnlyDirectoryKeepsTheStoredValuesForTheRun) {
         Log log;
         auto store = openSqliteStore(path(), log);
         bool ok = store->integer("soundLevel") == 1 && !store->isPersistent();
-        store->setInteger("soundLevel", 0);
+        std::string why;
+        ok = ok && !store->setInteger("soundLevel", 0) && !store->canWrite(why) && !why.empty();
         ok = ok && store->integer("soundLevel") == 0;
         ::_exit(ok ? 0 : 1);
     }
