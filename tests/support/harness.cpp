@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "FaultInjection.h"
 #include "TempDirectory.h"
 #include "easel/sprite.h"
 
@@ -82,8 +83,11 @@ Harness::Harness(HarnessOptions options) : options_(std::move(options)) {
     clock_ = clock.get();
     parts.clock = std::move(clock);
     parts.files = std::make_unique<easel::FileSystem>(*log, assetDirsFrom(options_), dataDir_);
-    parts.store = options_.sqliteStore ? easel::openSqliteStore(dataDir_ + "/store.sqlite", *log)
-                                       : easel::makeMemoryStore();
+    parts.files->setFaults(options_.faults);
+    const easel::SqliteOptions sqlite{options_.faults ? faultyVfs(options_.faults) : nullptr};
+    parts.store = options_.sqliteStore
+                      ? easel::openSqliteStore(dataDir_ + "/store.sqlite", *log, sqlite)
+                      : easel::makeMemoryStore();
     auto audio = std::make_unique<easel::RecordingAudio>();
     audio_ = audio.get();
     parts.audio = std::move(audio);

@@ -15,6 +15,8 @@
 
 namespace dabble::test {
 
+class FaultPlan;
+
 // A host bridge that records every call and answers the methods it was given (all by default).
 class RecordingHost final : public easel::HostBridge {
   public:
@@ -44,6 +46,9 @@ struct HarnessOptions {
     std::vector<std::string> assetDirs;  // empty: $DABBLE_ASSETS
     uint64_t seed = 1;
     bool sqliteStore = false;  // true: store.sqlite in dataDir; false: in memory
+    // When set, the writable directory's and the SQLite store's writes, syncs, renames and
+    // removals ask it whether they fail.
+    std::shared_ptr<FaultPlan> faults;
     double tick = 1.0 / 60;
     // Off (the default) the director draws only when a test reads the screen, which keeps
     // logic-only tests fast; on, every tick draws as the player does.

@@ -71,7 +71,8 @@ class FileSystem {
 
     // Writes a bare-named file of the writable directory atomically: temporary file in the same
     // directory, fsync, rename over the final name, fsync of the directory. A crash at any moment
-    // leaves the old file or the new one, never a truncated one.
+    // leaves the old file or the new one, never a truncated one. False (logged) when any step
+    // failed, the directory's sync included: the file may then be in place but not yet durable.
     bool writeFileAtomically(const std::string& name, std::span<const uint8_t> bytes) const;
     // Removes a file by full path; true when it is gone (a missing file is already gone). Refused
     // (logged, false) unless the path lies directly in the writable directory.

@@ -253,10 +253,13 @@ bool FileSystem::writeFileAtomically(const std::string& name,
         ::unlink(temp.c_str());
         return false;
     }
-    // The rename is durable only once the directory entry is on disk.
-    if (!syncDirectory(withoutTrailingSlashes(dir)))
-        log_.print("files: wrote %s but could not sync its directory: %s", finalPath.c_str(),
-                   strerror(errno));
+    // The rename is durable only once the directory entry is on disk: until then a power cut can
+    // take the file away, so a write whose directory cannot be synced has not landed.
+    if (injectedFailure(FileStep::sync) || !syncDirectory(withoutTrailingSlashes(dir))) {
+        log_.print("files: wrote %s but could not make it durable (syncing its directory: %s)",
+                   finalPath.c_str(), strerror(errno));
+        return false;
+    }
     return true;
 }
 

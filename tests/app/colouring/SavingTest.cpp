@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "FaultInjection.h"
 #include "app_harness.h"
 #include "colouring/DrawingScene.h"
 #include "easel/director.h"
@@ -92,6 +93,39 @@ class SavingTest : public ::testing::Test {
 easel::Color4B pixelAt(const easel::Image& image, int x, int yFromTop) {
     const uint8_t* p = &image.rgba[(size_t(yFromTop) * image.width + x) * 4];
     return {p[0], p[1], p[2], p[3]};
+}
+
+// --- a disk that fails
+
+// Every sync fails, as on a failing disk, then the disk recovers: no press while it fails is
+// reported or flashed as a save, the list keeps what it had, and the next press saves.
+TEST_F(SavingTest, APressWhoseSaveFailsFlashesNothingAndTheNextPressSaves) {
+    auto faults = std::make_shared<FaultPlan>();
+    HarnessOptions options = framedAt({720, 1280});
+    options.faults = faults;
+    app_ = std::make_unique<AppHarness>(options);
+    ASSERT_TRUE(app_->launch());
+    openNew(1, 4);
+    ASSERT_TRUE(h().store().setInteger(keys::galleryPlus(1), 6));
+    ASSERT_TRUE(h().store().flush());
+
+    for (const easel::FileStep step : {easel::FileStep::sync, easel::FileStep::write}) {
+        faults->failEvery(step);
+        pressCamera();
+        EXPECT_FALSE(scene().isFlashing);
+        EXPECT_FALSE(h().logged("save done: gallery number 6"));
+        EXPECT_TRUE(h().logged("save failed"));
+        EXPECT_EQ(h().store().integer(keys::entryCount(1)), 0);
+        faults->clear();
+        h().advance(0.6);
+    }
+    EXPECT_FALSE(fs::exists(file("imgF6.png")));  // a save that failed before its commit
+
+    pressCamera();
+    EXPECT_TRUE(scene().isFlashing);
+    EXPECT_TRUE(h().logged("save done: gallery number 6"));
+    EXPECT_EQ(h().store().string(keys::entryName(1, 0)), "6");
+    EXPECT_TRUE(fs::exists(file("imgF6.png")));
 }
 
 // --- the first save of each theme

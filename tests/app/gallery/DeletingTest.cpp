@@ -3,6 +3,7 @@
 // happens once for the entry confirmed whatever the child or the system does during the drop.
 #include <gtest/gtest.h>
 
+#include "FaultInjection.h"
 #include "GalleryFixture.h"
 #include "easel/sprite.h"
 #include "gallery/SelectGalleryScene.h"
@@ -14,6 +15,7 @@ namespace {
 
 class Deleting : public GalleryTest {
   protected:
+    using GalleryTest::GalleryTest;
     // Gallery numbers 0 … count − 1 as stored names.
     static std::vector<std::string> namesWithout(int count, std::initializer_list<int> gone) {
         std::vector<std::string> names;
@@ -101,6 +103,45 @@ TEST_F(Deleting, FirstOfFiveClosesTheGapAndSlidesTheFifthIn) {
     tap(scene->deleteBtn()->position());
     tap(slotCentre(3));
     EXPECT_EQ(g_selectedGalleryPicNum, 3);
+}
+
+// A delete whose commit fails (every write of the store fails, as on a full disk) deletes
+// nothing: both files stay, the page comes back as the store holds it, and once the disk
+// recovers the same delete goes through.
+class FailingDisk : public Deleting {
+  protected:
+    static HarnessOptions withFaults(std::shared_ptr<FaultPlan> plan) {
+        HarnessOptions options;
+        options.faults = std::move(plan);
+        return options;
+    }
+    FailingDisk() : Deleting(withFaults(faults_)) {}
+    static inline std::shared_ptr<FaultPlan> faults_ = std::make_shared<FaultPlan>();
+};
+
+TEST_F(FailingDisk, ADeleteThatCannotCommitDeletesNothingAndTheNextOneDoes) {
+    savePictures(0, 3);
+    ASSERT_NE(openList(0), nullptr);
+    enterDeleteMode();
+    faults_->failEvery(easel::FileStep::write);
+    confirmDeleting(1);
+    app_.advance(0.6);
+    faults_->clear();
+    EXPECT_TRUE(app_.engine().logged("delete failed"));
+    EXPECT_FALSE(app_.engine().logged("delete done"));
+    EXPECT_EQ(entryNames(0), namesWithout(3, {}));
+    EXPECT_EQ(savedFiles(), filesWithout(3, {}));
+
+    app_.advance(0.1);
+    GalleryListScene* again = list();
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->picCount(), 3);
+    ASSERT_NE(again->thumb(2), nullptr);
+    enterDeleteMode();
+    confirmDeleting(1);
+    app_.advance(0.6);
+    EXPECT_EQ(entryNames(0), namesWithout(3, {1}));
+    EXPECT_EQ(savedFiles(), filesWithout(3, {1}));
 }
 
 TEST_F(Deleting, TheOnlyThumbnailOfTheLastPageLeavesAnEmptyPage) {
