@@ -1,5 +1,5 @@
 // The event notice: one question to the event server per menu, and the event page when the
-// answer is 1. No answer, an error or any other number leaves the menu as it is.
+// answer is 1. No answer, a transfer cut short, or any other number leaves the menu as it is.
 #include "easel/context.h"
 #include "menu/EventServer.h"
 #include "menu/MenuScene.h"
@@ -35,9 +35,10 @@ void MenuScene::HTTPClient() {
 
 void MenuScene::EventCallback(easel::HttpRequest& /*sender*/, const easel::HttpResponse& response) {
     easel::Log& log = easel::ctx().log();
-    // The server's word is its body alone: the status is not looked at, and a failed exchange
-    // has an empty body, which is no event. One outcome, one log line.
-    const bool eventOn = dabble::answerIsEventOn(response.body);
+    // The server's word is its whole body: the status is not looked at, but a transfer that
+    // failed on the way is no answer, even when the bytes that came start with a 1. One outcome,
+    // one log line.
+    const bool eventOn = response.complete && dabble::answerIsEventOn(response.body);
     if (eventOn || response.succeeded)
         log.print("event notice: answered, %s", eventOn ? "event on" : "no event");
     else

@@ -26,6 +26,7 @@ struct HttpTimeouts {
 
 struct HttpResponse {
     bool succeeded = false;     // the exchange completed with a 2xx status
+    bool complete = false;      // the whole answer arrived, whatever its status
     long status = 0;            // HTTP status, 0 when no answer came
     std::vector<uint8_t> body;  // exactly the bytes received
     std::string error;          // why it failed, empty on success

@@ -311,11 +311,13 @@ class CurlHttpClient final : public HttpClient {
             response.error = t.stopReason;
             response.body.clear();
         } else if (result != CURLE_OK) {
+            // A transfer cut short keeps the bytes that came, but it is no whole answer.
             response.error = t.error[0] ? t.error : curl()->easyStrerror(result);
         } else if (response.status < 200 || response.status > 299) {
+            response.complete = true;
             response.error = "HTTP status " + std::to_string(response.status);
         } else {
-            response.succeeded = true;
+            response.complete = response.succeeded = true;
         }
         if (!response.succeeded)
             log_.print("http: %s %s (%s) failed: %s", methodName(t.request->method),

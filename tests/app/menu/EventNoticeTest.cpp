@@ -106,6 +106,60 @@ int refusingPort() {
     return ntohs(address.sin_port);
 }
 
+// A server that answers each question with raw bytes, then closes the connection cleanly or, a
+// moment later, resets it: the transfers a real server cannot be made to cut short.
+class RawReplyServer {
+  public:
+    enum class End { Close, ResetAfterAMoment };
+
+    RawReplyServer(std::string reply, End end) : reply_(std::move(reply)), end_(end) {
+        listener_ = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        socklen_t length = sizeof address;
+        getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
+        port_ = ntohs(address.sin_port);
+        listen(listener_, 4);
+        thread_ = std::thread([this] { serveOne(); });
+    }
+    ~RawReplyServer() {
+        shutdown(listener_, SHUT_RDWR);
+        close(listener_);
+        thread_.join();
+    }
+    [[nodiscard]] std::string origin() const { return "http://127.0.0.1:" + std::to_string(port_); }
+
+  private:
+    void serveOne() {
+        const int peer = accept(listener_, nullptr, nullptr);
+        if (peer < 0) return;
+        // The question is a POST without a body: it ends with its blank line.
+        std::string question;
+        char buffer[1024];
+        while (question.find("\r\n\r\n") == std::string::npos) {
+            const ssize_t n = recv(peer, buffer, sizeof buffer, 0);
+            if (n <= 0) break;
+            question.append(buffer, size_t(n));
+        }
+        send(peer, reply_.data(), reply_.size(), MSG_NOSIGNAL);
+        if (end_ == End::ResetAfterAMoment) {
+            // Long enough for the client to take the bytes sent before the reset arrives.
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            const linger abort{1, 0};
+            setsockopt(peer, SOL_SOCKET, SO_LINGER, &abort, sizeof abort);
+        }
+        close(peer);
+    }
+
+    std::string reply_;
+    End end_;
+    int listener_ = -1;
+    int port_ = 0;
+    std::thread thread_;
+};
+
 // --- the app with a real HTTP client and an event server setting
 
 class LoopbackApp {
@@ -243,6 +297,37 @@ TEST(EventNotice, OnlyTheBodyCountsNotTheStatus) {
     LoopbackApp app(server.origin());
     ASSERT_TRUE(app.waitForAnswers(1));
     EXPECT_EQ(app.eventViews().size(), 1u);
+}
+
+// Only a complete answer counts: a 1 whose transfer then failed (a reset, or fewer bytes than the
+// length promised) opens nothing, while a 1 the server ends by closing the connection is whole.
+TEST(EventNotice, OnlyAWholeAnswerOfOneOpensTheEventPage) {
+    using End = RawReplyServer::End;
+    const struct {
+        const char* what;
+        const char* reply;
+        End end;
+        bool opensPage;
+    } cases[] = {
+        {"a length and the whole body", "HTTP/1.1 200 OK\r\nContent-Length: 1\r\n\r\n1", End::Close,
+         true},
+        {"a body ended by the close", "HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n1", End::Close,
+         true},
+        {"a length that lies", "HTTP/1.1 200 OK\r\nContent-Length: 20\r\n\r\n1", End::Close, false},
+        {"a reset after the first byte", "HTTP/1.1 200 OK\r\nContent-Length: 20\r\n\r\n1",
+         End::ResetAfterAMoment, false},
+        {"a reset inside a chunked body",
+         "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n1\r\n1\r\n", End::ResetAfterAMoment,
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        RawReplyServer server(c.reply, c.end);
+        LoopbackApp app(server.origin());
+        ASSERT_TRUE(app.waitForAnswers(1));
+        EXPECT_EQ(app.eventViews().size(), c.opensPage ? 1u : 0u);
+        EXPECT_EQ(app.log().count("event notice: no answer"), c.opensPage ? 0 : 1);
+    }
 }
 
 // An answer of a hundred kilobytes of ones is no answer: the transfer stops at its cap.

@@ -167,6 +167,7 @@ TEST_F(Http, EmptyPostIsAnsweredOnTheMainThreadQueue) {
     ASSERT_TRUE(awaitResponses(1));
     const HttpResponse& response = responses_[0];
     EXPECT_TRUE(response.succeeded);
+    EXPECT_TRUE(response.complete);
     EXPECT_EQ(response.status, 200);
     EXPECT_EQ(std::string(response.body.begin(), response.body.end()), "1");
     EXPECT_EQ(response.error, "");
@@ -211,6 +212,7 @@ TEST_F(Http, FailuresAreAnsweredWithTheirReason) {
         client_->send(request(c.address));
         ASSERT_TRUE(awaitResponses(1));
         EXPECT_FALSE(responses_[0].succeeded);
+        EXPECT_EQ(responses_[0].complete, c.status != 0) << "an error status is a whole answer";
         EXPECT_EQ(responses_[0].status, c.status);
         EXPECT_FALSE(responses_[0].error.empty());
         EXPECT_EQ(responses_[0].body.empty(), !c.hasBody);
@@ -230,6 +232,7 @@ TEST_F(Http, AnAnswerPastItsCapStopsTheTransferAndFails) {
     std::sort(responses_.begin(), responses_.end(),
               [](const auto& a, const auto& b) { return a.succeeded < b.succeeded; });
     EXPECT_FALSE(responses_[0].succeeded);
+    EXPECT_FALSE(responses_[0].complete);
     EXPECT_EQ(responses_[0].status, 200);
     EXPECT_TRUE(responses_[0].body.empty());
     EXPECT_EQ(responses_[0].error, "answer larger than 65536 bytes; transfer stopped");
