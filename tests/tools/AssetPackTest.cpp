@@ -228,14 +228,15 @@ TEST_F(AssetPack, GeneratorWritesTheSameBytesOnEveryRunAndThreadCount) {
     ASSERT_TRUE(assetgen::generateAssets(sliceOptions(a.path(), 1, slice), log)) << log.str();
     ASSERT_TRUE(assetgen::generateAssets(sliceOptions(b.path(), 4, slice), log)) << log.str();
     int compared = 0;
-    for (const auto& entry : fs::directory_iterator(a.path())) {
-        const std::string name = entry.path().filename().string();
+    for (const auto& entry : fs::recursive_directory_iterator(a.path())) {
+        if (!entry.is_regular_file()) continue;  // the fine set's directory: its files count
+        const std::string name = entry.path().lexically_relative(a.path()).string();
         const std::vector<uint8_t> first = readBytes(entry.path());
         EXPECT_EQ(first, readBytes(b.path() / name)) << name << " differs between runs";
         EXPECT_EQ(first, readBytes(packDir() / name)) << name << " differs from the build's pack";
         ++compared;
     }
-    EXPECT_GE(compared, 20);
+    EXPECT_GE(compared, 30);
 }
 
 TEST(AssetGenerator, SpeaksWithAChimeWhenEspeakIsMissing) {

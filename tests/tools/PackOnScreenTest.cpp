@@ -6,8 +6,13 @@
 #include <string>
 
 #include "CaseNames.h"
+#include "colouring/DrawingScene.h"
+#include "easel/sprite.h"
+#include "gallery/SelectGalleryScene.h"
 #include "harness.h"
+#include "menu/MenuScene.h"
 #include "picturelist/DrawingListScene.h"
+#include "tracing/DrawingLineScene.h"
 #include "shell/DeviceProfile.h"
 #include "shell/Globals.h"
 
@@ -108,3 +113,48 @@ INSTANTIATE_TEST_SUITE_P(BothProfiles, PictureListCard,
                          dabble::test::byName);
 
 }  // namespace
+
+namespace {
+
+// Every node of a screen as the layout sees it: what it is, where it stands, how large it is.
+void describeTree(const easel::Node& node, std::string& out, int& fineSprites) {
+    const easel::Vec2 at = node.position();
+    const easel::Size size = node.contentSize();
+    out += node.describe() + " at " + std::to_string(at.x) + "," + std::to_string(at.y) +
+           " size " + std::to_string(size.width) + "x" + std::to_string(size.height) + "\n";
+    if (const auto* sprite = dynamic_cast<const easel::Sprite*>(&node))
+        fineSprites += sprite->texture() && sprite->texture()->contentScale() > 1;
+    for (const auto& child : node.children()) describeTree(*child, out, fineSprites);
+}
+
+struct ScreenTree {
+    std::string nodes;
+    int fineSprites = 0;
+};
+
+ScreenTree screenAt(easel::Size frame, easel::Ptr<easel::Scene> (*make)()) {
+    Harness harness(dabble::test::framedAt(frame));
+    harness.setDesignResolution(dabble::designSizeForFrame(frame));
+    dabble::applyProfileRule();
+    harness.runScene(make());
+    harness.advance(0.5);
+    ScreenTree tree;
+    describeTree(*harness.runningScene(), tree.nodes, tree.fineSprites);
+    return tree;
+}
+
+}  // namespace
+
+// At 1080 × 1920 the images come from the 1.5× set, yet every node of every screen stands where
+// and measures what it does at 720 × 1280: positions, content sizes and so hit boxes.
+TEST(FineSet, ScreensLayOutAlikeAt720And1080WithTheirImagesFromThe15Set) {
+    if (!havePack()) GTEST_SKIP() << "no generated pack in DABBLE_ASSETS";
+    for (auto make : {&MenuScene::scene, &DrawingListScene::scene, &DrawingLineScene::scene,
+                      &DrawingScene::scene, &SelectGalleryScene::scene}) {
+        const ScreenTree large = screenAt({720, 1280}, make);
+        const ScreenTree fine = screenAt({1080, 1920}, make);
+        EXPECT_EQ(large.fineSprites, 0);
+        EXPECT_GT(fine.fineSprites, 3) << large.nodes;
+        EXPECT_EQ(fine.nodes, large.nodes);
+    }
+}

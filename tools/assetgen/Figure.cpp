@@ -624,11 +624,11 @@ Color shadedFill(Color c, float y, float top, float bottom) {
     return t < 0.5f ? lighter(c, 0.22f * (0.5f - t) * 2) : darker(c, 0.12f * (t - 0.5f) * 2);
 }
 
-void unionInto(std::vector<float>& sil, const Mask& m) {
+void unionInto(Mask& sil, const Mask& m) {
     for (int y = 0; y < m.h; ++y)
         for (int x = 0; x < m.w; ++x) {
             const float c = m.cov[size_t(y) * m.w + x];
-            float& d = sil[size_t(m.y0 + y) * kDesignW + (m.x0 + x)];
+            float& d = sil.cov[size_t(m.y0 + y) * sil.w + (m.x0 + x)];
             d = d + c - d * c;
         }
 }
@@ -667,7 +667,10 @@ Figure buildFigure(int theme, int picture) {
 
 FigureImages renderFigure(const Figure& f) {
     FigureImages out;
-    std::vector<float> sil(size_t(kDesignW) * kDesignH, 0.0f);
+    Mask& sil = out.silhouette;
+    sil.w = out.colour.pixelWidth();
+    sil.h = out.colour.pixelHeight();
+    sil.cov.assign(size_t(sil.w) * sil.h, 0.0f);
     for (const Part& p : f.parts) {
         if (p.kind == PartKind::Line) {
             const Mask m = strokeMask(p.line, false, p.lineWidth, kDesignW, kDesignH);
@@ -678,7 +681,8 @@ FigureImages renderFigure(const Figure& f) {
         const Mask m = fillMask(p.shape, kDesignW, kDesignH);
         switch (p.kind) {
             case PartKind::Body: {
-                const float top = float(m.y0), bottom = float(m.y0 + m.h);
+                const float k = out.colour.resolution();
+                const float top = float(m.y0) / k, bottom = float(m.y0 + m.h) / k;
                 if (p.shaded)
                     out.colour.paint(
                         m, [&](float, float y) { return shadedFill(p.fill, y, top, bottom); });
@@ -708,10 +712,6 @@ FigureImages renderFigure(const Figure& f) {
                 break;
         }
     }
-    out.silhouette.x0 = out.silhouette.y0 = 0;
-    out.silhouette.w = kDesignW;
-    out.silhouette.h = kDesignH;
-    out.silhouette.cov = std::move(sil);
     return out;
 }
 

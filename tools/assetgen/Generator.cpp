@@ -1,6 +1,7 @@
 #include "Generator.h"
 
 #include <easel/png.h>
+#include <easel/texture.h>
 #include <fnmatch.h>
 
 #include <algorithm>
@@ -9,6 +10,8 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
+#include <string_view>
 #include <thread>
 
 #include "ContactSheet.h"
@@ -31,11 +34,41 @@ std::vector<Job> allJobs() {
     return jobs;
 }
 
+const std::string& fineSetDirectory() {
+    static const std::string dir = easel::assetSetDirectory(kFineScale);
+    return dir;
+}
+
+// A file's name without the set directory, which patterns do not see.
+std::string_view bareName(const std::string& name) {
+    const size_t slash = name.rfind('/');
+    return slash == std::string::npos ? std::string_view(name)
+                                      : std::string_view(name).substr(slash + 1);
+}
+
+// The job again, drawing at the fine set's resolution and writing into its directory; nothing
+// for a job that makes a file without a fine form (sounds, definitions, canvas stamps).
+std::optional<Job> fineJob(const Job& job) {
+    for (const std::string& out : job.outputs)
+        if (!hasFineForm(out)) return std::nullopt;
+    Job fine{fineSetDirectory() + "/" + job.name, {}, {}};
+    for (const std::string& out : job.outputs)
+        fine.outputs.push_back(fineSetDirectory() + "/" + out);
+    fine.run = [run = job.run](JobResult& r) {
+        {
+            const Resolution resolution(kFineScale);
+            run(r);
+        }
+        for (OutputFile& f : r.files) f.name = fineSetDirectory() + "/" + f.name;
+    };
+    return fine;
+}
+
 bool matches(const std::vector<std::string>& patterns, const Job& job) {
     if (patterns.empty()) return true;
     for (const std::string& out : job.outputs)
         for (const std::string& p : patterns)
-            if (fnmatch(p.c_str(), out.c_str(), 0) == 0) return true;
+            if (fnmatch(p.c_str(), std::string(bareName(out)).c_str(), 0) == 0) return true;
     return false;
 }
 
@@ -58,11 +91,19 @@ bool writeFile(const std::filesystem::path& dir, const OutputFile& f, std::ostre
     return true;
 }
 
+std::vector<Job> withFineSet(std::vector<Job> jobs) {
+    const size_t base = jobs.size();
+    for (size_t i = 0; i < base; ++i)
+        if (std::optional<Job> fine = fineJob(jobs[i])) jobs.push_back(std::move(*fine));
+    return jobs;
+}
+
 }  // namespace
 
 std::vector<std::string> generatedFileNames() {
     std::vector<std::string> names;
-    for (const Job& j : allJobs()) names.insert(names.end(), j.outputs.begin(), j.outputs.end());
+    for (const Job& j : withFineSet(allJobs()))
+        names.insert(names.end(), j.outputs.begin(), j.outputs.end());
     return names;
 }
 
@@ -71,10 +112,11 @@ bool generateAssets(const GenerateOptions& options, std::ostream& log) {
         log << "assetgen: no Korean font found (install fonts-noto-cjk): Korean labels will be "
                "blank\n";
     std::vector<Job> jobs;
-    for (Job& j : allJobs())
+    for (Job& j : withFineSet(allJobs()))
         if (matches(options.only, j)) jobs.push_back(std::move(j));
     std::error_code ec;
-    std::filesystem::create_directories(options.outDir, ec);
+    std::filesystem::create_directories(std::filesystem::path(options.outDir) / fineSetDirectory(),
+                                        ec);
     if (ec) {
         log << "assetgen: cannot create " << options.outDir << ": " << ec.message() << "\n";
         return false;

@@ -38,7 +38,7 @@ int Rng::below(int n) {
 
 std::vector<uint8_t> pngOf(const Canvas& c, bool opaque) {
     const std::vector<uint8_t> px = c.rgba8();
-    return easel::encodePng(px.data(), c.width(), c.height(),
+    return easel::encodePng(px.data(), c.pixelWidth(), c.pixelHeight(),
                             opaque ? easel::PngChannels::Rgb : easel::PngChannels::Rgba);
 }
 

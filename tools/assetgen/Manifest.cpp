@@ -26,7 +26,9 @@ std::string fmt(const char* pattern, int a, int b, int c) {
 
 class Builder {
   public:
-    void image(const std::string& n) { add({n, AssetKind::Image, {}}); }
+    void image(const std::string& n) { add({n, AssetKind::Image, {}, true}); }
+    // An image only ever drawn into the paint canvas: no fine form.
+    void stamp(const std::string& n) { add({n, AssetKind::Image, {}, false}); }
     // The plain (Korean) form and the English "_en" form.
     void imageBoth(const std::string& base) {
         image(base + ".png");
@@ -39,7 +41,7 @@ class Builder {
     }
     void particle(const std::string& n) { add({n, AssetKind::Particle, {}}); }
     void sheet(const std::string& n, std::vector<std::string> frames) {
-        add({n, AssetKind::SpriteSheet, std::move(frames)});
+        add({n, AssetKind::SpriteSheet, std::move(frames), true});
     }
     std::vector<AssetEntry> take() { return std::move(entries_); }
 
@@ -90,9 +92,10 @@ void addPictureList(Builder& b) {
 void addTracing(Builder& b) {
     for (const char* n :
          {"btnBack.png", "btnHowTo.png", "btnLight_on.png", "btnLight_off.png", "boxBar.png",
-          "box0.png", "box1.png", "box2.png", "curtain1.png", "whiteShutter.png", "circle32.png",
-          "howToMark.png", "btnHow_1.png", "menu_sel_1.png", "star1.png", "star2.png"})
+          "box0.png", "box1.png", "box2.png", "curtain1.png", "whiteShutter.png", "howToMark.png",
+          "btnHow_1.png", "menu_sel_1.png", "star1.png", "star2.png"})
         b.image(n);
+    b.stamp("circle32.png");
     for (int i = 0; i < 3; ++i) {
         b.imageBoth(fmt("howToLine%d", i));
         b.soundBoth(fmt("read_sketch_howto%d", i));
@@ -117,16 +120,17 @@ void addPictures(Builder& b) {
 
 void addColouring(Builder& b) {
     for (const char* n :
-         {"circle20.png", "crayon32.png", "circle80.png", "circle6.png", "eraserBar.png",
-          "btnCamera.png", "btnPlay.png", "depth1Menu.png", "depth2Bg.png", "menu_sel.png",
-          "aniFocus.png", "sideEraserBar.png", "sideEraserBtn.png", "popAcc.png", "btnDone.png",
-          "hand.png", "btnMusicStop.png", "btnMusicPlay.png"})
+         {"circle6.png", "btnCamera.png", "btnPlay.png", "depth1Menu.png", "depth2Bg.png",
+          "menu_sel.png", "aniFocus.png", "sideEraserBar.png", "sideEraserBtn.png", "popAcc.png",
+          "btnDone.png", "hand.png", "btnMusicStop.png", "btnMusicPlay.png"})
         b.image(n);
+    for (const char* n : {"circle20.png", "crayon32.png", "circle80.png", "eraserBar.png"})
+        b.stamp(n);
     for (int i = 0; i < 3; ++i) b.image(fmt("menu0_%d.png", i));
     for (int k = 0; k < kCrayonColours; ++k) b.image(fmt("menu1_%d.png", k));
     for (int k = 0; k < kTwinkleColours; ++k) {
         b.image(fmt("menu2_%d.png", k));
-        b.image(fmt("circle_tw%d.png", k));
+        b.stamp(fmt("circle_tw%d.png", k));
     }
     for (int k = 0; k < kAccessories; ++k) {
         b.image(fmt("acc%d.png", k));
@@ -225,6 +229,11 @@ const AssetEntry* findAsset(const std::string& name) {
     }();
     const auto it = index.find(name);
     return it == index.end() ? nullptr : it->second;
+}
+
+bool hasFineForm(const std::string& fileName) {
+    if (const AssetEntry* entry = findAsset(fileName)) return entry->inFineSet;
+    return fileName.ends_with(".png");
 }
 
 const char* kindName(AssetKind kind) {

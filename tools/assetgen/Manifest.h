@@ -17,7 +17,17 @@ struct AssetEntry {
     std::string name;
     AssetKind kind;
     std::vector<std::string> frames;  // sprite sheets only: frame names the app looks up
+    bool inFineSet = false;           // the pack has a 1.5× form of it (see kFineScale)
 };
+
+// The pack's second set: every image that is seen on the screen, drawn again at 1.5 pixels a
+// design point, in the sub-directory easel::assetSetDirectory(kFineScale) ("1.5x"), with the
+// sprite sheets whose textures they are. Images only ever drawn into the paint canvas (which
+// has a pixel a design point on every screen) have none: the canvas would only shrink them back.
+inline constexpr float kFineScale = 1.5f;
+// Whether a file of the base set has a form in the fine set: a manifest entry says so; a
+// texture named by a definition file does when it is an image.
+bool hasFineForm(const std::string& fileName);
 
 // All entries, in a fixed order, without duplicates.
 const std::vector<AssetEntry>& manifest();

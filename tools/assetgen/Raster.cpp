@@ -10,6 +10,15 @@ namespace {
 constexpr float kPi = 3.14159265358979f;
 constexpr int kSubRows = 5;  // vertical samples per pixel when filling
 
+thread_local float t_resolution = 1;
+
+Polygon atResolution(const Polygon& p) {
+    Polygon out;
+    out.reserve(p.size());
+    for (Pt q : p) out.push_back(q * t_resolution);
+    return out;
+}
+
 struct Edge {
     float x0, y0, x1, y1;
     int dir;
@@ -183,6 +192,21 @@ Polygon transformed(const Polygon& p, Pt t, float scale, float rotationDeg, Pt p
     return out;
 }
 
+// --- resolution
+
+Resolution::Resolution(float pixelsPerUnit) : previous_(t_resolution) {
+    t_resolution = pixelsPerUnit;
+}
+Resolution::~Resolution() {
+    t_resolution = previous_;
+}
+float resolution() {
+    return t_resolution;
+}
+int toPixels(float units) {
+    return int(std::lround(units * t_resolution));
+}
+
 // --- masks
 
 float Mask::at(int x, int y) const {
@@ -190,7 +214,9 @@ float Mask::at(int x, int y) const {
     return cov[size_t(y - y0) * size_t(w) + size_t(x - x0)];
 }
 
-Mask fillMask(const Shape& shape, int cw, int ch) {
+namespace {
+
+Mask fillPixels(const Shape& shape, int cw, int ch) {
     std::vector<Edge> edges;
     float minX = 1e9f, minY = 1e9f, maxX = -1e9f, maxY = -1e9f;
     for (const Polygon& poly : shape.polygons) {
@@ -236,7 +262,7 @@ Mask fillMask(const Shape& shape, int cw, int ch) {
     return m;
 }
 
-Mask strokeMask(const Polygon& line, bool closed, float width, int cw, int ch) {
+Mask strokePixels(const Polygon& line, bool closed, float width, int cw, int ch) {
     Mask m;
     if (line.size() < 2) return m;
     const float hw = width / 2;
@@ -270,6 +296,21 @@ Mask strokeMask(const Polygon& line, bool closed, float width, int cw, int ch) {
     return m;
 }
 
+}  // namespace
+
+Mask fillMask(const Shape& shape, int cw, int ch) {
+    if (t_resolution == 1) return fillPixels(shape, cw, ch);
+    Shape fine;
+    for (const Polygon& p : shape.polygons) fine.polygons.push_back(atResolution(p));
+    return fillPixels(fine, toPixels(float(cw)), toPixels(float(ch)));
+}
+
+Mask strokeMask(const Polygon& line, bool closed, float width, int cw, int ch) {
+    if (t_resolution == 1) return strokePixels(line, closed, width, cw, ch);
+    return strokePixels(atResolution(line), closed, width * t_resolution, toPixels(float(cw)),
+                        toPixels(float(ch)));
+}
+
 Mask unionMask(const Mask& a, const Mask& b) {
     if (a.w == 0) return b;
     if (b.w == 0) return a;
@@ -287,7 +328,9 @@ Mask unionMask(const Mask& a, const Mask& b) {
     return m;
 }
 
-Mask dilated(const Mask& src, int r, int cw, int ch) {
+Mask dilated(const Mask& src, int radius, int canvasW, int canvasH) {
+    const int r = toPixels(float(radius));
+    const int cw = toPixels(float(canvasW)), ch = toPixels(float(canvasH));
     Mask m;
     if (src.w == 0) return m;
     m.x0 = std::max(0, src.x0 - r);
@@ -313,7 +356,15 @@ Mask dilated(const Mask& src, int r, int cw, int ch) {
 
 // --- canvas
 
-Canvas::Canvas(int w, int h, Color fill) : w_(w), h_(h), px_(size_t(w) * size_t(h) * 4) {
+Canvas::Canvas(int w, int h, float res)
+    : uw_(w),
+      uh_(h),
+      res_(res),
+      w_(res == 1 ? w : int(std::lround(float(w) * res))),
+      h_(res == 1 ? h : int(std::lround(float(h) * res))),
+      px_(size_t(w_) * size_t(h_) * 4) {}
+
+Canvas::Canvas(int w, int h, Color fill) : Canvas(w, h, t_resolution) {
     for (size_t i = 0; i < px_.size(); i += 4) {
         px_[i] = fill.r * fill.a;
         px_[i + 1] = fill.g * fill.a;
@@ -346,7 +397,8 @@ void Canvas::paint(const Mask& m, const std::function<Color(float, float)>& shad
         for (int x = 0; x < m.w; ++x) {
             const float cov = m.cov[size_t(y) * m.w + x];
             if (cov > 0)
-                blendPixel(m.x0 + x, m.y0 + y, shader(m.x0 + x + 0.5f, m.y0 + y + 0.5f), cov);
+                blendPixel(m.x0 + x, m.y0 + y,
+                           shader((m.x0 + x + 0.5f) / res_, (m.y0 + y + 0.5f) / res_), cov);
         }
 }
 
@@ -370,10 +422,13 @@ void Canvas::keepOnly(const Mask& m) {
 
 void Canvas::fillAll(const std::function<Color(float, float)>& shader) {
     for (int y = 0; y < h_; ++y)
-        for (int x = 0; x < w_; ++x) blendPixel(x, y, shader(x + 0.5f, y + 0.5f), 1.0f);
+        for (int x = 0; x < w_; ++x)
+            blendPixel(x, y, shader((x + 0.5f) / res_, (y + 0.5f) / res_), 1.0f);
 }
 
 void Canvas::radial(Pt c, float r, Color col, const std::function<float(float)>& profile) {
+    c = c * res_;
+    r *= res_;
     const int xa = std::max(0, int(c.x - r - 1)), xb = std::min(w_, int(c.x + r + 2));
     const int ya = std::max(0, int(c.y - r - 1)), yb = std::min(h_, int(c.y + r + 2));
     for (int y = ya; y < yb; ++y)
@@ -385,13 +440,16 @@ void Canvas::radial(Pt c, float r, Color col, const std::function<float(float)>&
 }
 
 void Canvas::draw(const Canvas& src, float x, float y, float scale, float opacity) {
-    if (scale != 1.0f) {
-        const int nw = std::max(1, int(std::lround(src.w_ * scale)));
-        const int nh = std::max(1, int(std::lround(src.h_ * scale)));
-        draw(src.scaled(nw, nh), x, y, 1.0f, opacity);
+    const float pixelScale = src.res_ == res_ ? scale : scale * res_ / src.res_;
+    if (pixelScale != 1.0f) {
+        const int nw = std::max(1, int(std::lround(src.w_ * pixelScale)));
+        const int nh = std::max(1, int(std::lround(src.h_ * pixelScale)));
+        Canvas fine = src.resampled(nw, nh);
+        fine.res_ = res_;
+        draw(fine, x, y, 1.0f, opacity);
         return;
     }
-    const int ox = int(std::lround(x)), oy = int(std::lround(y));
+    const int ox = int(std::lround(x * res_)), oy = int(std::lround(y * res_));
     for (int sy = 0; sy < src.h_; ++sy) {
         const int dy = oy + sy;
         if (dy < 0 || dy >= h_) continue;
@@ -407,7 +465,7 @@ void Canvas::draw(const Canvas& src, float x, float y, float scale, float opacit
 }
 
 Canvas Canvas::fromRgba8(int w, int h, const uint8_t* rgba) {
-    Canvas c(w, h);
+    Canvas c(w, h, 1.0f);
     for (size_t i = 0; i < c.px_.size(); i += 4) {
         const float a = rgba[i + 3] / 255.0f;
         for (int k = 0; k < 3; ++k) c.px_[i + k] = rgba[i + k] / 255.0f * a;
@@ -423,6 +481,14 @@ Color Canvas::pixel(int x, int y) const {
 }
 
 Canvas Canvas::scaled(int nw, int nh) const {
+    if (res_ == 1) return resampled(nw, nh);
+    Canvas out = resampled(int(std::lround(float(nw) * res_)), int(std::lround(float(nh) * res_)));
+    out.uw_ = nw, out.uh_ = nh, out.res_ = res_;
+    return out;
+}
+
+// To a size in pixels; the result counts one unit a pixel until its caller says otherwise.
+Canvas Canvas::resampled(int nw, int nh) const {
     // Separable area average in premultiplied space: exact box filter for shrinking.
     auto resampleAxis = [](const std::vector<float>& in, int inW, int inH, int outW,
                            bool horizontal) {
@@ -448,13 +514,15 @@ Canvas Canvas::scaled(int nw, int nh) const {
     // Horizontal pass over rows, then a vertical pass treating columns as rows.
     std::vector<float> h = resampleAxis(px_, w_, h_, nw, true);
     std::vector<float> v = resampleAxis(h, h_, nw, nh, false);
-    Canvas out(nw, nh);
+    Canvas out(nw, nh, 1.0f);
     out.px_ = std::move(v);
     return out;
 }
 
-Canvas Canvas::cropped(int x, int y, int w, int h) const {
-    Canvas out(w, h);
+Canvas Canvas::cropped(int ux, int uy, int uw, int uh) const {
+    Canvas out(uw, uh, res_);
+    const int x = int(std::lround(float(ux) * res_)), y = int(std::lround(float(uy) * res_));
+    const int w = out.w_, h = out.h_;
     for (int r = 0; r < h; ++r)
         for (int c = 0; c < w; ++c) {
             const int sx = x + c, sy = y + r;
@@ -462,6 +530,12 @@ Canvas Canvas::cropped(int x, int y, int w, int h) const {
             for (int i = 0; i < 4; ++i)
                 out.px_[(size_t(r) * w + c) * 4 + i] = px_[(size_t(sy) * w_ + sx) * 4 + i];
         }
+    return out;
+}
+
+Canvas Canvas::asPixels() const {
+    Canvas out = *this;
+    out.uw_ = w_, out.uh_ = h_, out.res_ = 1;
     return out;
 }
 

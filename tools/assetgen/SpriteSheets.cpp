@@ -36,13 +36,17 @@ std::string plistHeader() {
            "<plist version=\"1.0\">\n";
 }
 
-void writeSheet(JobResult& r, const Sheet& sheet) {
-    // Frames in rows, two pixels apart, in a texture no wider than 1024.
-    const int pad = 2;
+void writeSheet(JobResult& r, const Sheet& drawn) {
+    // A sheet counts in its texture's pixels, whatever the resolution the frames were drawn at.
+    Sheet sheet{drawn.plist, drawn.texture, {}};
+    for (const auto& [name, img] : drawn.frames) sheet.frames.push_back({name, img.asPixels()});
+    // Frames in rows, two pixels apart, in a texture no wider than 1024 units.
+    const int pad = 2, maxW = toPixels(1024);
+    const Resolution pixels(1);
     int x = pad, y = pad, rowH = 0, texW = 0;
     std::vector<std::pair<int, int>> at;
     for (const auto& [name, img] : sheet.frames) {
-        if (x + img.width() + pad > 1024) x = pad, y += rowH + pad, rowH = 0;
+        if (x + img.width() + pad > maxW) x = pad, y += rowH + pad, rowH = 0;
         at.push_back({x, y});
         x += img.width() + pad;
         rowH = std::max(rowH, img.height());

@@ -142,19 +142,22 @@ Pt measureText(const std::string& text, float size, bool bold) {
 }
 
 void drawText(Canvas& canvas, const std::string& text, Pt centre, TextStyle style, float maxWidth) {
+    // Fitting is decided in units, as measureText measures, so every resolution fits alike.
     LineMask lm = renderLine(text, style.size, style.bold);
     if (maxWidth > 0 && lm.w > maxWidth) {
         style.size *= maxWidth / float(lm.w);
         style.outlineWidth = std::max(1, int(std::lround(style.outlineWidth * maxWidth / lm.w)));
         lm = renderLine(text, style.size, style.bold);
     }
-    const int ox = int(std::lround(centre.x - lm.w / 2.0f));
-    const int oy = int(std::lround(centre.y - (lm.inkTop + lm.inkBottom + 1) / 2.0f));
+    const float k = canvas.resolution();
+    if (k != 1) lm = renderLine(text, style.size * k, style.bold);
+    const int ox = int(std::lround(centre.x * k - lm.w / 2.0f));
+    const int oy = int(std::lround(centre.y * k - (lm.inkTop + lm.inkBottom + 1) / 2.0f));
     Mask m;
     m.x0 = std::max(0, ox);
     m.y0 = std::max(0, oy);
-    m.w = std::min(canvas.width(), ox + lm.w) - m.x0;
-    m.h = std::min(canvas.height(), oy + lm.h) - m.y0;
+    m.w = std::min(canvas.pixelWidth(), ox + lm.w) - m.x0;
+    m.h = std::min(canvas.pixelHeight(), oy + lm.h) - m.y0;
     if (m.w <= 0 || m.h <= 0) return;
     m.cov.resize(size_t(m.w) * m.h);
     for (int y = 0; y < m.h; ++y)

@@ -6,12 +6,19 @@
 // empty 0 × 0 placeholder texture; the cache never returns null. The cache bounds the memory of
 // the textures it keeps: past its limit it drops the least recently used textures that nobody
 // else holds, never one in use.
+//
+// Content scale: an asset directory may hold, besides its images, sets of the same images drawn
+// for denser screens, each in a sub-directory named for its scale ("1.5x" holds images at 1.5
+// texels a design point). The cache takes each image from the set that fits the screen best (see
+// setDeviceScale); the texture says which (contentScale) and measures itself in design points, so
+// a sprite of it has the same content size, positions and hit boxes whatever set it came from.
 #pragma once
 
 #include <cstdint>
 #include <future>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -24,6 +31,19 @@ namespace easel {
 class FileSystem;
 class Log;
 
+// --- asset sets
+
+// The sub-directory of an asset directory that holds the set of a scale: 1.5 → "1.5x".
+[[nodiscard]] std::string assetSetDirectory(float scale);
+// The scale a sub-directory's name stands for ("1.5x" → 1.5); nothing for any other name, and
+// for scales of 1 or less (the base set is the asset directory itself).
+[[nodiscard]] std::optional<float> assetSetScale(std::string_view directoryName);
+// The size in design points of an image (or a sheet's frame) of that many texels from the set of
+// a scale: each side over the scale, rounded; unchanged at scale 1. A set of scale k holds a
+// w × h base image at round(k·w) × round(k·h) texels, which this maps back to exactly w × h for
+// every k above 1.
+[[nodiscard]] Size pointSizeOf(Size texels, float scale);
+
 class Texture : public Ref {
   public:
     // pixels: width × height premultiplied RGBA8, rows as flippedVertically says.
@@ -31,9 +51,18 @@ class Texture : public Ref {
                                bool flippedVertically = false);
     static Ptr<Texture> createPlaceholder();
 
+    // In texels.
     [[nodiscard]] int width() const { return width_; }
     [[nodiscard]] int height() const { return height_; }
-    [[nodiscard]] Size size() const { return {float(width_), float(height_)}; }
+    // In design points: the texel size over the content scale (see pointSizeOf).
+    [[nodiscard]] Size size() const { return points_; }
+    // Texels a design point of the set the image came from: 1 for the base set, for render
+    // targets and for saved pictures.
+    [[nodiscard]] float contentScale() const { return contentScale_; }
+    void setContentScale(float scale);
+    // Texels per design point along each axis, exactly texels over size(): what a sprite
+    // multiplies its rectangle in points by to find the texels it draws.
+    [[nodiscard]] Vec2 texelsPerPoint() const;
     [[nodiscard]] bool isPlaceholder() const { return width_ == 0 || height_ == 0; }
     [[nodiscard]] bool isFlippedVertically() const { return flipped_; }
     [[nodiscard]] const std::vector<uint8_t>& pixels() const { return pixels_; }
@@ -64,6 +93,8 @@ class Texture : public Ref {
   private:
     Texture() = default;
     int width_ = 0, height_ = 0;
+    Size points_;
+    float contentScale_ = 1;
     bool flipped_ = false;
     uint64_t generation_ = 0;
     // The boxes of the latest updateBox changes, oldest first; the last is generation_'s.
@@ -77,6 +108,26 @@ class Texture : public Ref {
 class TextureCache {
   public:
     TextureCache(FileSystem& files, Log& log) : files_(files), log_(log) {}
+
+    // The screen's pixels per design point (the director's show-all scale). Each image is then
+    // taken from the asset set that fits it best: the set of the least scale at or above it that
+    // holds the image, else the greatest below it; the base set (scale 1) counts as one. Images
+    // already cached and unused are dropped when the best set changes, so they load again from
+    // it; textures in use stay as they are.
+    void setDeviceScale(float pixelsPerPoint);
+    [[nodiscard]] float deviceScale() const { return deviceScale_; }
+
+    // A file by asset name from the set that fits the screen best, and that set's scale; a full
+    // path (or a name no set holds) is read as the file service reads it, at scale 1.
+    struct ScaledFile {
+        std::optional<std::vector<uint8_t>> bytes;
+        float scale = 1;
+    };
+    [[nodiscard]] ScaledFile readScaled(const std::string& nameOrPath) const;
+    // The same file from the set of exactly this scale (1: the base set); nothing when that set
+    // does not hold it.
+    [[nodiscard]] std::optional<std::vector<uint8_t>> readInSet(const std::string& name,
+                                                                float scale) const;
 
     // An asset name ("btnBack.png") or a full path directly inside the writable directory
     // ("…/rtx3.png"); any other path is refused by the file service. Always returns a texture:
@@ -125,12 +176,22 @@ class TextureCache {
     void trimToLimit();
 
     // The image read and decoded: taken from decodeAhead when it is under way there, else now.
-    Loaded load(const std::string& nameOrPath);
+    std::pair<Loaded, float> load(const std::string& nameOrPath);
+    // The scales of the sets beside the base set, found in the asset directories on first use,
+    // ascending; and the order of preference among them and 1 for the device scale.
+    const std::vector<float>& setScales() const;
+    [[nodiscard]] std::vector<float> preferredScales() const;
 
     FileSystem& files_;
     Log& log_;
     std::unordered_map<std::string, Entry> textures_;
-    std::unordered_map<std::string, std::future<Loaded>> ahead_;
+    struct Ahead {
+        std::future<Loaded> decoding;
+        float scale = 1;
+    };
+    std::unordered_map<std::string, Ahead> ahead_;
+    float deviceScale_ = 1;
+    mutable std::optional<std::vector<float>> setScales_;
     size_t memoryLimit_ = kDefaultMemoryLimit;
     size_t memoryUsed_ = 0;
     uint64_t useCounter_ = 0;

@@ -152,13 +152,15 @@ void Director::applyDesignPolicy() {
     if (!hasDesign_ || frame_.isEmpty()) {
         scale_ = 1;
         viewport_ = Rect({0, 0}, frame_);
-        return;
+    } else {
+        // Show all: one scale that fits both sides, the scaled design area centred.
+        scale_ = std::min(frame_.width / design_.width, frame_.height / design_.height);
+        const Size shown = design_ * scale_;
+        viewport_ = Rect((frame_.width - shown.width) / 2, (frame_.height - shown.height) / 2,
+                         shown.width, shown.height);
     }
-    // Show all: one scale that fits both sides, the scaled design area centred.
-    scale_ = std::min(frame_.width / design_.width, frame_.height / design_.height);
-    const Size shown = design_ * scale_;
-    viewport_ = Rect((frame_.width - shown.width) / 2, (frame_.height - shown.height) / 2,
-                     shown.width, shown.height);
+    // Images come from the asset set that fits the screen's pixels.
+    textures_.setDeviceScale(scale_);
 }
 
 Size Director::windowSize() const {

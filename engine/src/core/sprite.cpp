@@ -10,7 +10,13 @@ namespace easel {
 namespace {
 
 Rect wholeTexture(const Texture* texture) {
-    return texture ? Rect(0, 0, float(texture->width()), float(texture->height())) : Rect();
+    return texture ? Rect({0, 0}, texture->size()) : Rect();
+}
+
+Rect texelsOf(Rect points, const Texture* texture) {
+    if (!texture || texture->contentScale() == 1) return points;
+    const Vec2 k = texture->texelsPerPoint();
+    return {points.minX() * k.x, points.minY() * k.y, points.width() * k.x, points.height() * k.y};
 }
 
 uint8_t premultiply(uint8_t channel, uint8_t alpha) {
@@ -36,10 +42,10 @@ Ptr<Sprite> Sprite::create(Ptr<Texture> texture) {
     return create(std::move(texture), whole);
 }
 
-Ptr<Sprite> Sprite::create(Ptr<Texture> texture, Rect rectInPixels) {
+Ptr<Sprite> Sprite::create(Ptr<Texture> texture, Rect rectInPoints) {
     Ptr<Sprite> sprite = create();
     sprite->texture_ = std::move(texture);
-    sprite->setTextureRect(rectInPixels);
+    sprite->setTextureRect(rectInPoints);
     return sprite;
 }
 
@@ -60,7 +66,10 @@ Ptr<Sprite> Sprite::createWithFrameName(const std::string& frameName) {
 void Sprite::setTexture(Ptr<Texture> texture) {
     const bool hadRect = !rect_.size.isEmpty();
     texture_ = std::move(texture);
-    if (!hadRect) setTextureRect(wholeTexture(texture_.get()));
+    if (!hadRect)
+        setTextureRect(wholeTexture(texture_.get()));
+    else
+        texels_ = texelsOf(rect_, texture_.get());
 }
 
 void Sprite::setTexture(const std::string& image) {
@@ -68,8 +77,9 @@ void Sprite::setTexture(const std::string& image) {
     setTextureRect(wholeTexture(texture_.get()));
 }
 
-void Sprite::setTextureRect(Rect rectInPixels) {
-    rect_ = rectInPixels;
+void Sprite::setTextureRect(Rect rectInPoints) {
+    rect_ = rectInPoints;
+    texels_ = texelsOf(rect_, texture_.get());
     rotatedFrame_ = false;
     quadOrigin_ = {};
     setContentSize(rect_.size);
@@ -77,13 +87,21 @@ void Sprite::setTextureRect(Rect rectInPixels) {
 
 void Sprite::setSpriteFrame(const SpriteFrame& frame) {
     texture_ = frame.texture;
-    rect_ = frame.rect;
+    texels_ = frame.rect;
     rotatedFrame_ = frame.rotated;
     // A trimmed frame keeps the untrimmed size as its content size and sits where the packer
-    // cut it from, shifted by its centre offset.
-    const Size full = frame.originalSize.isEmpty() ? frame.rect.size : frame.originalSize;
-    quadOrigin_ = {(full.width - rect_.size.width) / 2 + frame.offset.x,
-                   (full.height - rect_.size.height) / 2 + frame.offset.y};
+    // cut it from, shifted by its centre offset. The sheet counts in texels; the untrimmed size
+    // in points is rounded as an image's is, and the rest follows it.
+    const Size fullTexels = frame.originalSize.isEmpty() ? frame.rect.size : frame.originalSize;
+    const float scale = texture_ ? texture_->contentScale() : 1;
+    const Size full = pointSizeOf(fullTexels, scale);
+    const Vec2 k = scale == 1 || full.isEmpty()
+                       ? Vec2{1, 1}
+                       : Vec2{fullTexels.width / full.width, fullTexels.height / full.height};
+    rect_ = {frame.rect.minX() / k.x, frame.rect.minY() / k.y, frame.rect.width() / k.x,
+             frame.rect.height() / k.y};
+    quadOrigin_ = {((fullTexels.width - frame.rect.width()) / 2 + frame.offset.x) / k.x,
+                   ((fullTexels.height - frame.rect.height()) / 2 + frame.offset.y) / k.y};
     setContentSize(full);
 }
 
@@ -95,7 +113,7 @@ void Sprite::draw(Renderer& renderer, const Affine& nodeToTarget) {
     const uint8_t alpha = opacity();
     QuadDraw quad;
     quad.texture = texture_.get();
-    quad.texRect = rect_;
+    quad.texRect = texels_;
     quad.rotatedTexRect = rotatedFrame_;
     quad.flipX = flipX_;
     quad.flipY = flipY_;

@@ -99,18 +99,30 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plistName) {
     if (auto it = loadedSheets_.find(plistName); it != loadedSheets_.end()) return it->second;
     loadedSheets_[plistName] = false;
 
-    const std::optional<std::vector<uint8_t>> bytes = files_.readAsset(plistName);
-    if (!bytes) {
+    // A sheet counts in the texels of its texture, so the definition comes from the asset set
+    // its texture comes from.
+    TextureCache::ScaledFile file = textures_.readScaled(plistName);
+    if (!file.bytes) {
         log_.print("missing asset: %s", plistName.c_str());
         return false;
     }
     std::string error;
-    const std::optional<SpriteSheetDefinition> sheet = readSpriteSheet(*bytes, plistName, &error);
+    std::optional<SpriteSheetDefinition> sheet = readSpriteSheet(*file.bytes, plistName, &error);
     if (!sheet) {
         log_.print("missing asset: %s (bad sprite sheet: %s)", plistName.c_str(), error.c_str());
         return false;
     }
     Ptr<Texture> texture = textures_.addImage(sheet->textureName);
+    if (!texture->isPlaceholder() && texture->contentScale() != file.scale) {
+        // The texture was cached from another set (or this set lacks it): its own set's frames.
+        const auto bytes = textures_.readInSet(plistName, texture->contentScale());
+        sheet = bytes ? readSpriteSheet(*bytes, plistName) : std::nullopt;
+        if (!sheet) {
+            log_.print("missing asset: %s (none for its texture at scale %g)", plistName.c_str(),
+                       double(texture->contentScale()));
+            return false;
+        }
+    }
     for (const SheetFrameEntry& entry : sheet->frames) {
         // A placeholder has nothing to check against and draws nothing anyway.
         const bool fits =

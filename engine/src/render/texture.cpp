@@ -1,8 +1,12 @@
 // Textures and the texture cache.
 #include "easel/texture.h"
 
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
 #include <cstring>
-
+#include <filesystem>
 #include <iterator>
 #include <utility>
 
@@ -14,6 +18,43 @@ namespace easel {
 
 namespace {
 constexpr size_t kRememberedChanges = 16;
+}
+
+// --- asset sets
+
+std::string assetSetDirectory(float scale) {
+    char name[32];
+    std::snprintf(name, sizeof name, "%gx", double(scale));
+    return name;
+}
+
+std::optional<float> assetSetScale(std::string_view directoryName) {
+    if (directoryName.size() < 2 || directoryName.back() != 'x') return std::nullopt;
+    float scale = 0;
+    const char* end = directoryName.data() + directoryName.size() - 1;
+    const auto [stop, error] = std::from_chars(directoryName.data(), end, scale);
+    if (error != std::errc() || stop != end || !std::isfinite(scale) || scale <= 1)
+        return std::nullopt;
+    // One spelling per scale, so that a set is never found twice ("1.50x" beside "1.5x").
+    if (assetSetDirectory(scale) != directoryName) return std::nullopt;
+    return scale;
+}
+
+Size pointSizeOf(Size texels, float scale) {
+    if (scale == 1) return texels;
+    return {std::round(texels.width / scale), std::round(texels.height / scale)};
+}
+
+// --- textures
+
+void Texture::setContentScale(float scale) {
+    contentScale_ = scale > 0 ? scale : 1;
+    points_ = pointSizeOf({float(width_), float(height_)}, contentScale_);
+}
+
+Vec2 Texture::texelsPerPoint() const {
+    if (points_.isEmpty()) return {1, 1};
+    return {float(width_) / points_.width, float(height_) / points_.height};
 }
 
 void Texture::updateBox(const std::vector<uint8_t>& source, const PixelBox& box) {
@@ -87,6 +128,7 @@ Ptr<Texture> Texture::create(int width, int height, std::vector<uint8_t> pixels,
     if (width <= 0 || height <= 0) return texture;
     texture->width_ = width;
     texture->height_ = height;
+    texture->points_ = {float(width), float(height)};
     texture->flipped_ = flippedVertically;
     texture->pixels_ = std::move(pixels);
     // A short buffer would let every sampler read past its end; pad it with transparent black.
@@ -98,31 +140,94 @@ Ptr<Texture> Texture::createPlaceholder() {
     return Ptr<Texture>(new Texture());
 }
 
-namespace {
+// --- choosing the set
 
-// Bare names are assets; a path is read only when it lies directly in the writable directory
-// (the file service refuses anything else), so a stored name cannot reach other files.
-std::optional<std::vector<uint8_t>> readImageBytes(const FileSystem& files,
-                                                   const std::string& nameOrPath) {
-    return files.readAsset(nameOrPath);
+const std::vector<float>& TextureCache::setScales() const {
+    if (setScales_) return *setScales_;
+    std::vector<float> scales;
+    for (const std::string& dir : files_.assetDirs()) {
+        std::error_code ec;
+        for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end;
+             it.increment(ec)) {
+            if (!it->is_directory(ec)) continue;
+            const std::optional<float> scale = assetSetScale(it->path().filename().string());
+            if (scale && std::find(scales.begin(), scales.end(), *scale) == scales.end())
+                scales.push_back(*scale);
+        }
+    }
+    std::sort(scales.begin(), scales.end());
+    setScales_ = std::move(scales);
+    return *setScales_;
 }
 
-}  // namespace
+// Sets at or above the device scale first, least first: drawn smaller they stay sharp. Then the
+// others, greatest first: the least blur left.
+std::vector<float> TextureCache::preferredScales() const {
+    std::vector<float> all = setScales();
+    all.push_back(1);
+    std::sort(all.begin(), all.end());
+    std::vector<float> order;
+    for (float scale : all)
+        if (scale >= deviceScale_) order.push_back(scale);
+    for (auto it = all.rbegin(); it != all.rend(); ++it)
+        if (*it < deviceScale_) order.push_back(*it);
+    return order;
+}
 
-TextureCache::Loaded TextureCache::load(const std::string& nameOrPath) {
+void TextureCache::setDeviceScale(float pixelsPerPoint) {
+    if (!(pixelsPerPoint > 0) || pixelsPerPoint == deviceScale_) return;
+    const float before = preferredScales().front();
+    deviceScale_ = pixelsPerPoint;
+    if (preferredScales().front() != before) removeUnusedTextures();
+}
+
+std::optional<std::vector<uint8_t>> TextureCache::readInSet(const std::string& name,
+                                                            float scale) const {
+    if (scale == 1) return files_.readAsset(name);
+    if (!FileSystem::isBareName(name)) return std::nullopt;
+    const std::string set = assetSetDirectory(scale);
+    for (const std::string& dir : files_.assetDirs()) {
+        const std::filesystem::path path = std::filesystem::path(dir) / set / name;
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(path, ec)) continue;
+        if (auto bytes = files_.readFile(path.string())) return bytes;
+    }
+    return std::nullopt;
+}
+
+TextureCache::ScaledFile TextureCache::readScaled(const std::string& nameOrPath) const {
+    if (FileSystem::isBareName(nameOrPath) && !setScales().empty()) {
+        for (float scale : preferredScales()) {
+            if (scale == 1) {
+                if (files_.fullPathForAsset(nameOrPath)) break;
+                continue;
+            }
+            if (auto bytes = readInSet(nameOrPath, scale)) return {std::move(bytes), scale};
+        }
+    }
+    // The base set, which also says what is missing or refused.
+    return {files_.readAsset(nameOrPath), 1};
+}
+
+// --- loading
+
+std::pair<TextureCache::Loaded, float> TextureCache::load(const std::string& nameOrPath) {
     if (auto it = ahead_.find(nameOrPath); it != ahead_.end()) {
-        Loaded loaded = it->second.get();
+        std::pair<Loaded, float> loaded{it->second.decoding.get(), it->second.scale};
         ahead_.erase(it);
         return loaded;
     }
-    return image_decoding::decode(readImageBytes(files_, nameOrPath));
+    ScaledFile file = readScaled(nameOrPath);
+    return {image_decoding::decode(std::move(file.bytes)), file.scale};
 }
 
 void TextureCache::decodeAhead(const std::vector<std::string>& namesOrPaths) {
     for (const std::string& name : namesOrPaths) {
         if (textures_.count(name) > 0 || ahead_.count(name) > 0) continue;
         // Reading stays on this thread: the file service is not shared with the workers.
-        ahead_.emplace(name, image_decoding::decodeOnWorker(readImageBytes(files_, name)));
+        ScaledFile file = readScaled(name);
+        ahead_.emplace(name,
+                       Ahead{image_decoding::decodeOnWorker(std::move(file.bytes)), file.scale});
     }
 }
 
@@ -133,7 +238,9 @@ Ptr<Texture> TextureCache::addImage(const std::string& nameOrPath) {
     }
 
     // The placeholder is cached too, so a missing name is reported once, not on every use.
-    Ptr<Texture> texture = image_decoding::textureOf(nameOrPath, load(nameOrPath), log_);
+    auto [loaded, scale] = load(nameOrPath);
+    Ptr<Texture> texture = image_decoding::textureOf(nameOrPath, std::move(loaded), log_);
+    texture->setContentScale(scale);
     insert(nameOrPath, texture);
     return texture;
 }
