@@ -114,6 +114,9 @@ class Director {
     // screen and what damage tracking remembers as they are: the reference damage tracking is
     // checked against.
     void drawWholeFrame(RenderTarget& target);
+    // The same with another renderer: the reference rasteriser with no kept layers gives a
+    // reference that shares nothing with the screen's renderer.
+    void drawWholeFrame(RenderTarget& target, Renderer& renderer);
 
     [[nodiscard]] MainThreadQueue& mainThreadQueue() { return queue_; }
 

@@ -390,11 +390,15 @@ void Director::drawScene() {
 }
 
 void Director::drawWholeFrame(RenderTarget& target) {
+    drawWholeFrame(target, *renderer_);
+}
+
+void Director::drawWholeFrame(RenderTarget& target, Renderer& renderer) {
     target.clear(kBlack);
     if (!running_) return;
-    renderer_->pushTarget(target, projection());
-    running_->visit(*renderer_);
-    renderer_->popTarget();
+    renderer.pushTarget(target, projection());
+    running_->visit(renderer);
+    renderer.popTarget();
     if (hasDesign_) blackenBars(target, viewport_);
 }
 

@@ -1,8 +1,9 @@
 // Damage tracking against the full redraw, frame after frame: random scenes of sprites running
 // random actions (faded fully out among them), added, removed, retextured and reordered as they
 // go, below and above an opaque layer, a render texture drawn into, a fade and a page turn
-// between scenes. After every tick the
-// tracked screen must hold the bytes a full redraw gives.
+// between scenes. After every tick the tracked screen must hold the bytes a full redraw by the
+// reference rasteriser gives, with no kept layer: a reference that shares no cache, no backdrop
+// and no fast path with the screen's renderer.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -21,6 +22,24 @@ namespace {
 
 using dabble::test::Harness;
 using dabble::test::HarnessOptions;
+
+// A full redraw of the running scene by the reference rasteriser, keeping nothing.
+class ReferenceRedraw {
+  public:
+    explicit ReferenceRedraw(Size frame)
+        : renderer_(
+              makeSoftwareRenderer({.threads = 1, .keepLayers = false, .kernels = "reference"})),
+          pixels_(int(frame.width), int(frame.height)) {}
+
+    const std::vector<uint8_t>& of(Director& director) {
+        director.drawWholeFrame(pixels_, *renderer_);
+        return std::as_const(pixels_).pixels();
+    }
+
+  private:
+    std::unique_ptr<Renderer> renderer_;
+    RenderTarget pixels_;
+};
 
 Ptr<Texture> randomTexture(std::mt19937& random, int w, int h) {
     std::vector<uint8_t> pixels(size_t(w) * h * 4);
@@ -166,7 +185,7 @@ void expectTrackedFramesMatchFullRedraws(Size frame, Size design, uint32_t seed,
     ASSERT_TRUE(director.isDamageTracking());
     RandomScene first(seed, design, cover), second(seed + 1, design, cover);
     harness.runScene(first.scene());
-    RenderTarget reference(int(frame.width), int(frame.height));
+    ReferenceRedraw reference(frame);
     const int64_t screenPixels = int64_t(frame.width) * int64_t(frame.height);
     int partial = 0;
     for (int tick = 0; tick < 240; ++tick) {
@@ -175,8 +194,7 @@ void expectTrackedFramesMatchFullRedraws(Size frame, Size design, uint32_t seed,
             director.replaceScene(TransitionPageTurn::create(0.4, first.scene(), false));
         (tick < 120 ? first : second).stir();
         harness.tick();
-        director.drawWholeFrame(reference);
-        ASSERT_EQ(director.screen().pixels(), reference.pixels())
+        ASSERT_EQ(director.screen().pixels(), reference.of(director))
             << "seed " << seed << ", tick " << tick;
         partial += director.lastRedrawnPixels() < screenPixels;
     }
@@ -254,7 +272,7 @@ TEST(DamageTracking, UnchangingLayersUnderMovingSpritesAreCopiedFromABackdrop) {
     scene->addChild(highlight, 1);
     const Ptr<Texture> star = randomTexture(random, 14, 14);
     harness.runScene(scene);
-    RenderTarget reference(300, 450);
+    ReferenceRedraw reference({300, 450});
     for (int tick = 0; tick < 90; ++tick) {
         if (tick % 4 == 0) {
             auto s = Sprite::create(star);
@@ -267,8 +285,7 @@ TEST(DamageTracking, UnchangingLayersUnderMovingSpritesAreCopiedFromABackdrop) {
         }
         if (tick == 60) highlight->setPosition(120, 250);
         harness.tick();
-        director.drawWholeFrame(reference);
-        ASSERT_EQ(director.screen().pixels(), reference.pixels()) << "tick " << tick;
+        ASSERT_EQ(director.screen().pixels(), reference.of(director)) << "tick " << tick;
         if (tick == 50) {
             EXPECT_GT(director.backdropBytes(), 0u) << "the bar and highlight are kept";
         }
