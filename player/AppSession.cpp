@@ -4,6 +4,7 @@
 #include "easel/renderer.h"
 #include "easel/scene.h"
 #include "shell/AppDelegate.h"
+#include "shell/ScreenRequests.h"
 
 namespace dabble::player {
 
@@ -88,6 +89,10 @@ bool AppSession::launch() {
     director().setFrameSize(frame_);
     app_ = std::make_unique<AppDelegate>();
     return app_->applicationDidFinishLaunching();
+}
+
+void AppSession::close() {
+    if (app_) dabble::keepWorkOnClose(director().runningScene());
 }
 
 void AppSession::enterBackground() {

@@ -51,6 +51,9 @@ class AppSession {
 
     // Sets the frame and runs applicationDidFinishLaunching().
     bool launch();
+    // The app is being closed (its window, SIGTERM, the desktop session ending): the running
+    // screen keeps the child's work first. Then the session may be destroyed.
+    void close();
     void enterBackground();  // once per stay in the background
     void enterForeground();
     [[nodiscard]] bool isInBackground() const { return inBackground_; }

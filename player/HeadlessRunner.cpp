@@ -69,6 +69,9 @@ std::string HeadlessRunner::play(const std::vector<ScriptCommand>& script) {
                 break;
             case Kind::Quit:
                 return "";
+            case Kind::Close:
+                session_.close();
+                return "";
         }
     }
     return "";

@@ -146,7 +146,7 @@ Headless only:
 
 Script lines (view pixels, origin top left; # starts a comment):
   wait SECONDS | tap X Y | down X Y [FINGER] | move X Y [FINGER] | up X Y [FINGER]
-  drag X1 Y1 X2 Y2 SECONDS | shot NAME.png | background SECONDS | quit
+  drag X1 Y1 X2 Y2 SECONDS | shot NAME.png | background SECONDS | quit | close
   FINGER 0 … 9 (default 0) lets several fingers be down at once; tap and drag use finger 0.
 )";
 }

@@ -41,6 +41,7 @@ constexpr CommandShape kShapes[] = {
     {"shot", Kind::Shot, 0, "shot NAME.png"},
     {"background", Kind::Background, 1, "background SECONDS"},
     {"quit", Kind::Quit, 0, "quit"},
+    {"close", Kind::Close, 0, "close"},
 };
 
 std::vector<std::string> splitWords(const std::string& line) {

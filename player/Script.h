@@ -1,12 +1,12 @@
 // The touch script of the headless runner: one command a line, parsed before anything runs.
 //
 // Lines: `wait SECONDS`, `tap X Y`, `down X Y [FINGER]`, `move X Y [FINGER]`, `up X Y [FINGER]`,
-// `drag X1 Y1 X2 Y2 SECONDS`, `shot NAME.png`, `background SECONDS`, `quit`. Coordinates are
-// view pixels with the origin at the top left; FINGER (0 … 9, default 0) says which finger, so
-// several can be down at once; tap and drag use finger 0. `#` starts a comment; blank lines are
-// skipped.
-// A malformed line fails the whole script with a message that names its line number, so nothing
-// half-runs.
+// `drag X1 Y1 X2 Y2 SECONDS`, `shot NAME.png`, `background SECONDS`, `quit`, and `close`, which
+// ends the run as closing the window does (the running screen keeps the child's work first).
+// Coordinates are view pixels with the origin at the top left; FINGER (0 … 9, default 0) says which
+// finger, so several can be down at once; tap and drag use finger 0. `#` starts a comment; blank
+// lines are skipped. A malformed line fails the whole script with a message that names its line
+// number, so nothing half-runs.
 #pragma once
 
 #include <optional>
@@ -19,7 +19,7 @@
 namespace dabble::player {
 
 struct ScriptCommand {
-    enum class Kind { Wait, Tap, Down, Move, Up, Drag, Shot, Background, Quit };
+    enum class Kind { Wait, Tap, Down, Move, Up, Drag, Shot, Background, Quit, Close };
     Kind kind = Kind::Wait;
     int line = 0;          // 1-based line number in the script, for messages
     easel::Vec2 from, to;  // tap/down/move/up use `from`; drag goes from `from` to `to`

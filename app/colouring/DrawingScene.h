@@ -39,9 +39,12 @@
 #include "easel/scene.h"
 #include "easel/sprite.h"
 #include "easel/touch_router.h"
+#include "shell/ScreenRequests.h"
 #include "store/ArtworkStore.h"
 
-class DrawingScene final : public easel::Layer {
+class DrawingScene final : public easel::Layer,
+                           public dabble::AnswersUndoKeys,
+                           public dabble::KeepsWorkOnClose {
   public:
     // --- tags and fixed numbers other code finds the scene's parts by
     static constexpr int kColorLayerTag = 0;
@@ -206,10 +209,12 @@ class DrawingScene final : public easel::Layer {
     void popBubble2();
 
     // --- saving (Saving.cpp)
+    enum class Flash { No, Yes };
     // The camera button's save: both images captured as the screen stands and written side by
-    // side, one store transaction for the entry and its decorations, then the flash. When an
-    // image cannot be written nothing is stored and no flash runs.
-    void takeScreenShot();
+    // side, one store transaction for the entry and its decorations, then the flash (unless
+    // asked for none). When an image cannot be written nothing is stored and no flash runs.
+    // True when the entry was stored.
+    bool takeScreenShot(Flash flash = Flash::Yes);
     // The canvas image: the white backdrop, the colour layer and the paint flattened into a
     // target that stands behind the scene.
     easel::Ptr<easel::RenderTexture> takeScreenShot1();
@@ -237,8 +242,14 @@ class DrawingScene final : public easel::Layer {
     // Undoes the newest step of this visit (a stroke, an erased band, a decoration placed, moved
     // or removed), or redoes the newest undone one. While a touch is under way the request waits
     // for its end; in play mode, in the how-to overlay and while leaving it is dropped.
-    void undo();
-    void redo();
+    void undo() override;
+    void redo() override;
+    // The picture changed since the screen opened or last saved it: a step recorded, undone or
+    // redone since then that did not come back to the saved state.
+    [[nodiscard]] bool hasUnsavedChanges() const;
+    // The app is closing: a changed picture is saved to its theme's gallery as the camera saves
+    // it, without the flash, and the log says so in one line; an unchanged one saves nothing.
+    void keepWorkOnClose() override;
     // The visit's steps.
     [[nodiscard]] const dabble::PictureHistory& history() const { return history_; }
 
@@ -373,6 +384,7 @@ class DrawingScene final : public easel::Layer {
     dabble::TwoFingerTap undoTap_;
     std::vector<HistoryRequest> historyRequests_;  // waiting for the touch under way to end
     bool stepAwaitsTap_ = false;  // the touch's finger is up, the second finger of a tap is not
+    uint64_t savedVersion_ = 0;   // history_.version() when the picture was opened or last saved
     // The scale each bubble placed settles at, for one that is undone while it pops in. A bubble
     // made where a released one stood takes over its entry as it is placed.
     std::unordered_map<const easel::Sprite*, float> settledScales_;

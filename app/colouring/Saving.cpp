@@ -45,15 +45,17 @@ std::vector<dabble::Decoration> decorationsOf(const dabble::DecorationList& list
 
 // --- the save
 
-void DrawingScene::takeScreenShot() {
+bool DrawingScene::takeScreenShot(Flash flash) {
     easel::Context& context = easel::ctx();
     dabble::ArtworkStore store(context.store(), context.files(), context.log());
     dabble::SaveRequest request = saveAcc();
     request.writeImages = [this](const std::string& canvasFile, const std::string& screenFile) {
         return savePic(canvasFile, screenFile);
     };
-    if (!store.save(request)) return;  // the store has logged which image failed
-    flashEffect();
+    if (!store.save(request)) return false;  // the store has logged which image failed
+    savedVersion_ = history_.version();
+    if (flash == Flash::Yes) flashEffect();
+    return true;
 }
 
 dabble::SaveRequest DrawingScene::saveAcc() const {

@@ -7,6 +7,7 @@
 
 #include "colouring/DrawingScene.h"
 #include "easel/context.h"
+#include "easel/log.h"
 #include "shell/Globals.h"
 #include "shell/SceneKit.h"
 
@@ -83,10 +84,34 @@ void DrawingScene::applyHistoryRequest(HistoryRequest request) {
     if (applied) showDecorations(history_.decorations());
 }
 
+// --- closing
+
+bool DrawingScene::hasUnsavedChanges() const {
+    return history_.version() != savedVersion_;
+}
+
+void DrawingScene::keepWorkOnClose() {
+    // Leaving the screen by its back button gives the picture up; a touch still under way ends
+    // with the app and counts as a step.
+    if (isLeaving) return;
+    if (isTouchUnderWay()) {
+        stepAwaitsTap_ = false;
+        recordStep();
+    }
+    if (!hasUnsavedChanges()) return;
+    easel::Log& log = easel::ctx().log();
+    if (takeScreenShot(Flash::No))
+        log.print("closing: the changed picture was saved to the gallery of theme %d",
+                  g_selectedThemeNum);
+    else
+        log.line("closing: the changed picture could not be saved");
+}
+
 // --- steps
 
 void DrawingScene::startHistory() {
     if (paintCanvas) history_.start(std::as_const(*paintCanvas).target(), decorationSnapshot());
+    savedVersion_ = history_.version();
 }
 
 void DrawingScene::recordStep() {

@@ -5,22 +5,25 @@
 namespace dabble {
 namespace {
 
-void finishLayersOf(easel::Scene* scene) {
+void visitLayersOf(easel::Scene* scene, const std::function<void(easel::Node&)>& visit) {
     if (!scene) return;
-    for (const easel::Ptr<easel::Node>& child : scene->children())
-        if (auto* holder = dynamic_cast<HoldsPendingWork*>(child.get()))
-            holder->finishPendingWork();
+    for (const easel::Ptr<easel::Node>& child : scene->children()) visit(*child);
 }
 
 }  // namespace
 
-void finishPendingWork(easel::Scene* running) {
+void forEachScreenLayer(easel::Scene* running, const std::function<void(easel::Node&)>& visit) {
     if (auto* transition = dynamic_cast<easel::TransitionScene*>(running)) {
-        finishLayersOf(transition->outScene());
-        finishLayersOf(transition->inScene());
+        visitLayersOf(transition->outScene(), visit);
+        visitLayersOf(transition->inScene(), visit);
         return;
     }
-    finishLayersOf(running);
+    visitLayersOf(running, visit);
+}
+
+void finishPendingWork(easel::Scene* running) {
+    forEachScreen<HoldsPendingWork>(running,
+                                    [](HoldsPendingWork& screen) { screen.finishPendingWork(); });
 }
 
 }  // namespace dabble

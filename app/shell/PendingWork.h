@@ -4,6 +4,8 @@
 // has every screen of the running scene finish such work first.
 #pragma once
 
+#include <functional>
+
 #include "easel/scene.h"
 
 namespace dabble {
@@ -19,5 +21,16 @@ class HoldsPendingWork {
 
 // Calls finishPendingWork on every screen layer of the scene (both scenes of a transition).
 void finishPendingWork(easel::Scene* running);
+
+// The screen layers of the running scene (of both scenes during a transition), one by one.
+void forEachScreenLayer(easel::Scene* running, const std::function<void(easel::Node&)>& visit);
+
+// Those of them that are a Screen.
+template <class Screen, class Visit>
+void forEachScreen(easel::Scene* running, Visit&& visit) {
+    forEachScreenLayer(running, [&visit](easel::Node& layer) {
+        if (auto* screen = dynamic_cast<Screen*>(&layer)) visit(*screen);
+    });
+}
 
 }  // namespace dabble

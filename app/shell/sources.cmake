@@ -8,6 +8,7 @@ target_sources(dabble_app PRIVATE
   shell/Language.cpp
   shell/PendingWork.cpp
   shell/SceneKit.cpp
+  shell/ScreenRequests.cpp
   shell/StampClip.cpp
   shell/HostCalls.cpp
   shell/NativeEntry.cpp

@@ -4,15 +4,18 @@
 #include <SDL.h>
 
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <optional>
 
 #include "MixerAudio.h"
 #include "easel/renderer.h"
 #include "easel/touch_router.h"
 #include "shell/NativeEntry.h"
+#include "shell/ScreenRequests.h"
 
 namespace dabble::player {
 
@@ -183,6 +186,22 @@ class SdlTouchInput {
     int nextFingerId_ = 1;
 };
 
+// Ctrl+Z undoes, Ctrl+Shift+Z and Ctrl+Y redo; held down, they repeat.
+std::optional<dabble::UndoKey> undoKeyOf(const SDL_Keysym& key) {
+    if (!(key.mod & KMOD_CTRL) || (key.mod & KMOD_ALT)) return std::nullopt;
+    if (key.sym == SDLK_z)
+        return key.mod & KMOD_SHIFT ? dabble::UndoKey::Redo : dabble::UndoKey::Undo;
+    if (key.sym == SDLK_y) return dabble::UndoKey::Redo;
+    return std::nullopt;
+}
+
+// The desktop session ending may hang the terminal up rather than ask SDL to quit.
+volatile std::sig_atomic_t g_hangUp = 0;
+
+void noteHangUp(int) {
+    g_hangUp = 1;
+}
+
 class WindowLoop {
   public:
     WindowLoop(AppSession& session, Window& window)
@@ -193,6 +212,7 @@ class WindowLoop {
         const double frequency = double(SDL_GetPerformanceFrequency());
         while (!quit_) {
             for (SDL_Event event; SDL_PollEvent(&event);) handle(event);
+            if (g_hangUp) quit_ = true;
             if (quit_) break;
             window_.restoreTitleWhenDue();
             const Uint64 now = SDL_GetPerformanceCounter();
@@ -229,6 +249,8 @@ class WindowLoop {
             case SDL_KEYDOWN:
                 if (event.key.keysym.sym == SDLK_F12 && !event.key.repeat)
                     Java_com_dabble_app_DabbleActivity_nativeTest(nullptr, nullptr);
+                if (const auto key = undoKeyOf(event.key.keysym))
+                    dabble::pressUndoKey(session_.director().runningScene(), *key);
                 break;
             default:
                 if (!session_.isInBackground()) touches_.handle(event);
@@ -358,7 +380,10 @@ int runWindowPlayer(SessionConfig config, std::optional<easel::Size> frame) {
         std::fprintf(stderr, "dabble: the app did not finish launching\n");
         return 1;
     }
+    std::signal(SIGHUP, noteHangUp);
+    // SDL turns SIGTERM and SIGINT into a quit request, as it does the window's close.
     WindowLoop(*session, window).run();
+    session->close();
     session.reset();  // flushes the store before SDL goes
     return 0;
 }

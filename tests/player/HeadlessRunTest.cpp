@@ -14,6 +14,7 @@
 #include <regex>
 #include <thread>
 
+#include "DemoScript.h"
 #include "RunDabble.h"
 
 namespace dabble::player::test {
@@ -146,6 +147,52 @@ TEST_F(HeadlessRun, LanguageChosenByTapSurvivesIntoTheNextRun) {
     const auto second = run("wait 3.5\ntap 70 70\nwait 0.5\n");
     ASSERT_EQ(second.exitStatus, 0) << second.err;
     EXPECT_GT(timeOf(second.out, "host: JniOpeningSound (I)V 1"), 3.4) << second.out;
+}
+
+// The demo's way into the colouring scene, up to its first screenshot there.
+std::string scriptToColouring() {
+    const std::string demo = demoScript({720, 1280});
+    const std::string last = "colouring.png\n";
+    return demo.substr(0, demo.find(last) + last.size());
+}
+
+// Closing saves a changed picture to its gallery as the camera does, once, and nothing else.
+TEST_F(HeadlessRun, CloseSavesAChangedPictureAndNothingElse) {
+    const std::string rub = "drag 200 600 500 650 0.5\nwait 0.5\n";
+    const std::string camera = "tap 522 70\nwait 1\n";
+    const struct {
+        const char* name;
+        std::string play;
+        int saves;          // "takeScreenShot()" lines in all
+        bool savedOnClose;  // the closing line
+    } cases[] = {
+        {"a rubbed picture", rub, 1, true},
+        {"an untouched picture", "", 0, false},
+        {"a picture saved by the camera since", rub + camera, 1, false},
+        {"a picture changed after its save", rub + camera + rub, 2, true},
+        {"a rub undone by two fingers",
+         rub + "down 300 500 0\ndown 340 500 1\nup 300 500 0\nup 340 500 1\n", 0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(dir_ / "data");
+        const auto result = run(scriptToColouring() + c.play + "close\nwait 5\nshot never.png\n");
+        ASSERT_EQ(result.exitStatus, 0) << result.err;
+        int saves = 0;
+        for (const auto& line : linesOf(result.out))
+            if (line.find("takeScreenShot() [num]") != std::string::npos) ++saves;
+        EXPECT_EQ(saves, c.saves);
+        const double closing = timeOf(result.out, "closing: the changed picture was saved");
+        EXPECT_EQ(closing >= 0, c.savedOnClose) << result.out;
+        if (c.savedOnClose) {
+            EXPECT_EQ(timeOf(result.out, "takeScreenShot() [num] : " + std::to_string(c.saves - 1)),
+                      closing)
+                << "the last save is the closing one";
+            EXPECT_LT(result.out.find("closing: the changed picture was saved"),
+                      result.out.find("player: store flushed, exiting"));
+        }
+        EXPECT_FALSE(std::filesystem::exists(dir_ / "shots/never.png")) << "the run ends at close";
+    }
 }
 
 TEST_F(HeadlessRun, StoreKeptInMemorySaysNothingIsSavedAtStartAndAtExit) {
