@@ -4,6 +4,7 @@
 #include "shell/DeviceProfile.h"
 #include "shell/FirstScene.h"
 #include "shell/PendingWork.h"
+#include "shell/Recovery.h"
 
 bool AppDelegate::applicationDidFinishLaunching() {
     easel::Director& director = easel::ctx().director();
@@ -11,6 +12,9 @@ bool AppDelegate::applicationDidFinishLaunching() {
     director.setDesignResolution(dabble::designSizeForFrame(director.windowSize()));
     director.setDisplayStats(false);
     director.setAnimationInterval(1.0 / 60);
+
+    // Before any screen reads the galleries: what a crash or a lost store left on disk returns.
+    dabble::recoverSavedPictures();
 
     easel::Ptr<easel::Scene> splash = FirstScene::scene();
     if (!splash) {

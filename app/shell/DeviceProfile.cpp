@@ -8,13 +8,6 @@ namespace dabble {
 
 namespace {
 
-// The factors of a profile. The small ones are fixed numbers, not ratios of the two sizes.
-struct Profile {
-    int whatDevice;
-    float scale, scaleW, circleButtonScale;
-    int imageDownY;
-};
-
 constexpr Profile kSmallProfile{0, 0.667f, 0.625f, 0.6f, 28};
 constexpr Profile kLargeProfile{1, 1.0f, 1.0f, 1.0f, 0};
 
@@ -37,6 +30,10 @@ void resetSelection() {
 
 }  // namespace
 
+const Profile& profileFor(easel::Size designSize) {
+    return designSize == kSmallDesignSize ? kSmallProfile : kLargeProfile;
+}
+
 easel::Size designSizeForFrame(easel::Size frame) {
     const int width = static_cast<int>(frame.width);
     const int height = static_cast<int>(frame.height);
@@ -48,7 +45,7 @@ void applyProfileRule() {
     deviceSize = easel::ctx().director().windowSize();
     resetSelection();
     setCurrentLanguage(readStoredLanguage());
-    applyProfile(deviceSize == kSmallDesignSize ? kSmallProfile : kLargeProfile);
+    applyProfile(profileFor(deviceSize));
 }
 
 }  // namespace dabble

@@ -9,6 +9,17 @@ namespace dabble {
 inline constexpr easel::Size kSmallDesignSize{480, 800};
 inline constexpr easel::Size kLargeDesignSize{720, 1280};
 
+// The factors of a profile: g_whatDevice, g_phoneScale, g_phoneScaleW, g_phoneCircleBtnScale and
+// imageDownY. The small ones are fixed numbers, not ratios of the two sizes.
+struct Profile {
+    int whatDevice;
+    float scale, scaleW, circleButtonScale;
+    int imageDownY;
+};
+
+// The profile of a design size: the small one for exactly 480 × 800, the large one otherwise.
+[[nodiscard]] const Profile& profileFor(easel::Size designSize);
+
 // An exactly 480 × 800 surface (after truncating to whole pixels) keeps its own size as the
 // design size; every other surface, landscape 800 × 480 included, is laid out at 720 × 1280.
 [[nodiscard]] easel::Size designSizeForFrame(easel::Size frame);

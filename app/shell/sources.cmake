@@ -7,6 +7,7 @@ target_sources(dabble_app PRIVATE
   shell/HitTest.cpp
   shell/Language.cpp
   shell/PendingWork.cpp
+  shell/Recovery.cpp
   shell/SceneKit.cpp
   shell/ScreenRequests.cpp
   shell/StampClip.cpp

@@ -404,3 +404,116 @@ TEST_F(ArtworkStoreTest, AnEntryWithoutItsKeysIsAbsent) {
 
 }  // namespace
 }  // namespace dabble::test
+
+namespace dabble::test {
+namespace {
+
+std::string bytesOf(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// The store file is lost (moved aside as damaged, say) while the pictures stay on disk: the next
+// start lists every complete pair again in number order, without decorations, leaves a lone
+// image alone, and later saves take numbers above every image on disk, so nothing is ever
+// overwritten.
+TEST_F(ArtworkStoreTest, AfterTheStoreIsLostThePicturesComeBackAndAreNeverOverwritten) {
+    for (int picture : {3, 5, 8}) ASSERT_TRUE(artwork_->save(request(0, picture)));
+    ASSERT_TRUE(artwork_->save(request(1, 2, {{"acc1_1.png", {5, 6}}})));
+    std::ofstream(dataDir_ + "/img7.png") << "a lone screen image";
+    const std::string earlier = bytesOf(dataDir_ + "/rtx1.png");
+    kv_.reset();
+    for (const char* file : {"/store.sqlite", "/store.sqlite-wal", "/store.sqlite-shm"})
+        std::filesystem::remove(dataDir_ + file);
+    reopen();
+
+    std::vector<std::string> asked;
+    const int recovered = artwork_->recoverAtStart([&](int theme, const std::string& screen) {
+        asked.push_back(std::to_string(theme) + " " + screen.substr(dataDir_.size() + 1));
+        return 6;
+    });
+    EXPECT_EQ(recovered, 4);
+    EXPECT_EQ(asked,
+              (std::vector<std::string>{"0 img0.png", "0 img1.png", "0 img2.png", "1 imgF0.png"}));
+    EXPECT_EQ(artwork_->list(0).names, (std::vector<std::string>{"0", "1", "2"}));
+    EXPECT_EQ(artwork_->list(1).names, std::vector<std::string>{"0"});
+    const SavedPicture fairy = artwork_->read(1, 0);
+    EXPECT_EQ(fairy.pictureNumber, 6);
+    EXPECT_TRUE(fairy.accessories.empty());
+    EXPECT_EQ(capture_->count("recovered 3 saved pictures of theme 0"), 1);
+    EXPECT_EQ(table().at("galleryPlusNum"), "3");
+    EXPECT_EQ(table().at("simplePlus_num"), "3");
+
+    // The lone img7.png was neither listed nor removed, and the next save goes above it.
+    EXPECT_EQ(artwork_->save(request(0, 4)), 8);
+    EXPECT_EQ(bytesOf(dataDir_ + "/img7.png"), "a lone screen image");
+    EXPECT_EQ(bytesOf(dataDir_ + "/rtx1.png"), earlier);
+    EXPECT_EQ(artwork_->recoverAtStart(), 0);  // nothing left to bring back
+}
+
+// A counter behind the list (0 … 7 listed, galleryPlusNum 2) never overwrites picture 2.
+TEST_F(ArtworkStoreTest, ACounterBehindTheListTakesTheNumberAfterTheListedOnes) {
+    for (int picture = 0; picture < 8; ++picture) ASSERT_TRUE(artwork_->save(request(0, picture)));
+    const std::string picture2 = bytesOf(dataDir_ + "/img2.png");
+    EXPECT_TRUE(kv_->setInteger("galleryPlusNum", 2));
+    EXPECT_TRUE(kv_->setInteger("simplePlus_num", 2));
+    EXPECT_TRUE(kv_->flush());
+    EXPECT_EQ(artwork_->save(request(0, 9)), 8);
+    EXPECT_EQ(bytesOf(dataDir_ + "/img2.png"), picture2);
+    EXPECT_EQ(table().at("galleryPlusNum"), "9");
+    EXPECT_EQ(table().at("simplePlus_num"), "9");
+}
+
+// The temporaries a power cut leaves (".img3.png.tmp-XXXXXX") go at the next start; files that
+// only look alike stay.
+TEST_F(ArtworkStoreTest, TheNextStartRemovesTheTemporariesOfWritesCutShort) {
+    for (const char* name : {".img3.png.tmp-Ab12Cd", ".rtxF0.png.tmp-zzzzzz", "notes.tmp-Ab12Cd",
+                             ".img3.png.tmp-short"})
+        std::ofstream(dataDir_ + "/" + name) << "x";
+    EXPECT_EQ(artwork_->recoverAtStart(), 0);
+    EXPECT_FALSE(std::filesystem::exists(dataDir_ + "/.img3.png.tmp-Ab12Cd"));
+    EXPECT_FALSE(std::filesystem::exists(dataDir_ + "/.rtxF0.png.tmp-zzzzzz"));
+    EXPECT_TRUE(std::filesystem::exists(dataDir_ + "/notes.tmp-Ab12Cd"));
+    EXPECT_TRUE(std::filesystem::exists(dataDir_ + "/.img3.png.tmp-short"));
+    EXPECT_EQ(capture_->count("removed 2 unfinished temporary files"), 1);
+}
+
+// Two entries naming one gallery number (a damaged store): deleting one keeps the files that
+// the other still names.
+TEST_F(ArtworkStoreTest, ADeleteKeepsTheFilesThatAnotherEntryStillNames) {
+    for (int picture : {1, 2, 3}) ASSERT_TRUE(artwork_->save(request(0, picture)));
+    EXPECT_TRUE(kv_->setString("imgNameArray_key2", "1"));
+    EXPECT_TRUE(kv_->flush());
+    ASSERT_TRUE(artwork_->remove(0, 1));
+    EXPECT_EQ(artwork_->list(0).names, (std::vector<std::string>{"0", "1"}));
+    EXPECT_TRUE(isIntactImage(dataDir_ + "/rtx1.png"));
+    EXPECT_TRUE(isIntactImage(dataDir_ + "/img1.png"));
+    EXPECT_EQ(capture_->count("still named by another entry"), 1);
+    ASSERT_TRUE(artwork_->remove(0, 1));  // the last one naming it takes the files along
+    EXPECT_FALSE(std::filesystem::exists(dataDir_ + "/img1.png"));
+}
+
+// A count of a billion whose last entry exists: the middle is checked, the count is cut where
+// the entries end, and a delete and a save cost what the real entries cost, writing no key for
+// an entry that never existed.
+TEST_F(ArtworkStoreTest, ACountFarPastTheEntriesIsCutEvenWhenItsLastEntryExists) {
+    for (int picture : {1, 2, 3}) ASSERT_TRUE(artwork_->save(request(1, picture)));
+    constexpr int kHuge = 1'000'000'000;
+    EXPECT_TRUE(kv_->setInteger("imgNameArrayF_num", kHuge));
+    EXPECT_TRUE(kv_->setString("imgNameArrayF_key" + std::to_string(kHuge - 1), "2"));
+    EXPECT_TRUE(kv_->setString("picNumArrayF_key" + std::to_string(kHuge - 1), "2"));
+    EXPECT_TRUE(kv_->flush());
+    const size_t rowsBefore = table().size();
+
+    EXPECT_EQ(artwork_->count(1), 3);
+    EXPECT_EQ(capture_->count("says 1000000000 entries but only 3 exist"), 1);
+    ASSERT_TRUE(artwork_->remove(1, 0));
+    EXPECT_EQ(artwork_->save(request(1, 4)), 3);
+    EXPECT_EQ(artwork_->list(1).names, (std::vector<std::string>{"1", "2", "3"}));
+    EXPECT_EQ(table().at("imgNameArrayF_num"), "3");
+    // The save's decoration record and counters rewrite keys that exist; only its own are new.
+    EXPECT_LE(table().size(), rowsBefore + 2);
+}
+
+}  // namespace
+}  // namespace dabble::test

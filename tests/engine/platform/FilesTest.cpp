@@ -2,7 +2,11 @@
 // removal and the atomic write under a SIGKILL.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <optional>
 
 #include "ForkedChild.h"
@@ -170,6 +174,58 @@ TEST_F(Files, RemovalIsConfinedToTheWritableDirectory) {
     EXPECT_TRUE(fs.removeFile(writable() + "img3.png"));
     EXPECT_FALSE(std::filesystem::exists(writable() + "img3.png"));
     EXPECT_TRUE(fs.removeFile(writable() + "img3.png"));  // already gone
+}
+
+// Saved pictures are read back from a directory anyone could have put anything in: a FIFO must
+// not block the gallery, a link to a device must not exhaust memory, and a file larger than any
+// image is not read. Each is a missing image with one log line.
+TEST_F(Files, OnlyRegularFilesOfAnImagesSizeAreRead) {
+    FileSystem fs = files();
+    const std::string dir = fs.writablePath();
+    ASSERT_EQ(::mkfifo((dir + "img0.png").c_str(), 0644), 0);
+    std::filesystem::create_symlink("/dev/zero", dir + "rtx0.png");
+    {
+        std::ofstream huge(dir + "img1.png", std::ios::binary);
+        huge.seekp(std::streamoff(FileSystem::kLargestFileBytes));
+        huge.put('x');
+    }
+    test::writeBytes(dir + "img2.png", "a picture");
+
+    for (const char* name : {"img0.png", "rtx0.png", "img1.png"}) {
+        EXPECT_FALSE(fs.readFile(dir + name)) << name;
+        EXPECT_FALSE(fs.readAsset(dir + name)) << name;
+    }
+    EXPECT_EQ(capture_->count("is not a regular file"), 4);
+    EXPECT_EQ(capture_->count("larger than any image"), 2);
+    ASSERT_TRUE(fs.readFile(dir + "img2.png"));
+    EXPECT_EQ(fs.readFile(dir + "img2.png")->size(), 9u);
+}
+
+// The faults a test can inject fail the step they name, the way the system call would.
+TEST_F(Files, InjectedFaultsFailTheirStepAndNothingIsHalfWritten) {
+    struct FailNth final : FileFaults {
+        FileStep step;
+        int left;
+        FailNth(FileStep s, int n) : step(s), left(n) {}
+        bool fails(FileStep asked) override { return asked == step && --left == 0; }
+    };
+    FileSystem fs = files();
+    for (const FileStep step : {FileStep::write, FileStep::sync, FileStep::rename}) {
+        fs.setFaults(std::make_shared<FailNth>(step, 1));
+        EXPECT_FALSE(fs.writeFileAtomically("img5.png", bytesOf("new")));
+    }
+    EXPECT_EQ(capture_->count("cannot write"), 3);
+    EXPECT_TRUE(fs.writableFileNames().empty());  // no temporary left, no file in place
+
+    // The second sync is the directory's, after the rename: the file is in place, not durable.
+    fs.setFaults(std::make_shared<FailNth>(FileStep::sync, 2));
+    EXPECT_FALSE(fs.writeFileAtomically("img6.png", bytesOf("kept")));
+    EXPECT_EQ(capture_->count("could not make it durable"), 1);
+    fs.setFaults(std::make_shared<FailNth>(FileStep::remove, 1));
+    EXPECT_FALSE(fs.removeFile(writable() + "img6.png"));
+    EXPECT_EQ(capture_->count("cannot remove"), 1);
+    fs.setFaults(nullptr);
+    EXPECT_EQ(fs.writableFileNames(), std::vector<std::string>{"img6.png"});
 }
 
 }  // namespace

@@ -207,6 +207,70 @@ TEST_F(SqliteStoreFile, KilledProcessLeavesAGroupWholeOrNotAtAll) {
     }
 }
 
+// A store file that is a symbolic link would make SQLite keep its journals beside the link's
+// target, outside the data directory: the link is moved aside like a damaged file, its target
+// is left as it was, and a fresh store starts in place.
+TEST_F(SqliteStoreFile, AStoreThatIsALinkIsMovedAsideAndItsTargetNeverTouched) {
+    TempDir elsewhere;
+    const std::string target = elsewhere.file("their.sqlite");
+    {
+        auto store = openSqliteStore(target, log_);
+        EXPECT_TRUE(store->setInteger("theirs", 1));
+    }
+    const std::vector<std::string> targetFiles = test::listDir(elsewhere.path());
+    std::filesystem::create_symlink(target, path());
+
+    auto store = openSqliteStore(path(), log_);
+    EXPECT_TRUE(store->isPersistent());
+    EXPECT_EQ(store->integer("theirs", -1), -1);
+    EXPECT_TRUE(store->setInteger("ours", 2));
+    EXPECT_TRUE(store->flush());
+    store.reset();
+    EXPECT_FALSE(std::filesystem::is_symlink(path()));
+    EXPECT_EQ(rowsOf(path()), (Rows{{"ours", "2"}}));
+    EXPECT_EQ(test::listDir(elsewhere.path()), targetFiles);
+    EXPECT_EQ(rowsOf(target), (Rows{{"theirs", "1"}}));
+    EXPECT_TRUE(capture_->contains("it is a symbolic link"));
+}
+
+// Another program holding the write lock: no write waits longer than the bound, each fails and
+// says so, and writes land again once the lock is released.
+TEST_F(SqliteStoreFile, ALockedStoreRefusesWithinTheBoundAndRecovers) {
+    {
+        auto store = openSqliteStore(path(), log_);
+        EXPECT_TRUE(store->setInteger("savedCount", 1));
+    }
+    auto store = openSqliteStore(path(), log_);
+    ForkedChild holder([&](const auto& ready) {
+        sqlite3* db = nullptr;
+        sqlite3_open(path().c_str(), &db);
+        sqlite3_exec(db, "BEGIN IMMEDIATE; INSERT INTO kv VALUES('x', 'y');", nullptr, nullptr,
+                     nullptr);
+        ready();
+    });
+    ASSERT_TRUE(holder.waitReady());
+    std::string why;
+    EXPECT_FALSE(store->canWrite(why));
+    EXPECT_NE(why, "");
+    capture_->clear();
+    {
+        KeyValueStore::Transaction group(*store);
+        EXPECT_FALSE(group.began());
+        for (int i = 0; i < 50; ++i) EXPECT_FALSE(store->setInteger(std::to_string(i), i));
+        EXPECT_FALSE(group.commit());
+    }
+    // One wait for the whole refused group, not one for each of its fifty writes: the writes
+    // are refused without asking SQLite again.
+    EXPECT_EQ(capture_->count("BEGIN IMMEDIATE failed"), 1);
+    EXPECT_EQ(capture_->count("could not begin"), 1);
+    EXPECT_EQ(capture_->count("writing"), 0);
+    ASSERT_TRUE(holder.kill());
+    EXPECT_TRUE(store->canWrite(why));
+    EXPECT_TRUE(store->setInteger("savedCount", 2));
+    EXPECT_TRUE(store->flush());
+    EXPECT_EQ(rowsOf(path()), (Rows{{"savedCount", "2"}}));
+}
+
 TEST_F(SqliteStoreFile, UnusableFileIsMovedAsideAndAFreshStoreStarts) {
     struct Case {
         const char* name;
