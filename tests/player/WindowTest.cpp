@@ -16,11 +16,15 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <set>
+#include <thread>
 #include <utility>
 
+#include "DemoScript.h"
 #include "RunDabble.h"
+#include "Script.h"
 #include "WaitFor.h"
 
 extern char** environ;
@@ -121,6 +125,65 @@ void pressKey(Display* display, KeySym key) {
     XSync(display, False);
     XTestFakeKeyEvent(display, code, False, CurrentTime);
     XSync(display, False);
+}
+
+// The key with Control held (and Shift too when asked).
+void pressWithControl(Display* display, KeySym key, bool shift = false) {
+    const KeyCode control = XKeysymToKeycode(display, XK_Control_L);
+    const KeyCode shiftKey = XKeysymToKeycode(display, XK_Shift_L);
+    XTestFakeKeyEvent(display, control, True, CurrentTime);
+    if (shift) XTestFakeKeyEvent(display, shiftKey, True, CurrentTime);
+    pressKey(display, key);
+    if (shift) XTestFakeKeyEvent(display, shiftKey, False, CurrentTime);
+    XTestFakeKeyEvent(display, control, False, CurrentTime);
+    XSync(display, False);
+}
+
+// The left button held along a line from one window point to another, a move every 16 ms.
+void mouseDrag(Display* display, Window window, easel::Vec2 from, easel::Vec2 to, double seconds) {
+    XWarpPointer(display, None, window, 0, 0, 0, 0, int(from.x), int(from.y));
+    XSync(display, False);
+    XTestFakeButtonEvent(display, 1, True, CurrentTime);
+    XSync(display, False);
+    const int moves = std::max(1, int(seconds / 0.016));
+    for (int m = 1; m <= moves; ++m) {
+        std::this_thread::sleep_for(16ms);
+        const easel::Vec2 at = from + (to - from) * (float(m) / float(moves));
+        XWarpPointer(display, None, window, 0, 0, 0, 0, int(std::lround(at.x)),
+                     int(std::lround(at.y)));
+        XSync(display, False);
+    }
+    XTestFakeButtonEvent(display, 1, False, CurrentTime);
+    XSync(display, False);
+}
+
+// Plays the touch script's mouse commands (finger 0) against the window in real time.
+void playWithMouse(Display* display, Window window, const std::vector<ScriptCommand>& script) {
+    using Kind = ScriptCommand::Kind;
+    for (const ScriptCommand& command : script) {
+        const int x = int(command.from.x), y = int(command.from.y);
+        switch (command.kind) {
+            case Kind::Wait:
+                std::this_thread::sleep_for(std::chrono::duration<double>(command.seconds));
+                break;
+            case Kind::Tap:
+                clickAt(display, window, x, y);
+                break;
+            case Kind::Drag:
+                mouseDrag(display, window, command.from, command.to, command.seconds);
+                break;
+            case Kind::Down:
+            case Kind::Move:
+            case Kind::Up:
+                XWarpPointer(display, None, window, 0, 0, 0, 0, x, y);
+                if (command.kind != Kind::Move)
+                    XTestFakeButtonEvent(display, 1, command.kind == Kind::Down, CurrentTime);
+                XSync(display, False);
+                break;
+            default:
+                break;
+        }
+    }
 }
 
 std::string titleOf(Display* display, Window window) {
@@ -262,7 +325,68 @@ TEST(WindowPlayer, PlaysTheMenuThroughClicksFocusResizeAndClose) {
     const std::string text = readFile(log);
     EXPECT_NE(text.find("player: window 480x800"), std::string::npos) << text;
     EXPECT_NE(text.find("player: store flushed, exiting"), std::string::npos) << text;
+    EXPECT_EQ(text.find("closing:"), std::string::npos) << "nothing to keep on the menu";
     EXPECT_TRUE(std::filesystem::exists(dir / "data/store.sqlite"));
+}
+
+// On the colouring screen Ctrl+Z takes a stroke away and Ctrl+Y or Ctrl+Shift+Z bring it back;
+// SIGTERM then saves the changed picture before the player exits.
+TEST(WindowPlayer, UndoKeysOnTheColouringScreenAndTheCloseThatKeepsThePicture) {
+    VirtualDisplay xvfb;
+    if (xvfb.name().empty()) GTEST_SKIP() << "Xvfb did not start";
+    Display* display = XOpenDisplay(xvfb.name().c_str());
+    ASSERT_NE(display, nullptr);
+
+    ScratchDir dir("window-undo");
+    const std::string log = dir / "run.log";
+    const int pid = startWindowPlayer(xvfb, dir, "dummy");
+    ASSERT_GT(pid, 0);
+    const bool menuShown = waitFor([&] { return contains(log, "scene: MenuScene"); }, 120s);
+    Window window = findWindowNamed(display, DefaultRootWindow(display), "Dabble");
+    if (!menuShown || !window) {
+        kill(pid, SIGKILL);
+        waitForExit(pid);
+        FAIL() << "no menu in the window; log:\n" << readFile(log) << readFile(dir / "err");
+    }
+    // The demo's way from the menu into the colouring scene, played with the mouse.
+    const std::string demo = demoScript({480, 800});
+    const size_t menu = demo.find("menu.png\n") + 9;  // the demo waits for the menu first
+    const size_t colouring = demo.find("colouring.png\n");
+    playWithMouse(display, window, parseScript(demo.substr(menu, colouring - menu)).commands);
+    const bool colouringShown = waitFor([&] { return contains(log, "scene: DrawingScene"); }, 60s);
+    std::this_thread::sleep_for(5s);  // the colour hint comes and goes
+
+    // A rub across the middle of the picture (design (167 … 313, 545) on the small profile).
+    const unsigned long before = pixelAt(display, window, 240, 255);
+    mouseDrag(display, window, {167, 255}, {313, 255}, 0.5);
+    waitFor([&] { return pixelAt(display, window, 240, 255) != before; }, 10s);
+    const unsigned long rubbed = pixelAt(display, window, 240, 255);
+
+    XSetInputFocus(display, window, RevertToPointerRoot, CurrentTime);
+    XSync(display, False);
+    pressWithControl(display, XK_z);
+    const bool undone = waitFor([&] { return pixelAt(display, window, 240, 255) == before; }, 10s);
+    pressWithControl(display, XK_y);
+    const bool redone = waitFor([&] { return pixelAt(display, window, 240, 255) == rubbed; }, 10s);
+    pressWithControl(display, XK_z);
+    waitFor([&] { return pixelAt(display, window, 240, 255) == before; }, 10s);
+    pressWithControl(display, XK_z, true);
+    const bool redoneByShift =
+        waitFor([&] { return pixelAt(display, window, 240, 255) == rubbed; }, 10s);
+
+    kill(pid, SIGTERM);
+    const int status = waitForExit(pid);
+    XCloseDisplay(display);
+    const std::string text = readFile(log);
+    ASSERT_TRUE(colouringShown) << text;
+    ASSERT_NE(rubbed, before) << "the rub showed nothing";
+    EXPECT_TRUE(undone);
+    EXPECT_TRUE(redone);
+    EXPECT_TRUE(redoneByShift);
+    EXPECT_EQ(status, 0) << readFile(dir / "err");
+    EXPECT_TRUE(contains(log, "closing: the changed picture was saved to the gallery")) << text;
+    EXPECT_TRUE(contains(log, "takeScreenShot() [num] : 0")) << text;
+    EXPECT_LT(text.find("closing: the changed picture"), text.find("player: store flushed"));
 }
 
 // F12 asks for the app's test message box. SDL draws its dialog with an X core font; an X server
