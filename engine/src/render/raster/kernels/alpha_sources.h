@@ -110,7 +110,7 @@ struct AlphaSource {
 // texture's clamp range can have, x in −1 … width − 1 and y in −1 … height − 1, the alphas of its
 // four clamped neighbours in one word, bytes (x, y), (x, y + 1), (x + 1, y), (x + 1, y + 1). A
 // sample is then one load (one gather for eight), and the clamping is done once per quad.
-struct AlphaQuads {
+struct AlphaWords {
     // Textures up to this many texels keep a copy of the texels the words were built from, so
     // that the next quad of the same image (a brush stamped again and again) reuses them.
     static constexpr size_t kLargestKept = 1 << 16;
@@ -124,7 +124,7 @@ struct AlphaQuads {
         if (!keeps(image)) keep(image, false);
     }
 
-    // Prepares the words only for a white texture (see WhiteQuadSource) small enough to be kept,
+    // Prepares the words only for a white texture (see WhiteWordSource) small enough to be kept,
     // and says whether it is one; other textures leave the words as they were.
     bool prepareIfWhite(const TexelImage& image) {
         if (keeps(image)) return white;
@@ -239,11 +239,11 @@ struct AlphaQuads {
     }
 };
 
-// AlphaSource over AlphaQuads, for spans the words cover and whose coordinates fit 32-bit lanes
+// AlphaSource over AlphaWords, for spans the words cover and whose coordinates fit 32-bit lanes
 // (see AlphaSource::fitsLanes). Every width of step starts from the scalar coordinates, so the
 // steps mix freely.
-struct QuadAlphaSource {
-    const AlphaQuads* quads;
+struct WordAlphaSource {
+    const AlphaWords* quads;
     int64_t u, v, du, dv;
     uint32_t colorAlpha;
 
@@ -342,10 +342,10 @@ struct QuadAlphaSource {
 
 // The fragments of a white texture (every texel's r = g = b = a) tinted by the vertex colour:
 // each channel's bilinear sample is then the sample of alpha, the same arithmetic on the same
-// numbers, so the alpha of the AlphaQuads words is spread to every byte and modulated as
-// BilinearSource modulates its sample. Same conditions as QuadAlphaSource.
-struct WhiteQuadSource {
-    QuadAlphaSource alpha;  // with colorAlpha 255: the bare sample's alpha
+// numbers, so the alpha of the AlphaWords words is spread to every byte and modulated as
+// BilinearSource modulates its sample. Same conditions as WordAlphaSource.
+struct WhiteWordSource {
+    WordAlphaSource alpha;  // with colorAlpha 255: the bare sample's alpha
     uint32_t color;
 
     [[gnu::always_inline]] uint32_t next() {

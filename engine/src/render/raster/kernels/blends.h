@@ -204,7 +204,7 @@ void maskedSpan(uint8_t* dst, int count, const Blend& blend, Source& source) {
 // The eraser over alpha words, eight pixels a step with the last block masked, each block's
 // alphas applied to the pixels as they come (see wide::eraseByAlphas) rather than through
 // fragments.
-[[gnu::always_inline]] inline void eraseFromQuads(uint8_t* dst, int count, QuadAlphaSource source) {
+[[gnu::always_inline]] inline void eraseFromWords(uint8_t* dst, int count, WordAlphaSource source) {
     for (; count >= 8; count -= 8, dst += 32) {
         const __m256i a = source.alphas8();
         if (wide::allZero(a)) continue;
@@ -222,8 +222,8 @@ void maskedSpan(uint8_t* dst, int count, const Blend& blend, Source& source) {
 
 // Whether an eraser span's samples can come from the quad's alpha words: they cover it, and its
 // coordinates fit 32-bit lanes.
-[[maybe_unused, gnu::always_inline]] inline bool quadsCover(const TexelImage& image,
-                                                            const AlphaQuads* quads, int64_t u,
+[[maybe_unused, gnu::always_inline]] inline bool wordsCover(const TexelImage& image,
+                                                            const AlphaWords* quads, int64_t u,
                                                             int64_t v, int64_t du, int64_t dv,
                                                             int count) {
 #if EASEL_RASTER_SSE2
@@ -234,19 +234,19 @@ void maskedSpan(uint8_t* dst, int count, const Blend& blend, Source& source) {
 #endif
 }
 
-// Eraser spans sample alpha only: from the quad's AlphaQuads where they cover the span and its
+// Eraser spans sample alpha only: from the quad's AlphaWords where they cover the span and its
 // coordinates fit 32-bit lanes, four pixels at a time from the texels where only the lanes fit,
 // one by one otherwise.
 void eraseSpan(uint8_t* dst, int count, const TexelImage& image,
-               [[maybe_unused]] const AlphaQuads* quads, int64_t u, int64_t v, int64_t du,
+               [[maybe_unused]] const AlphaWords* quads, int64_t u, int64_t v, int64_t du,
                int64_t dv, uint32_t colorAlpha) {
     const EraseBlend blend;
     AlphaSource source{image, u, v, du, dv, colorAlpha};
 #if EASEL_RASTER_SSE2
-    if (quadsCover(image, quads, u, v, du, dv, count)) {
-        QuadAlphaSource quadSource{quads, u, v, du, dv, colorAlpha};
+    if (wordsCover(image, quads, u, v, du, dv, count)) {
+        WordAlphaSource quadSource{quads, u, v, du, dv, colorAlpha};
 #if EASEL_RASTER_AVX2
-        return eraseFromQuads(dst, count, quadSource);
+        return eraseFromWords(dst, count, quadSource);
 #endif
         return runSpan(dst, count, blend, quadSource);
     }
@@ -279,12 +279,12 @@ struct SpanBlender {
     }
 };
 
-// Turned spans of white textures (see WhiteQuadSource); the over blend of the crayons masks its
+// Turned spans of white textures (see WhiteWordSource); the over blend of the crayons masks its
 // last block, as the eraser does. The source is made here, not passed in: a copy of it through
 // the stack stalls on store forwarding.
-void whiteSpan(uint8_t* dst, int count, const SpanBlender& blend, const AlphaQuads* quads,
+void whiteSpan(uint8_t* dst, int count, const SpanBlender& blend, const AlphaWords* quads,
                int64_t u, int64_t v, int64_t du, int64_t dv, uint32_t color) {
-    WhiteQuadSource source{{quads, u, v, du, dv, 255}, color};
+    WhiteWordSource source{{quads, u, v, du, dv, 255}, color};
 #if EASEL_RASTER_AVX2
     if (blend.kernel == Kernel::Over) return maskedSpan(dst, count, OverBlend{}, source);
 #endif

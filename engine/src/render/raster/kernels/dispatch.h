@@ -13,7 +13,7 @@ namespace {
 
 // Alpha quads pay when the quad covers at least about a quarter as many pixels as they take
 // texels.
-bool usesAlphaQuads(const TexelImage& image, const QuadDraw& quad) {
+bool usesAlphaWords(const TexelImage& image, const QuadDraw& quad) {
 #if !EASEL_RASTER_SSE2
     return false;  // only the four- and eight-pixel erasers read them
 #endif
@@ -26,8 +26,8 @@ bool usesAlphaQuads(const TexelImage& image, const QuadDraw& quad) {
 struct TexturedQuad {
     TexelImage image;
     ColumnTables* columns;         // set when the texel column does not depend on the row
-    const AlphaQuads* alphaQuads;  // set for eraser quads of small textures
-    const AlphaQuads* whiteQuads;  // set for other turned quads of small white textures
+    const AlphaWords* alphaWords;  // set for eraser quads of small textures
+    const AlphaWords* whiteWords;  // set for other turned quads of small white textures
     DAffine targetToTexels;
     int64_t du, dv;    // texel step per target pixel along x
     int64_t dvPerRow;  // texel step down per target row
@@ -45,10 +45,10 @@ struct TexturedQuad {
         const int64_t u = span.u + skip * du, v = span.v + skip * dv;
 #if EASEL_RASTER_AVX2
         // The usual stamp: its rows over the alpha words, without a call per row.
-        if (quadsCover(image, alphaQuads, u, v, du, dv, n))
-            return eraseFromQuads(dst, n, {alphaQuads, u, v, du, dv, color >> 24});
+        if (wordsCover(image, alphaWords, u, v, du, dv, n))
+            return eraseFromWords(dst, n, {alphaWords, u, v, du, dv, color >> 24});
 #endif
-        eraseSpan(dst, n, image, alphaQuads, u, v, du, dv, color >> 24);
+        eraseSpan(dst, n, image, alphaWords, u, v, du, dv, color >> 24);
     }
 };
 
@@ -62,7 +62,7 @@ constexpr size_t kCachedImageBytes = size_t(16) << 10;
 // The span covers pixels x0 … x1 − 1 of its row; of those, the n from x0 + skip on are drawn
 // into dst, which holds the first of them. Sampling walks from x0 whatever the skip, so a
 // clipped span gives its pixels the bytes of the whole span.
-template <bool kWhite>
+template <bool kUntinted>
 void drawTexturedSpan(const TexturedQuad& q, const SpanBlender& blend, uint8_t* dst,
                       const RowSpan& span, int skip, int n) {
     const int x0 = span.x0, count = span.x1 - span.x0;
@@ -77,11 +77,11 @@ void drawTexturedSpan(const TexturedQuad& q, const SpanBlender& blend, uint8_t* 
             const ptrdiff_t step = q.du > 0 ? 4 : -4;
             const uint8_t* texel =
                 q.image.pixels + (size_t(texelRow) * q.image.width + first) * 4 + skip * step;
-            return blend(dst, n, AlignedSource<kWhite>{texel, step, q.color, q.nextAlignedRow});
+            return blend(dst, n, AlignedSource<kUntinted>{texel, step, q.color, q.nextAlignedRow});
         }
     }
     if (blend.kernel == Kernel::Erase)
-        return eraseSpan(dst, n, q.image, q.alphaQuads, su, sv, q.du, q.dv, q.color >> 24);
+        return eraseSpan(dst, n, q.image, q.alphaWords, su, sv, q.du, q.dv, q.color >> 24);
     if (q.dv == 0) {
         const Neighbours nv = neighbours(v);
         const size_t rowBytes = size_t(q.image.width) * 4;
@@ -97,8 +97,8 @@ void drawTexturedSpan(const TexturedQuad& q, const SpanBlender& blend, uint8_t* 
                 q.fetchAhead
                     ? q.image.pixels + clampIndex(next.index + 1, q.image.height) * rowBytes
                     : nullptr);
-            SeparableSource<kWhite> source{table.down.data(), table.pairs.data() + skip,
-                                           table.weights.data() + skip, q.color, table.windowed};
+            SeparableSource<kUntinted> source{table.down.data(), table.pairs.data() + skip,
+                                              table.weights.data() + skip, q.color, table.windowed};
 #if EASEL_RASTER_AVX2
             // Short spans (a sprite's rows) end in one masked block of eight.
             if (blend.kernel == Kernel::Over) return maskedSpan(dst, n, OverBlend{}, source);
@@ -106,23 +106,24 @@ void drawTexturedSpan(const TexturedQuad& q, const SpanBlender& blend, uint8_t* 
             return blend(dst, n, source);
         }
         return blend(
-            dst, n, RowPairSource<kWhite>{row0, row1, q.image.width, nv.weight, su, q.du, q.color});
+            dst, n,
+            RowPairSource<kUntinted>{row0, row1, q.image.width, nv.weight, su, q.du, q.color});
     }
 #if EASEL_RASTER_SSE2
     // Turned, white texture (brushes): the samples come from the alpha words.
-    if (q.whiteQuads && AlphaSource::fitsLanes(q.image, su, sv, q.du, q.dv, n) &&
-        q.whiteQuads->covers(su, sv, q.du, q.dv, n))
-        return whiteSpan(dst, n, blend, q.whiteQuads, su, sv, q.du, q.dv, q.color);
+    if (q.whiteWords && AlphaSource::fitsLanes(q.image, su, sv, q.du, q.dv, n) &&
+        q.whiteWords->covers(su, sv, q.du, q.dv, n))
+        return whiteSpan(dst, n, blend, q.whiteWords, su, sv, q.du, q.dv, q.color);
 #endif
 #if EASEL_RASTER_AVX2
     // Turned: eight samples at a time by gathers, the over blend's last block masked.
-    if (GatherSource<kWhite>::fits(q.image, su, sv, q.du, q.dv, n)) {
-        GatherSource<kWhite> source{{q.image, su, sv, q.du, q.dv, q.color}};
+    if (GatherSource<kUntinted>::fits(q.image, su, sv, q.du, q.dv, n)) {
+        GatherSource<kUntinted> source{{q.image, su, sv, q.du, q.dv, q.color}};
         if (blend.kernel == Kernel::Over) return maskedSpan(dst, n, OverBlend{}, source);
         return blend(dst, n, source);
     }
 #endif
-    blend(dst, n, BilinearSource<kWhite>{q.image, su, sv, q.du, q.dv, q.color});
+    blend(dst, n, BilinearSource<kUntinted>{q.image, su, sv, q.du, q.dv, q.color});
 }
 
 }  // namespace
@@ -157,7 +158,7 @@ void drawQuadIn(RenderTarget& target, const QuadDraw& quad, const RasterOptions&
     const SpanBlender blend{chooseKernel(quad.blend),
                             GenericBlend{quad.blend, zeroSourceKeepsDestination(quad.blend.dst)}};
     const uint32_t color = packColor(quad.color);
-    const bool white = color == 0xFFFFFFFFu;
+    const bool untinted = color == 0xFFFFFFFFu;
 
     // Filled field by field: a whole temporary copied in stalls on store forwarding.
     TexturedQuad textured{};
@@ -180,18 +181,18 @@ void drawQuadIn(RenderTarget& target, const QuadDraw& quad, const RasterOptions&
         textured.mayAlign = (textured.du == kOne || textured.du == -kOne) && textured.dv == 0;
     }
 
-    thread_local AlphaQuads alphaQuads;  // kept for its storage
+    thread_local AlphaWords alphaWords;  // kept for its storage
     if (texture && !samples && blend.kernel == Kernel::Erase &&
-        usesAlphaQuads(textured.image, quad)) {
-        alphaQuads.prepare(textured.image);
-        textured.alphaQuads = &alphaQuads;
+        usesAlphaWords(textured.image, quad)) {
+        alphaWords.prepare(textured.image);
+        textured.alphaWords = &alphaWords;
     }
     // Turned quads (the rest take the aligned and scaled sources) of white textures, kept apart
     // from the eraser's words so that the two brushes of a stroke do not rebuild each other's.
-    thread_local AlphaQuads whiteQuads;
+    thread_local AlphaWords whiteWords;
     if (texture && !samples && blend.kernel != Kernel::Erase && textured.dv != 0 &&
-        usesAlphaQuads(textured.image, quad) && whiteQuads.prepareIfWhite(textured.image))
-        textured.whiteQuads = &whiteQuads;
+        usesAlphaWords(textured.image, quad) && whiteWords.prepareIfWhite(textured.image))
+        textured.whiteWords = &whiteWords;
 
     const RowSetUp setUp{SpanLimit(toLocal->a, toLocal->c, toLocal->tx, w),
                          SpanLimit(toLocal->b, toLocal->d, toLocal->ty, h), textured.targetToTexels,
@@ -203,7 +204,7 @@ void drawQuadIn(RenderTarget& target, const QuadDraw& quad, const RasterOptions&
         if (texture && samples) {
             const uint8_t* sample = samples->row(y - samplesAt.y) + size_t(first - samplesAt.x) * 4;
             const ptrdiff_t nextRow = ptrdiff_t(samples->width()) * 4;
-            if (white)
+            if (untinted)
                 blend(dst, end - first, AlignedSource<true>{sample, 4, color, nextRow});
             else
                 blend(dst, end - first, AlignedSource<false>{sample, 4, color, nextRow});
@@ -211,7 +212,7 @@ void drawQuadIn(RenderTarget& target, const QuadDraw& quad, const RasterOptions&
             blend(dst, end - first, SolidSource{color});
         else if (blend.kernel == Kernel::Erase && !textured.mayAlign)
             textured.erase(dst, span, first - span.x0, end - first);
-        else if (white)
+        else if (untinted)
             drawTexturedSpan<true>(textured, blend, dst, span, first - span.x0, end - first);
         else
             drawTexturedSpan<false>(textured, blend, dst, span, first - span.x0, end - first);

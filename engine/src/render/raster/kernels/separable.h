@@ -136,7 +136,7 @@ struct ColumnTables {
     }
 };
 
-template <bool kWhite>
+template <bool kUntinted>
 struct SeparableSource {
     const uint32_t* down;
     const uint32_t* pair;
@@ -146,7 +146,7 @@ struct SeparableSource {
     [[gnu::always_inline]] uint32_t next() {
         const uint32_t* p = down + *pair++;
         const uint32_t t = lerpPixel(p[0], p[1], *weight++ >> 16);
-        return kWhite ? t : modulate(t, color);
+        return kUntinted ? t : modulate(t, color);
     }
 #if EASEL_RASTER_SSE2
     // One pixel across: its left and right neighbours interleaved channel by channel, then one
@@ -167,7 +167,7 @@ struct SeparableSource {
         if (sse2::allZero(any)) return sse2::zero();
         const __m128i t = _mm_packus_epi16(_mm_packs_epi32(across(p[0], w[0]), across(p[1], w[1])),
                                            _mm_packs_epi32(across(p[2], w[2]), across(p[3], w[3])));
-        return kWhite ? t : sse2::modulate(t, color);
+        return kUntinted ? t : sse2::modulate(t, color);
     }
 #endif
 #if EASEL_RASTER_AVX2
@@ -204,7 +204,7 @@ struct SeparableSource {
         // Each half holds pixels (0, 1, 2, 3) and (4, 5, 6, 7) after the packs.
         const __m256i t = _mm256_packus_epi16(_mm256_packs_epi32(sums[0], sums[1]),
                                               _mm256_packs_epi32(sums[2], sums[3]));
-        return kWhite ? t : wide::modulate(t, color);
+        return kUntinted ? t : wide::modulate(t, color);
     }
 
     // The eight pixels' pairs out of two loads of down: each pixel's left and right entry
@@ -241,7 +241,7 @@ struct SeparableSource {
             _mm256_packus_epi16(across8(near, nearWeights), across8(far, farWeights));
         const __m256i t =
             _mm256_blendv_epi8(sums, left, _mm256_cmpeq_epi32(w, _mm256_set1_epi32(256)));
-        return kWhite ? t : wide::modulate(t, color);
+        return kUntinted ? t : wide::modulate(t, color);
     }
     // The last block of a masked span (see maskedSpan): lanes past its end read the table's
     // padding, and the blend leaves their pixels alone.

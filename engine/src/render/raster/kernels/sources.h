@@ -32,7 +32,7 @@ struct SolidSource {
 };
 
 // Unscaled, pixel-aligned: each pixel centre sits on a texel centre, so the texel is the sample.
-template <bool kWhite>
+template <bool kUntinted>
 struct AlignedSource {
     const uint8_t* texel;
     ptrdiff_t step;
@@ -42,7 +42,7 @@ struct AlignedSource {
     [[gnu::always_inline]] uint32_t next() {
         const uint32_t t = load32(texel);
         texel += step;
-        return kWhite ? t : modulate(t, color);
+        return kUntinted ? t : modulate(t, color);
     }
 #if EASEL_RASTER_SSE2
     [[gnu::always_inline]] __m128i next4() {
@@ -54,7 +54,7 @@ struct AlignedSource {
             t = _mm_shuffle_epi32(t, _MM_SHUFFLE(0, 1, 2, 3));
         }
         texel += 4 * step;
-        return kWhite ? t : sse2::modulate(t, color);
+        return kUntinted ? t : sse2::modulate(t, color);
     }
 #endif
 #if EASEL_RASTER_AVX2
@@ -67,7 +67,7 @@ struct AlignedSource {
             t = _mm256_permutevar8x32_epi32(t, _mm256_set_epi32(0, 1, 2, 3, 4, 5, 6, 7));
         }
         texel += 8 * step;
-        return kWhite ? t : wide::modulate(t, color);
+        return kUntinted ? t : wide::modulate(t, color);
     }
     // Fetches the texels the next target row reads under the next 32 pixels, two cache lines,
     // while this row is drawn: a layer's rows stream from memory, and a row's loads would
@@ -135,7 +135,7 @@ struct Neighbours {
                        load32(row1 + x1 * 4), nu.weight, nv.weight);
 }
 
-template <bool kWhite>
+template <bool kUntinted>
 struct BilinearSource {
     TexelImage image;
     int64_t u, v, du, dv;
@@ -144,7 +144,7 @@ struct BilinearSource {
         const uint32_t t = sampleBilinear(image, u, v);
         u += du;
         v += dv;
-        return kWhite ? t : modulate(t, color);
+        return kUntinted ? t : modulate(t, color);
     }
 #if EASEL_RASTER_SSE2
     [[gnu::always_inline]] __m128i next4() {
@@ -161,7 +161,7 @@ struct BilinearSource {
             fx[i] = nu.weight, fy[i] = nv.weight;
         }
         const __m128i t = sse2::interpolate(p00, p10, p01, p11, fx, fy);
-        return kWhite ? t : sse2::modulate(t, color);
+        return kUntinted ? t : sse2::modulate(t, color);
     }
 #endif
 };
@@ -201,10 +201,11 @@ inline bool coordinatesFitLanes(int64_t c, int64_t dc, int n, int lanes) {
 // first column (or above the first row) moves to it with weight 0, one at or past the last moves
 // one back with weight 256. lerpPixel(a, b, 0) = a and lerpPixel(a, b, 256) = b, so both give the
 // clamped texel, lerpPixel(a, a, w), exactly. Every lane, masked or not, reads inside the image.
-template <bool kWhite>
-struct GatherSource : BilinearSource<kWhite> {
-    using BilinearSource<kWhite>::image, BilinearSource<kWhite>::u, BilinearSource<kWhite>::v,
-        BilinearSource<kWhite>::du, BilinearSource<kWhite>::dv, BilinearSource<kWhite>::color;
+template <bool kUntinted>
+struct GatherSource : BilinearSource<kUntinted> {
+    using BilinearSource<kUntinted>::image, BilinearSource<kUntinted>::u,
+        BilinearSource<kUntinted>::v, BilinearSource<kUntinted>::du, BilinearSource<kUntinted>::dv,
+        BilinearSource<kUntinted>::color;
 
     // Whether the span's n pixels, and the lanes of its last block of eight, have coordinates
     // and texel offsets that fit 32-bit lanes, and the image has two texels each way to pair.
@@ -284,7 +285,7 @@ struct GatherSource : BilinearSource<kWhite> {
                                                    _mm256_packs_epi32(across[2], across[3]));
         const __m256i t =
             _mm256_permutevar8x32_epi32(packed, _mm256_set_epi32(7, 6, 3, 2, 5, 4, 1, 0));
-        return kWhite ? t : wide::modulate(t, color);
+        return kUntinted ? t : wide::modulate(t, color);
     }
     // The last block of a masked span (see maskedSpan): lanes past its end read inside the image
     // too, and the blend leaves their pixels alone.
@@ -294,7 +295,7 @@ struct GatherSource : BilinearSource<kWhite> {
 
 // Scaled but not turned: the span stays between the same two texel rows with the same weight,
 // so only the horizontal neighbours change from pixel to pixel.
-template <bool kWhite>
+template <bool kUntinted>
 struct RowPairSource {
     const uint8_t* row0;
     const uint8_t* row1;
@@ -308,7 +309,7 @@ struct RowPairSource {
         const int x0 = clampIndex(nu.index, width) * 4, x1 = clampIndex(nu.index + 1, width) * 4;
         const uint32_t t = interpolate(load32(row0 + x0), load32(row0 + x1), load32(row1 + x0),
                                        load32(row1 + x1), nu.weight, fy);
-        return kWhite ? t : modulate(t, color);
+        return kUntinted ? t : modulate(t, color);
     }
 #if EASEL_RASTER_SSE2
     [[gnu::always_inline]] __m128i next4() {
@@ -323,7 +324,7 @@ struct RowPairSource {
             fx[i] = nu.weight;
         }
         const __m128i t = sse2::interpolate(p00, p10, p01, p11, fx, fys);
-        return kWhite ? t : sse2::modulate(t, color);
+        return kUntinted ? t : sse2::modulate(t, color);
     }
 #endif
 };
