@@ -39,6 +39,7 @@
 #include "easel/scene.h"
 #include "easel/sprite.h"
 #include "easel/touch_router.h"
+#include "shell/DeviceProfile.h"
 #include "shell/ScreenRequests.h"
 #include "store/ArtworkStore.h"
 
@@ -232,10 +233,12 @@ class DrawingScene final : public easel::Layer,
     // --- reopening (Reopening.cpp)
     // Reads the saved entry's picture number and gallery number (creation, before createFirst).
     void readReopenedEntry();
-    // Draws the saved canvas image into the canvas; a missing or unreadable image leaves the
-    // canvas opaque white, as for a new picture (but without the hint), and says so in the log.
+    // Draws the saved canvas image into the canvas, scaled from the profile it was saved on; a
+    // missing or unreadable image leaves the canvas opaque white, as for a new picture (but
+    // without the hint), and says so in the log.
     void restoreCanvas();
-    // Rebuilds the saved accessories and bubbles (creation, last step).
+    // Rebuilds the saved accessories and bubbles (creation, last step), their positions mapped
+    // like the canvas.
     void loadAccBubble();
 
     // --- undo and redo (Undo.cpp)
@@ -359,6 +362,9 @@ class DrawingScene final : public easel::Layer,
 
   private:
     dabble::SavedPicture reopenedEntry;  // the saved entry being continued, read at creation
+    // From the profile the reopened picture was saved on to this one; found from its canvas
+    // image, the same on both when there is none.
+    dabble::SavedPictureFrame reopenedFrame;
 
     // --- decoration helpers (Decorations.cpp)
     // A new sprite of popSprite's texture on the how-to page at a point, running popAnimate.

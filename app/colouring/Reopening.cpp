@@ -1,6 +1,8 @@
 // Continuing a picture saved in the gallery: the entry is read once while the scene is created
 // (its picture number decides which picture's images load), its canvas image is drawn into the
-// fresh canvas, and its decorations come back, movable and removable, at their saved places.
+// fresh canvas, and its decorations come back, movable and removable, at their saved places. A
+// picture saved on the other profile (a data directory shared by two frame sizes) is scaled from
+// that profile's picture to this one's, canvas and decoration positions alike.
 #include "colouring/DrawingScene.h"
 #include "easel/context.h"
 #include "easel/files.h"
@@ -31,9 +33,10 @@ easel::Ptr<easel::Texture> loadCanvasImage(const std::string& path) {
 }
 
 // Rebuilds one kind of decoration in its saved order: sprites at scale s, tags 0 … count − 1.
-void rebuild(dabble::DecorationList& list, const std::vector<dabble::Decoration>& saved) {
+void rebuild(dabble::DecorationList& list, const std::vector<dabble::Decoration>& saved,
+             const dabble::SavedPictureFrame& frame) {
     for (const dabble::Decoration& d : saved)
-        list.place(dabble::makeSprite(d.name, d.position, g_phoneScale), d.name);
+        list.place(dabble::makeSprite(d.name, frame.map(d.position), g_phoneScale), d.name);
 }
 
 }  // namespace
@@ -54,8 +57,14 @@ void DrawingScene::restoreCanvas() {
         paintCanvas->clear({1, 1, 1, 1});
         return;
     }
+    // The image is the design size of the profile it was saved on. Rescaled, it may fall short
+    // of an edge by a line; the canvas there is white, like the image's own backdrop.
+    reopenedFrame = dabble::savedPictureFrame(image->size());
+    if (reopenedFrame.scale != 1) paintCanvas->clear({1, 1, 1, 1});
+    const easel::Vec2 imageCentre{image->size().width / 2, image->size().height / 2};
     easel::Ptr<easel::Sprite> saved = easel::Sprite::create(image);
-    saved->setPosition(deviceSize.width / 2, deviceSize.height / 2);
+    saved->setPosition(reopenedFrame.map(imageCentre));
+    saved->setScale(reopenedFrame.scale);
     auto scope = paintCanvas->draw();
     saved->visit(easel::ctx().director().renderer());
 }
@@ -63,12 +72,12 @@ void DrawingScene::restoreCanvas() {
 void DrawingScene::loadAccBubble() {
     easel::Log& log = easel::ctx().log();
     log.print("LoadAccBubble!~~~~~");
-    rebuild(accDecorations, reopenedEntry.accessories);
+    rebuild(accDecorations, reopenedEntry.accessories, reopenedFrame);
     if (g_selectedThemeNum == 1) {
         for (const dabble::Decoration& d : reopenedEntry.bubbles) {
             log.print("bubbleName = %s", d.name.c_str());
             log.print("bubbleX = %f", double(d.position.x));
         }
     }
-    rebuild(bubbleDecorations, reopenedEntry.bubbles);
+    rebuild(bubbleDecorations, reopenedEntry.bubbles, reopenedFrame);
 }

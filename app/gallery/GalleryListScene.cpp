@@ -10,6 +10,7 @@
 #include "easel/texture_batch.h"
 #include "easel/transition.h"
 #include "gallery/SelectGalleryScene.h"
+#include "shell/DeviceProfile.h"
 #include "shell/Globals.h"
 #include "shell/HitTest.h"
 #include "shell/SceneKit.h"
@@ -122,9 +123,11 @@ Ptr<Sprite> GalleryListScene::makeThumb(Ptr<easel::Texture> picture, Vec2 positi
     Ptr<Sprite> container =
         makeSprite(large ? "emptyThumb.png" : "emptyThumb_1.png", position, 1, {1, 1});
     const Vec2 centre{container->contentSize().width / 2, container->contentSize().height / 2};
+    // A picture saved on the other profile is fitted into the room of one of this size.
+    const float fit = dabble::screenImageFit(picture->size());
     Ptr<Sprite> shown = Sprite::create(std::move(picture));
     shown->setPosition(centre);
-    shown->setScale(kThumbScale);
+    shown->setScale(kThumbScale * fit);
     container->addChild(shown);
     container->addChild(makeSprite(large ? "emptyFrame.png" : "emptyFrame_1.png", centre, 1));
     return container;

@@ -5,7 +5,8 @@
 //
 // Each page is its own scene: a page arrow stores the new page and turns the page to a new
 // GalleryListScene, which reads only that page's entries from the artwork store and decodes its
-// screen images together on worker threads; each is drawn at 0.34 with bilinear filtering.
+// screen images together on worker threads; each is drawn at 0.34 with bilinear filtering (a
+// picture saved on the other profile is first fitted into the room of one of this size).
 //
 // A confirmed deletion is bound to the entry confirmed, its record index and its gallery number.
 // Its store update runs once, at the end of the thumbnail's 0.5 s drop, or earlier when the child

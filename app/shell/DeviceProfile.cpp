@@ -1,5 +1,7 @@
 #include "shell/DeviceProfile.h"
 
+#include <algorithm>
+
 #include "easel/context.h"
 #include "shell/Globals.h"
 #include "shell/Language.h"
@@ -17,6 +19,10 @@ void applyProfile(const Profile& p) {
     g_phoneScaleW = p.scaleW;
     g_phoneCircleBtnScale = p.circleButtonScale;
     imageDownY = p.imageDownY;
+}
+
+easel::Vec2 pictureCentre(easel::Size design, int downY) {
+    return {design.width / 2, design.height / 2 - float(downY)};
 }
 
 void resetSelection() {
@@ -46,6 +52,19 @@ void applyProfileRule() {
     resetSelection();
     setCurrentLanguage(readStoredLanguage());
     applyProfile(profileFor(deviceSize));
+}
+
+SavedPictureFrame savedPictureFrame(easel::Size savedImageSize) {
+    const easel::Size savedDesign = designSizeForFrame(savedImageSize);
+    const Profile& saved = profileFor(savedDesign);
+    return {g_phoneScale / saved.scale, pictureCentre(savedDesign, saved.imageDownY),
+            pictureCentre(deviceSize, imageDownY)};
+}
+
+float screenImageFit(easel::Size savedImageSize) {
+    if (savedImageSize.width <= 0 || savedImageSize.height <= 0) return 1;
+    return std::min(deviceSize.width / savedImageSize.width,
+                    deviceSize.height / savedImageSize.height);
 }
 
 }  // namespace dabble

@@ -29,4 +29,22 @@ struct Profile {
 // profile for exactly 480 × 800 and the large one otherwise. g_isFromGallery is left alone.
 void applyProfileRule();
 
+// How a picture saved on one profile lies on the one now applied. Saved images are the design
+// size of the profile they were saved on, so their size names that profile, as a frame's size
+// would. The picture stands at its profile's art scale s around (W/2, H/2 − dY); the saved canvas
+// image and the decorations' positions go with it, from the saved profile's picture to this one's.
+struct SavedPictureFrame {
+    float scale = 1;            // saved points to current ones: s now / s then
+    easel::Vec2 savedCentre;    // the picture's centre on the saved profile
+    easel::Vec2 currentCentre;  // … and on the current one
+    [[nodiscard]] easel::Vec2 map(easel::Vec2 savedPoint) const {
+        return currentCentre + (savedPoint - savedCentre) * scale;
+    }
+};
+[[nodiscard]] SavedPictureFrame savedPictureFrame(easel::Size savedImageSize);
+
+// The factor that fits a saved screen image of this size into the room of one of the current
+// design size: 1 at the same size, and for an empty image.
+[[nodiscard]] float screenImageFit(easel::Size savedImageSize);
+
 }  // namespace dabble

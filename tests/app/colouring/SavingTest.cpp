@@ -7,10 +7,12 @@
 #include <iterator>
 
 #include "FaultInjection.h"
+#include "TempDirectory.h"
 #include "app_harness.h"
 #include "colouring/DrawingScene.h"
 #include "easel/director.h"
 #include "easel/png.h"
+#include "easel/texture.h"
 #include "gallery/GalleryListScene.h"
 #include "picturelist/DrawingListScene.h"
 #include "shell/Globals.h"
@@ -445,6 +447,110 @@ TEST_F(SavingTest, SmallProfileImagesAreTheDesignSize) {
     EXPECT_EQ(image("rtx0.png").width, 480);
     EXPECT_EQ(image("img0.png").height, 800);
 }
+
+// --- reopening on another frame size
+
+// One data directory played at two frame sizes: a picture saved on one profile comes back on the
+// other scaled from its picture to this one's (a red square painted on the saved canvas, an
+// accessory saved at (200, 500)), and its thumbnail fits its card.
+struct AcrossSizes {
+    const char* name;
+    easel::Size savedOn, openedOn;
+    Vec2 square;  // centre of the red square on the saved canvas
+    int side;
+    std::vector<Vec2> red, white;  // canvas points on the other size
+    Vec2 accessory;                // where the accessory comes back
+    float thumbScale;
+};
+
+void PrintTo(const AcrossSizes& c, std::ostream* os) {
+    *os << c.name;
+}
+
+const AcrossSizes kAcrossSizes[] = {
+    // Picture centre (360, 640) at s 1 to (240, 372) at s 0.667.
+    {"LargeToSmall",
+     {720, 1280},
+     {480, 800},
+     {350, 650},
+     100,
+     {{233, 379}, {205, 350}},
+     {{233, 425}, {275, 379}},
+     {133.28f, 278.62f},
+     0.34f * 0.625f},
+    // Picture centre (240, 372) at s 0.667 to (360, 640) at s 1.
+    {"SmallToLarge",
+     {480, 800},
+     {720, 1280},
+     {240, 400},
+     60,
+     {{360, 682}, {400, 640}},
+     {{360, 620}, {420, 682}},
+     {300.03f, 831.90f},
+     0.34f * 1.5f},
+};
+
+class ReopenAcrossSizes : public SavingTest, public ::testing::WithParamInterface<AcrossSizes> {
+  protected:
+    void launchIn(const std::string& dataDir, easel::Size frame) {
+        app_.reset();
+        HarnessOptions options = framedAt(frame);
+        options.dataDir = dataDir;
+        app_ = std::make_unique<AppHarness>(options);
+        ASSERT_TRUE(app_->launch());
+    }
+};
+
+TEST_P(ReopenAcrossSizes, ScalesTheCanvasTheDecorationsAndTheThumbnailToThisProfile) {
+    const AcrossSizes& c = GetParam();
+    const TempDir data;
+    launchIn(data.path(), c.savedOn);
+    openNew(0, 3);
+    DrawingScene& first = scene();
+    first.paintCanvas->clear({1, 1, 1, 1});
+    const uint8_t red[] = {255, 0, 0, 255};
+    std::vector<uint8_t> pixels;
+    for (int i = 0; i < c.side * c.side; ++i) pixels.insert(pixels.end(), red, red + 4);
+    auto square = easel::Sprite::create(easel::Texture::create(c.side, c.side, pixels));
+    square->setPosition(c.square);
+    {
+        const auto scope = first.paintCanvas->draw();
+        square->visit(scope.renderer());
+    }
+    addDecoration(first.accDecorations, "acc3_1.png", {200, 500});
+    pressCamera();
+    h().advance(0.6);
+    ASSERT_EQ(h().store().integer(keys::entryCount(0)), 1);
+
+    launchIn(data.path(), c.openedOn);
+    reopen(0, 0);
+    const easel::RenderTarget& canvas = scene().paintCanvas->target();
+    for (Vec2 p : c.red)
+        EXPECT_EQ(canvas.pixel(int(p.x), int(p.y)), (easel::Color4B{255, 0, 0, 255}))
+            << p.x << ", " << p.y;
+    for (Vec2 p : c.white)
+        EXPECT_EQ(canvas.pixel(int(p.x), int(p.y)), (easel::Color4B{255, 255, 255, 255}))
+            << p.x << ", " << p.y;
+    ASSERT_EQ(scene().accDecorations.names(), std::vector<std::string>{"acc3_1.png"});
+    const easel::Node* accessory = scene().accDecorations.at(0);
+    EXPECT_NEAR(accessory->x(), c.accessory.x, 0.01);
+    EXPECT_NEAR(accessory->y(), c.accessory.y, 0.01);
+    EXPECT_FLOAT_EQ(accessory->scaleX(), g_phoneScale);
+
+    h().runScene(GalleryListScene::scene());
+    h().tick();
+    const auto* gallery = h().findNode<GalleryListScene>();
+    ASSERT_NE(gallery, nullptr);
+    const easel::Sprite* card = gallery->thumb(0);
+    ASSERT_NE(card, nullptr);
+    const easel::Node* picture = card->children().front().get();
+    EXPECT_FLOAT_EQ(picture->scaleX(), c.thumbScale);
+    EXPECT_LE(picture->contentSize().width * picture->scaleX(), card->contentSize().width);
+    EXPECT_LE(picture->contentSize().height * picture->scaleY(), card->contentSize().height);
+}
+
+INSTANTIATE_TEST_SUITE_P(Profiles, ReopenAcrossSizes, ::testing::ValuesIn(kAcrossSizes),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace dabble::test
