@@ -99,8 +99,14 @@ void DrawingScene::keepWorkOnClose() {
         recordStep();
     }
     if (!hasUnsavedChanges()) return;
+    // The gallery shows the picture as the child coloured it, not the show or the overlay over it.
+    if (isPlayMode) leavePlayMode();
+    const bool overlaid = howToLayer && howToLayer->isVisible();
+    if (howToLayer) howToLayer->setVisible(false);
+    const bool saved = takeScreenShot(Flash::No);
+    if (howToLayer) howToLayer->setVisible(overlaid);
     easel::Log& log = easel::ctx().log();
-    if (takeScreenShot(Flash::No))
+    if (saved)
         log.print("closing: the changed picture was saved to the gallery of theme %d",
                   g_selectedThemeNum);
     else

@@ -205,6 +205,71 @@ TEST_F(SavingTest, TheCameraDoesNothingDuringTheFlashAndSavesTheNextNumberAfterI
     EXPECT_TRUE(fs::exists(file("img1.png")));
 }
 
+// Closing the app saves a changed picture as the camera does, without the flash, and only once.
+TEST_F(SavingTest, ClosingSavesAChangedPictureOnceWithoutTheFlash) {
+    launch();
+    openNew(0, 2);
+    auto closeAndCount = [&] {
+        scene().keepWorkOnClose();
+        return artwork().count(0);
+    };
+    auto rub = [&](float y) {
+        h().dragScene({{200, y}, {260, y}, {500, y + 60}}, 0.3);
+        h().advance(0.6);
+    };
+    EXPECT_EQ(closeAndCount(), 0) << "an untouched picture keeps nothing";
+    rub(700);
+    EXPECT_EQ(closeAndCount(), 1);
+    EXPECT_TRUE(
+        h().log().contains("closing: the changed picture was saved to the gallery of theme 0"));
+    EXPECT_TRUE(h().log().contains("takeScreenShot() [num] : 0"));
+    EXPECT_FALSE(scene().isFlashing);
+    EXPECT_EQ(closeAndCount(), 1) << "saved: nothing more to keep";
+    rub(900);
+    pressCamera();
+    h().advance(0.6);
+    EXPECT_EQ(closeAndCount(), 2) << "the camera saved it";
+    rub(500);
+    scene().undo();
+    EXPECT_EQ(closeAndCount(), 2) << "back as saved";
+}
+
+// The gallery shows the picture, not the show or the how-to overlay that stood over it.
+TEST_F(SavingTest, ClosingInPlayModeOrTheHowToOverlaySavesThePictureWithoutThem) {
+    const struct {
+        const char* name;
+        void (DrawingScene::*open)();
+    } cases[] = {{"play mode", &DrawingScene::playMode},
+                 {"the how-to overlay", &DrawingScene::howToMode}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        launch();
+        openNew(0, 2);
+        h().advance(3.0);  // the colour hint comes and goes
+        h().dragScene({{200, 700}, {260, 700}, {500, 760}}, 0.3);
+        pressCamera();
+        h().advance(1.0);
+        h().dragScene({{200, 300}, {260, 300}, {500, 360}}, 0.3);
+        h().advance(0.6);
+        (scene().*c.open)();
+        h().advance(2.0);
+        scene().keepWorkOnClose();
+        ASSERT_EQ(artwork().count(0), 2);
+        const easel::Image byCamera = image(keys::screenImageFile(0, "0"));
+        const easel::Image onClose = image(keys::screenImageFile(0, "1"));
+        ASSERT_EQ(byCamera.rgba.size(), onClose.rgba.size());
+        // The top bar and the upper half of the picture stand the same in both: the second rub
+        // lies below, and so do the stars that trail the step highlight.
+        const size_t upperHalf = size_t(byCamera.width) * 4 * 600;
+        int differing = 0;
+        for (size_t i = 0; i < upperHalf; i += 4)
+            differing +=
+                !std::equal(byCamera.rgba.begin() + long(i), byCamera.rgba.begin() + long(i) + 3,
+                            onClose.rgba.begin() + long(i));
+        EXPECT_EQ(differing, 0);
+    }
+}
+
 TEST_F(SavingTest, StoresEveryDecorationsNameAndPositionExactly) {
     launch();
     openNew(0, 2);
