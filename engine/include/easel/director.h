@@ -22,8 +22,7 @@
 
 namespace easel {
 
-class Backdrop;
-class FrameDamage;
+class FramePainter;
 class Log;
 class TextureCache;
 
@@ -100,15 +99,15 @@ class Director {
     [[nodiscard]] bool isDrawingEnabled() const { return drawing_; }
     [[nodiscard]] Affine projection() const;  // design points → frame pixels (y up)
     // On (the default): a frame redraws only the pixels whose quads changed since the last one
-    // (see core/frame_damage.h), with the same bytes as a full redraw; off: every frame clears
+    // (see render/frame_painter.h), with the same bytes as a full redraw; off: every frame clears
     // and redraws the whole screen. Draw into screen() only through drawScene().
     void setDamageTracking(bool on);
-    [[nodiscard]] bool isDamageTracking() const { return damageTracking_; }
+    [[nodiscard]] bool isDamageTracking() const;
     // How many screen pixels the last drawScene() cleared and drew again (all of them for a full
     // redraw, none when nothing changed).
     [[nodiscard]] int64_t lastRedrawnPixels() const { return redrawn_; }
     // Bytes damage tracking keeps of past frames besides the renderer's layers: the backdrops of
-    // unchanging quads that damaged boxes copy (see core/backdrop.h).
+    // unchanging quads that damaged boxes copy (see render/backdrop.h).
     [[nodiscard]] size_t backdropBytes() const;
     // A full redraw of the running scene into another target of the frame's size, leaving the
     // screen and what damage tracking remembers as they are: the reference damage tracking is
@@ -127,7 +126,6 @@ class Director {
 
   private:
     void applyDesignPolicy();
-    bool drawDamage();
     void forgetLastFrame();  // what damage tracking remembers of the last frame
     void setNextScene();
     void finishTransition();
@@ -147,10 +145,8 @@ class Director {
     double interval_ = 1.0 / 60;
     bool stats_ = false;
     bool drawing_ = true;
-    bool damageTracking_ = true;
     int64_t redrawn_ = 0;
-    std::unique_ptr<FrameDamage> damage_;
-    std::unique_ptr<Backdrop> backdrop_;
+    std::unique_ptr<FramePainter> painter_;  // draws the screen's frames with renderer_
 
     Ptr<Scene> running_, next_;
     bool paused_ = false;

@@ -116,10 +116,12 @@ class Renderer {
     [[nodiscard]] virtual size_t cachedBytes() const { return 0; }
     virtual void dropCaches() {}
 
+    // Whether setClip limits drawing. A renderer that cannot clip draws every quad whole, and the
+    // director then redraws whole frames.
+    [[nodiscard]] virtual bool canClip() const { return false; }
     // Limits every draw to a box of target pixels until it is reset with nullopt; each pixel
-    // inside gets exactly the bytes an unclipped draw gives it. False when the renderer cannot
-    // clip (the director then redraws whole frames).
-    virtual bool setClip(std::optional<PixelBox> box) { return !box; }
+    // inside gets exactly the bytes an unclipped draw gives it. Ignored where canClip() is false.
+    virtual void setClip(std::optional<PixelBox> box) {}
 
     // True when drawing the quad into the current target now would give every pixel of the box
     // bytes that do not depend on what it held (an opaque layer the renderer keeps, over all of

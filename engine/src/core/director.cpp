@@ -2,16 +2,13 @@
 #include "easel/director.h"
 
 #include <algorithm>
-#include <cmath>
-#include <cstring>
 #include <optional>
 
-#include "core/backdrop.h"
-#include "core/frame_damage.h"
 #include "easel/action.h"
 #include "easel/log.h"
 #include "easel/texture.h"
 #include "easel/transition.h"
+#include "render/frame_painter.h"
 
 namespace easel {
 
@@ -19,8 +16,6 @@ namespace {
 
 // A scene change may run code that asks for another change; that many are followed per tick.
 constexpr int kMaxSceneChangesPerTick = 8;
-
-constexpr Color4B kBlack{0, 0, 0, 255};
 
 TransitionScene* asTransition(Scene* scene) {
     return dynamic_cast<TransitionScene*>(scene);
@@ -38,33 +33,6 @@ bool canRun(Scene* scene, Log& log, const char* what) {
         return false;
     }
     return true;
-}
-
-void fillBox(RenderTarget& target, const PixelBox& box, Color4B color) {
-    const uint8_t bytes[4] = {color.r, color.g, color.b, color.a};
-    for (int y = box.y0; y < box.y1; ++y) {
-        uint8_t* p = target.row(y) + size_t(box.x0) * 4;
-        for (int x = box.x0; x < box.x1; ++x, p += 4) std::memcpy(p, bytes, 4);
-    }
-}
-
-// Blackens every pixel whose centre lies outside the design area, as a GL viewport would have
-// kept them: nodes placed beyond the design edges must not show in the bars.
-void blackenBars(RenderTarget& target, const Rect& viewport) {
-    // The first and last pixel columns and rows whose centres are inside.
-    const int x0 = int(std::ceil(viewport.minX() - 0.5f)),
-              x1 = int(std::floor(viewport.maxX() - 0.5f));
-    const int y0 = int(std::ceil(viewport.minY() - 0.5f)),
-              y1 = int(std::floor(viewport.maxY() - 0.5f));
-    const PixelBox screen{0, 0, target.width(), target.height()};
-    const PixelBox bars[] = {{0, 0, screen.x1, y0},
-                             {0, y1 + 1, screen.x1, screen.y1},
-                             {0, y0, x0, y1 + 1},
-                             {x1 + 1, y0, screen.x1, y1 + 1}};
-    for (const PixelBox& bar : bars) {
-        const PixelBox inside = bar.intersected(screen);
-        if (!inside.isEmpty()) fillBox(target, inside, kBlack);
-    }
 }
 
 // One node's share of a tick: the actions it had when the tick began.
@@ -104,8 +72,7 @@ Director::Director(Log& log, TextureCache& textures, std::unique_ptr<Renderer> r
       textures_(textures),
       renderer_(renderer ? std::move(renderer) : makeSoftwareRenderer()),
       screen_(std::make_unique<RenderTarget>(0, 0)),
-      damage_(std::make_unique<FrameDamage>()),
-      backdrop_(std::make_unique<Backdrop>()) {}
+      painter_(std::make_unique<FramePainter>(*renderer_)) {}
 
 Director::~Director() {
     next_.reset();
@@ -368,25 +335,32 @@ void Director::handleTouchesCancelled(const TouchSet& t) {
 // --- drawing
 
 void Director::forgetLastFrame() {
-    damage_->forget();
-    backdrop_->forget();
+    painter_->forget();
 }
 
 size_t Director::backdropBytes() const {
-    return backdrop_->bytes();
+    return painter_->backdropBytes();
 }
 
 void Director::setDamageTracking(bool on) {
-    damageTracking_ = on;
-    forgetLastFrame();
+    painter_->setDamageTracking(on);
 }
 
+bool Director::isDamageTracking() const {
+    return painter_->isDamageTracking();
+}
+
+namespace {
+
+// The running scene as the screen shows it, black outside the design area.
+FramePainter::Frame frameOf(const Director& director) {
+    return {director.runningScene(), director.projection(), director.viewport()};
+}
+
+}  // namespace
+
 void Director::drawScene() {
-    if (screen_->width() == 0 || screen_->height() == 0) return;
-    if (damageTracking_ && running_ && drawDamage()) return;
-    forgetLastFrame();
-    drawWholeFrame(*screen_);
-    redrawn_ = int64_t(screen_->width()) * screen_->height();
+    redrawn_ = painter_->paint(*screen_, frameOf(*this));
 }
 
 void Director::drawWholeFrame(RenderTarget& target) {
@@ -394,74 +368,7 @@ void Director::drawWholeFrame(RenderTarget& target) {
 }
 
 void Director::drawWholeFrame(RenderTarget& target, Renderer& renderer) {
-    target.clear(kBlack);
-    if (!running_) return;
-    renderer.pushTarget(target, projection());
-    running_->visit(renderer);
-    renderer.popTarget();
-    if (hasDesign_) blackenBars(target, viewport_);
-}
-
-namespace {
-
-// The last of the frame's quads that hides everything below it in the box, if one does.
-std::optional<size_t> lastHiding(const Renderer& renderer,
-                                 const std::vector<ScreenRecorder::Quad>& quads,
-                                 const PixelBox& box) {
-    for (size_t k = quads.size(); k-- > 0;)
-        if (quads[k].box.intersected(box) == box && renderer.hidesBelow(quads[k].quad, box))
-            return k;
-    return std::nullopt;
-}
-
-}  // namespace
-
-// Records the frame, then clears and redraws only its damage, clipped; false when it cannot (the
-// renderer does not clip, or an image changed after the frame drew it) and the frame must be
-// drawn whole.
-bool Director::drawDamage() {
-    ScreenRecorder recorder(*renderer_, *screen_);
-    recorder.pushTarget(*screen_, projection());
-    running_->visit(recorder);
-    recorder.popTarget();
-    if (!recorder.texturesUnchanged()) return false;
-    const std::vector<PixelBox> boxes =
-        damage_->compare(recorder.quads(), {0, 0, screen_->width(), screen_->height()});
-    redrawn_ = 0;
-    if (boxes.empty()) return true;
-    if (!renderer_->setClip(boxes.front())) return false;
-    const std::vector<ScreenRecorder::Quad>& quads = recorder.quads();
-    std::vector<QuadDraw> list;
-    list.reserve(quads.size());
-    renderer_->pushTarget(*screen_, projection());
-    // A pass clipped to nothing: every quad reaches the renderer, so that the layers it keeps
-    // stay in use and follow their images, whatever the boxes below leave out.
-    renderer_->setClip(PixelBox{});
-    for (const ScreenRecorder::Quad& q : quads) list.push_back(q.quad);
-    renderer_->drawQuads(list);
-    // Each box is drawn from the last quad that hides what is below it there (over black where
-    // none does), or from the end of the backdrop's run, copied, when it begins with that quad.
-    std::vector<std::optional<size_t>> hiding(boxes.size());
-    for (size_t i = 0; i < boxes.size(); ++i) hiding[i] = lastHiding(*renderer_, quads, boxes[i]);
-    backdrop_->prepare(*renderer_, quads, damage_->unchanged(), boxes, hiding, *screen_);
-    for (size_t i = 0; i < boxes.size(); ++i) {
-        const PixelBox& box = boxes[i];
-        renderer_->setClip(box);
-        size_t first = 0;
-        if (hiding[i])
-            first = backdrop_->copy(*screen_, quads, *hiding[i], box);
-        else
-            fillBox(*screen_, box, kBlack);
-        redrawn_ += box.area();
-        list.clear();
-        for (size_t k = first; k < quads.size(); ++k)
-            if (!quads[k].box.intersected(box).isEmpty()) list.push_back(quads[k].quad);
-        renderer_->drawQuads(list);
-    }
-    renderer_->setClip(std::nullopt);
-    renderer_->popTarget();
-    if (hasDesign_) blackenBars(*screen_, viewport_);
-    return true;
+    FramePainter::paintWhole(target, frameOf(*this), renderer);
 }
 
 }  // namespace easel

@@ -2,13 +2,11 @@
 target_sources(easel PRIVATE
   src/core/action.cpp
   src/core/action_compose.cpp
-  src/core/backdrop.cpp
   src/core/clock.cpp
   src/core/context.cpp
   src/core/director.cpp
   src/core/ease.cpp
   src/core/finger_tracker.cpp
-  src/core/frame_damage.cpp
   src/core/log.cpp
   src/core/node.cpp
   src/core/scene.cpp

@@ -90,10 +90,8 @@ class SoftwareRenderer final : public Renderer {
         pool_->runRows(bands, rows, drawStrips);
     }
 
-    bool setClip(std::optional<PixelBox> box) override {
-        clip_ = box;
-        return true;
-    }
+    [[nodiscard]] bool canClip() const override { return true; }
+    void setClip(std::optional<PixelBox> box) override { clip_ = box; }
 
     [[nodiscard]] bool hidesBelow(const QuadDraw& quad, const PixelBox& box) const override {
         return layers_ && !stack_.empty() && layers_->hidesBelow(quad, *stack_.back().first, box);

@@ -9,7 +9,7 @@
 #include <functional>
 #include <random>
 
-#include "core/frame_damage.h"
+#include "render/frame_damage.h"
 #include "easel/action.h"
 #include "easel/render_texture.h"
 #include "easel/sprite.h"

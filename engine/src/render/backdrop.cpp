@@ -1,9 +1,11 @@
 // The backdrop: a run of unchanging quads drawn once over its first quad's box, copied box by box.
-#include "core/backdrop.h"
+#include "render/backdrop.h"
 
 #include <algorithm>
 #include <cstring>
 #include <map>
+
+#include "render/clip_scope.h"
 
 namespace easel {
 
@@ -93,9 +95,10 @@ void Backdrop::draw(Renderer& renderer, Run run, const RenderTarget& screen) {
     std::vector<QuadDraw> list;
     for (const ScreenRecorder::Quad& q : into.run.quads) list.push_back(q.quad);
     renderer.pushTarget(*into.pixels, renderer.viewTransform());
-    renderer.setClip(into.run.box);
-    renderer.drawQuads(list);
-    renderer.setClip(std::nullopt);
+    {
+        ClipScope clip(renderer, into.run.box);
+        renderer.drawQuads(list);
+    }
     renderer.popTarget();
 }
 

@@ -1,5 +1,5 @@
 // Damage tracking: recording the screen's quads, matching them against the last frame's.
-#include "core/frame_damage.h"
+#include "render/frame_damage.h"
 
 #include <algorithm>
 #include <cmath>

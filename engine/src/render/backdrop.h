@@ -17,7 +17,7 @@
 #include <optional>
 #include <vector>
 
-#include "core/frame_damage.h"
+#include "render/frame_damage.h"
 
 namespace easel {
 
