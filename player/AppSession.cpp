@@ -5,6 +5,7 @@
 #include "easel/scene.h"
 #include "shell/AppDelegate.h"
 #include "shell/ScreenRequests.h"
+#include "store/ArtworkStore.h"
 
 namespace dabble::player {
 
@@ -22,6 +23,15 @@ class SilentNarrator final : public Narrator {
 std::unique_ptr<AppSession> AppSession::open(const SessionConfig& config, SessionServices services,
                                              std::string* error) {
     auto session = std::make_unique<AppSession>(Passkey{});
+    std::string holder, problem;
+    session->dataLock_ = easel::DirectoryLock::acquire(config.dataDir + "/" + kDataLockFile,
+                                                       config.owner, holder, problem);
+    if (!holder.empty()) {
+        if (error)
+            *error = "another Dabble is using the data directory " + config.dataDir + ": " +
+                     holder + ". Close it first, or give this one another --data-dir.";
+        return nullptr;
+    }
     auto sink = std::make_shared<TimedLogSink>(session->time_, config.logPath);
     if (!sink->isOpen()) {
         if (error) *error = "cannot write the log file " + config.logPath;
@@ -29,6 +39,8 @@ std::unique_ptr<AppSession> AppSession::open(const SessionConfig& config, Sessio
     }
     session->log_ = std::make_shared<easel::Log>();
     session->log_->addSink(std::move(sink));
+    if (!problem.empty())
+        session->log_->print("player: the data directory cannot be locked (%s)", problem.c_str());
     session->build(config, std::move(services));
     return session;
 }
@@ -70,6 +82,10 @@ void AppSession::build(const SessionConfig& config, SessionServices services) {
     frame_ = config.frame;
     if (!context_->store().isPersistent())
         log_->line("player: the store is kept in memory; nothing will be saved this run");
+    if (const auto why = ArtworkStore::ofContext().whyPicturesCannotBeKept()) {
+        storageProblem_ = *why;
+        log_->print("player: pictures cannot be saved this run: %s", why->c_str());
+    }
 }
 
 AppSession::~AppSession() {

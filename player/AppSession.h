@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "LoggingServices.h"
@@ -16,6 +17,7 @@
 #include "TimedLog.h"
 #include "easel/application.h"
 #include "easel/context.h"
+#include "easel/directory_lock.h"
 
 namespace dabble::player {
 
@@ -26,7 +28,11 @@ struct SessionConfig {
     std::string logPath;      // empty: standard output
     std::string eventServer;  // empty: the app asks no event question
     uint64_t seed = 1;
+    std::string owner = "dabble";  // who holds the data directory, as a second run is told
 };
+
+// The lock file in the data directory: one running Dabble owns the directory.
+inline constexpr const char* kDataLockFile = "dabble.lock";
 
 struct SessionServices {
     // Unset factories give silent audio and a narrator that plays nothing.
@@ -41,7 +47,8 @@ struct SessionServices {
 class AppSession {
   public:
     // Builds the context and makes it current; null with *error set when the log file cannot be
-    // opened.
+    // opened or another Dabble owns the data directory (the error names it). The directory is
+    // owned from here until the session is destroyed.
     static std::unique_ptr<AppSession> open(const SessionConfig& config, SessionServices services,
                                             std::string* error);
     // Flushes the store, then tears the app and the engine down.
@@ -65,6 +72,8 @@ class AppSession {
     [[nodiscard]] easel::Context& context() { return *context_; }
     [[nodiscard]] easel::Director& director() { return context_->director(); }
     [[nodiscard]] easel::Log& log() { return *log_; }
+    // Why pictures cannot be saved this run (the store or the directory refuses writes), or "".
+    [[nodiscard]] const std::string& storageProblem() const { return storageProblem_; }
     // HTTP requests sent whose answer has not been delivered yet.
     [[nodiscard]] int httpInFlight() const { return http_ ? http_->inFlight() : 0; }
 
@@ -81,6 +90,7 @@ class AppSession {
     void build(const SessionConfig& config, SessionServices services);
     void logSceneStart(easel::Scene& scene);
 
+    std::optional<easel::DirectoryLock> dataLock_;  // first in, last out: outlives the store
     SessionTime time_;
     std::shared_ptr<easel::Log> log_;
     std::unique_ptr<AssetProbe> assets_;
@@ -89,6 +99,7 @@ class AppSession {
     std::unique_ptr<easel::Application> app_;
     LoggingHttpClient* http_ = nullptr;  // owned by the context
     bool inBackground_ = false;
+    std::string storageProblem_;
 };
 
 // The first layer of a scene names the screen ("MenuScene"); a scene without one names itself.

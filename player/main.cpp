@@ -196,6 +196,7 @@ int runHeadless(const PlayerOptions& o, dabble::player::SessionConfig config) {
     dabble::player::SessionServices services;
     services.clock = std::move(clock);
     std::string error;
+    config.owner = "dabble --headless";
     auto session = dabble::player::AppSession::open(config, std::move(services), &error);
     if (!session) return fail(kExitFailure, error);
     if (builtIn)

@@ -65,8 +65,13 @@ class Window {
     }
     void restoreTitleWhenDue() {
         if (titleRestoreAt_ == 0 || SDL_GetTicks64() < titleRestoreAt_) return;
-        SDL_SetWindowTitle(window_, kTitle);
+        SDL_SetWindowTitle(window_, title_.c_str());
         titleRestoreAt_ = 0;
+    }
+    // A notice that stays in the title for the whole run, for the parent at the computer.
+    void keepInTitle(const std::string& notice) {
+        title_ = std::string(kTitle) + " - " + notice;
+        SDL_SetWindowTitle(window_, title_.c_str());
     }
 
     [[nodiscard]] easel::Size pixelSize() const {
@@ -118,6 +123,7 @@ class Window {
     SDL_Texture* texture_ = nullptr;
     int textureW_ = 0, textureH_ = 0;
     Uint64 titleRestoreAt_ = 0;  // 0: the title is the plain one
+    std::string title_ = kTitle;
 };
 
 // Turns SDL's mouse and finger events into the engine's pointer events: the left mouse button is
@@ -368,11 +374,16 @@ int runWindowPlayer(SessionConfig config, std::optional<easel::Size> frame) {
     BrowserOpener browser;
     config.frame = window.pixelSize();
     std::string error;
+    config.owner = "dabble in a window";
     auto session = AppSession::open(config, windowServices(device.get(), window, browser), &error);
     if (!session) {
         std::fprintf(stderr, "dabble: %s\n", error.c_str());
+        // Started from a desktop menu, no one reads standard error: the window says it.
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, kTitle, error.c_str(), window.handle());
         return 1;
     }
+    if (!session->storageProblem().empty())
+        window.keepInTitle("pictures cannot be saved: " + session->storageProblem());
     if (!device)
         session->log().print("audio: no sound device (%s), playing silently", audioProblem.c_str());
     session->log().print("player: window %gx%g", config.frame.width, config.frame.height);

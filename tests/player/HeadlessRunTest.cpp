@@ -16,6 +16,7 @@
 
 #include "DemoScript.h"
 #include "RunDabble.h"
+#include "easel/directory_lock.h"
 
 namespace dabble::player::test {
 namespace {
@@ -195,6 +196,43 @@ TEST_F(HeadlessRun, CloseSavesAChangedPictureAndNothingElse) {
     }
 }
 
+// One running Dabble owns its data directory. While another holds it, a second run refuses at
+// once, naming the holder, and changes nothing; --export only reads and runs beside it; once
+// the first is gone, the directory is free again.
+TEST_F(HeadlessRun, ASecondDabbleOnTheSameDataDirectoryRefusesAndChangesNothing) {
+    ASSERT_EQ(run("wait 3\nquit\n").exitStatus, 0);  // a data directory with a store in it
+    // Every file of the data directory but the lock, by name and a hash of its bytes.
+    const auto snapshot = [&] {
+        std::map<std::string, size_t> files;
+        for (const auto& entry : std::filesystem::directory_iterator(dir_ / "data")) {
+            const std::string name = entry.path().filename().string();
+            if (name != "dabble.lock")
+                files[name] = std::hash<std::string>{}(readFile(entry.path().string()));
+        }
+        return files;
+    };
+    const auto before = snapshot();
+    {
+        std::string holder, problem;
+        auto first = easel::DirectoryLock::acquire(dir_ / "data/dabble.lock", "dabble --headless",
+                                                   holder, problem);
+        ASSERT_TRUE(first) << holder << problem;
+        const auto second = run("wait 3\ntap 360 640\nquit\n");
+        EXPECT_EQ(second.exitStatus, 1);
+        EXPECT_NE(second.err.find("another Dabble is using the data directory"), std::string::npos)
+            << second.err;
+        EXPECT_NE(second.err.find("process " + std::to_string(::getpid()) + " (dabble --headless"),
+                  std::string::npos)
+            << second.err;
+        EXPECT_EQ(second.out, "");
+        EXPECT_EQ(snapshot(), before);
+
+        const auto exported = runDabble({"--export", dir_ / "export", "--data-dir", dir_ / "data"});
+        EXPECT_EQ(exported.exitStatus, 0) << exported.err;
+    }
+    EXPECT_EQ(run("wait 0.1\nquit\n").exitStatus, 0);
+}
+
 TEST_F(HeadlessRun, StoreKeptInMemorySaysNothingIsSavedAtStartAndAtExit) {
     // /proc takes no new files, not even from root: the store cannot be created there.
     const auto result = run("wait 0.1\n", {"--data-dir", "/proc"});
@@ -202,6 +240,8 @@ TEST_F(HeadlessRun, StoreKeptInMemorySaysNothingIsSavedAtStartAndAtExit) {
     EXPECT_EQ(timeOf(result.out, "player: the store is kept in memory; nothing will be saved"), 0)
         << result.out;
     EXPECT_GT(timeOf(result.out, "player: nothing could be saved"), 0) << result.out;
+    EXPECT_EQ(timeOf(result.out, "player: pictures cannot be saved this run: cannot open"), 0)
+        << result.out;
     EXPECT_EQ(result.out.find("store flushed"), std::string::npos) << result.out;
 }
 

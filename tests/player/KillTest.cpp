@@ -15,6 +15,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <random>
 #include <set>
 #include <string>
@@ -112,6 +113,34 @@ void expectGalleryOpens(const std::string& dataDir, const std::string& when) {
             EXPECT_EQ(line.find(fault), std::string::npos) << when << ": " << line;
 }
 
+// Once the next start has run: no temporary of a cut-short write is left, and every complete
+// pair of saved images is listed. A lone image (a kill between a save's two writes) stays as it
+// is, since nothing names it and no save overwrites it; `lone` counts them.
+void expectNothingLeftOver(const std::string& dataDir, const std::string& when,
+                           std::set<std::string>& lone) {
+    Rows rows;
+    ASSERT_EQ(integrity(dataDir + "/store.sqlite", rows), "") << when;
+    for (const int theme : {0, 1}) {
+        std::set<int> listed;
+        const int count = std::atoi(value(rows, keys::entryCount(theme)).c_str());
+        for (int i = 0; i < count; ++i)
+            listed.insert(std::atoi(value(rows, keys::entryName(theme, i)).c_str()));
+        std::map<int, int> images;  // gallery number: 1 canvas, 2 screen, 3 both
+        for (const auto& entry : std::filesystem::directory_iterator(dataDir)) {
+            const std::string file = entry.path().filename().string();
+            EXPECT_EQ(file.find(".tmp-"), std::string::npos) << when << ": " << file;
+            if (const auto saved = keys::savedFileName(theme, file))
+                images[saved->galleryNumber] |= saved->isCanvasImage ? 1 : 2;
+        }
+        for (const auto& [n, kinds] : images) {
+            if (kinds == 3)
+                EXPECT_TRUE(listed.count(n)) << when << ": the pair " << n << " is not listed";
+            else if (!listed.count(n))
+                lone.insert(std::to_string(theme) + ":" + std::to_string(n));
+        }
+    }
+}
+
 // Deletes every picture of the dancing gallery through the artwork store.
 void emptyGallery(const std::string& dataDir) {
     easel::Log log;
@@ -180,6 +209,7 @@ TEST(KillThroughTheApp, EveryKillLeavesAWholeStoreAndEveryReportedSave) {
     std::mt19937 random(20261224);
     std::set<std::string> reportedSaved;
     int killed = 0, runs = 0, saves = 0, deletes = 0, unreportedDeletes = 0;
+    std::set<std::string> lone;
     for (int k = 0; killed < killCount() && k < 3 * killCount(); ++k, ++runs) {
         const std::string when = "run " + std::to_string(k);
         const bool demo = k % 2 == 0;
@@ -234,13 +264,14 @@ TEST(KillThroughTheApp, EveryKillLeavesAWholeStoreAndEveryReportedSave) {
         EXPECT_LE(missing, reported.deleteUnderWay ? 1 : 0) << when << ": a reported save is gone";
         unreportedDeletes += missing;
         expectGalleryOpens(data, when);
+        expectNothingLeftOver(data, when, lone);
         if (HasFailure()) break;
     }
     std::printf(
         "kills: %d kills in %d runs (whole runs log %d and %d lines), %d saves and %d "
-        "deletes reported done, %d deletes landed without their report; the store was "
-        "whole after every kill\n",
-        killed, runs, demoLines, deleteLines, saves, deletes, unreportedDeletes);
+        "deletes reported done, %d deletes landed without their report, %d lone images "
+        "left by kills between a save's two writes; the store was whole after every kill\n",
+        killed, runs, demoLines, deleteLines, saves, deletes, unreportedDeletes, int(lone.size()));
     EXPECT_EQ(killed, killCount());
     EXPECT_GT(saves, 0);
     EXPECT_GT(deletes, 0);

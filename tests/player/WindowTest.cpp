@@ -18,6 +18,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <set>
 #include <thread>
 #include <utility>
@@ -26,6 +27,7 @@
 #include "RunDabble.h"
 #include "Script.h"
 #include "WaitFor.h"
+#include "easel/directory_lock.h"
 
 extern char** environ;
 
@@ -434,6 +436,78 @@ TEST(WindowPlayer, MessageBoxThatCannotAppearIsLoggedAndShownInTheTitle) {
     for (const std::string& line : linesOf(text))
         noDevice += line.find("audio: no sound device") != std::string::npos;
     EXPECT_LE(noDevice, 1u) << text;
+}
+
+// The first top-level window whose title starts with `prefix`, or 0.
+Window findWindowTitledFrom(Display* display, Window top, const std::string& prefix) {
+    if (titleOf(display, top).starts_with(prefix)) return top;
+    Window root, parent, *children = nullptr;
+    unsigned count = 0;
+    Window found = 0;
+    if (XQueryTree(display, top, &root, &parent, &children, &count)) {
+        for (unsigned i = 0; i < count && !found; ++i)
+            found = findWindowTitledFrom(display, children[i], prefix);
+        if (children) XFree(children);
+    }
+    return found;
+}
+
+// A data directory where nothing can be written: the parent at the computer reads it in the
+// title bar for the whole run, and the log says it once.
+TEST(WindowPlayer, ADataDirectoryThatCannotKeepPicturesSaysSoInTheTitle) {
+    VirtualDisplay xvfb;
+    if (xvfb.name().empty()) GTEST_SKIP() << "Xvfb did not start";
+    Display* display = XOpenDisplay(xvfb.name().c_str());
+    ASSERT_NE(display, nullptr);
+    ScratchDir dir("window-unkept");
+    const std::string log = dir / "run.log";
+    // /proc takes no new files, not even from root.
+    const int pid =
+        startDabble({"--data-dir", "/proc", "--assets", DABBLE_TEST_ASSETS, "--log", log},
+                    {"DISPLAY=" + xvfb.name(), "SDL_AUDIODRIVER=dummy", asanOptions()}, dir / "out",
+                    dir / "err");
+    ASSERT_GT(pid, 0);
+    const bool menuShown = waitFor([&] { return contains(log, "scene: MenuScene"); }, 120s);
+    const Window window = findWindowTitledFrom(display, DefaultRootWindow(display), "Dabble");
+    const std::string title = window ? titleOf(display, window) : "";
+    kill(pid, SIGTERM);
+    waitForExit(pid);
+    XCloseDisplay(display);
+    ASSERT_TRUE(menuShown) << readFile(log);
+    EXPECT_TRUE(title.starts_with("Dabble - pictures cannot be saved: ")) << title;
+    size_t said = 0;
+    for (const std::string& line : linesOf(readFile(log)))
+        said += line.find("player: pictures cannot be saved this run") != std::string::npos;
+    EXPECT_EQ(said, 1u);
+}
+
+// Another Dabble owns the data directory: the window player refuses before it starts the app,
+// naming the holder (in a dialog where one can appear; this server has no font for one, so on
+// standard error alone) and exits 1.
+TEST(WindowPlayer, ASecondDabbleOnTheSameDataDirectoryRefuses) {
+    VirtualDisplay xvfb({"-fp", "built-ins"});
+    if (xvfb.name().empty()) GTEST_SKIP() << "Xvfb did not start";
+    ScratchDir dir("window-second");
+    std::filesystem::create_directories(dir / "data");
+    std::string holder, problem;
+    auto first = easel::DirectoryLock::acquire(dir / "data/dabble.lock", "dabble in a window",
+                                               holder, problem);
+    ASSERT_TRUE(first) << holder << problem;
+    const int pid = startWindowPlayer(xvfb, dir, "dummy");
+    ASSERT_GT(pid, 0);
+    int status = -1;
+    const bool ended = waitFor([&] { return ::waitpid(pid, &status, WNOHANG) == pid; }, 60s);
+    if (!ended) {
+        kill(pid, SIGKILL);
+        waitForExit(pid);
+    }
+    ASSERT_TRUE(ended) << "the second player did not stop";
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1);
+    const std::string errors = readFile(dir / "err");
+    EXPECT_NE(errors.find("another Dabble is using the data directory"), std::string::npos)
+        << errors;
+    EXPECT_NE(errors.find("(dabble in a window, since"), std::string::npos) << errors;
+    EXPECT_FALSE(std::filesystem::exists(dir / "data/store.sqlite"));
 }
 
 }  // namespace

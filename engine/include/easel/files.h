@@ -74,6 +74,15 @@ class FileSystem {
     // leaves the old file or the new one, never a truncated one. False (logged) when any step
     // failed, the directory's sync included: the file may then be in place but not yet durable.
     bool writeFileAtomically(const std::string& name, std::span<const uint8_t> bytes) const;
+    // Several files that belong together (a saved picture's two images): each is written and
+    // synced under a temporary name first, then all are renamed and the directory synced once,
+    // so a crash leaves them apart only between two renames. False (logged) when any step
+    // failed; the files renamed before the failure are then in place.
+    struct FileBytes {
+        std::string name;
+        std::span<const uint8_t> bytes;
+    };
+    bool writeFilesAtomically(std::span<const FileBytes> files) const;
     // Removes a file by full path; true when it is gone (a missing file is already gone). Refused
     // (logged, false) unless the path lies directly in the writable directory.
     bool removeFile(const std::string& path) const;
@@ -84,6 +93,7 @@ class FileSystem {
   private:
     // Whether an injected fault fails this step (errno is then EIO).
     bool injectedFailure(FileStep step) const;
+    std::optional<std::string> writeTemporary(const std::string& dir, const FileBytes& file) const;
 
     Log& log_;
     std::vector<std::string> assetDirs_;

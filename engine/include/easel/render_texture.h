@@ -103,8 +103,9 @@ class RenderTexture : public Node {
     bool saveToFile(const std::string& fileName);
     // Copies the pixels now, then encodes and writes them on a worker thread.
     [[nodiscard]] PendingSave saveToFileAsync(const std::string& fileName);
-    // Saves several targets concurrently, each encoded and written on its own thread straight
-    // from its pixels, and returns when all are done; true when every file was written.
+    // Saves several targets that belong together: each is encoded on its own thread straight
+    // from its pixels, then all are written at once (FileSystem::writeFilesAtomically), so that
+    // a crash can hardly leave one file without the others. True when every file was written.
     static bool saveToFiles(std::initializer_list<std::pair<RenderTexture*, std::string>> saves);
 
     // A texture that shares nothing with the target: a snapshot of its pixels now.

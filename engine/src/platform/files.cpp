@@ -218,18 +218,60 @@ bool FileSystem::canWrite(std::string& why) const {
 
 bool FileSystem::writeFileAtomically(const std::string& name,
                                      std::span<const uint8_t> bytes) const {
-    if (!isBareName(name)) {
-        log_.print("files: refused file name \"%s\": give a bare file name", name.c_str());
-        return false;
+    const FileBytes file{name, bytes};
+    return writeFilesAtomically({&file, 1});
+}
+
+bool FileSystem::writeFilesAtomically(std::span<const FileBytes> files) const {
+    for (const FileBytes& file : files) {
+        if (!isBareName(file.name)) {
+            log_.print("files: refused file name \"%s\": give a bare file name", file.name.c_str());
+            return false;
+        }
     }
     const std::string dir = writablePath();
-    const std::string finalPath = dir + name;
-    std::string temp = dir + "." + name + ".tmp-XXXXXX";
+    // Every file is whole on disk under a temporary name before any takes its final name, so a
+    // crash leaves either all the old files or, past a few renames, the new ones.
+    std::vector<std::string> temps;
+    for (const FileBytes& file : files) {
+        std::optional<std::string> temp = writeTemporary(dir, file);
+        if (!temp) {
+            for (const std::string& staged : temps) ::unlink(staged.c_str());
+            return false;
+        }
+        temps.push_back(std::move(*temp));
+    }
+    for (size_t i = 0; i < files.size(); ++i) {
+        const std::string finalPath = dir + files[i].name;
+        if (injectedFailure(FileStep::rename) ||
+            ::rename(temps[i].c_str(), finalPath.c_str()) != 0) {
+            log_.print("files: cannot write %s (rename failed: %s)", finalPath.c_str(),
+                       strerror(errno));
+            for (size_t j = i; j < temps.size(); ++j) ::unlink(temps[j].c_str());
+            return false;
+        }
+    }
+    // The renames are durable only once the directory's entries are on disk: until then a power
+    // cut can take the files away, so a write whose directory cannot be synced has not landed.
+    if (injectedFailure(FileStep::sync) || !syncDirectory(withoutTrailingSlashes(dir))) {
+        log_.print("files: wrote %s but could not make it durable (syncing its directory: %s)",
+                   (dir + files.back().name).c_str(), strerror(errno));
+        return false;
+    }
+    return true;
+}
+
+// The bytes in a new temporary file beside their final name (".NAME.tmp-XXXXXX"), synced; its
+// path, or nothing with a log line and no file left.
+std::optional<std::string> FileSystem::writeTemporary(const std::string& dir,
+                                                      const FileBytes& file) const {
+    const std::string finalPath = dir + file.name;
+    std::string temp = dir + "." + file.name + ".tmp-XXXXXX";
     const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0) {
         log_.print("files: cannot create a temporary file for %s: %s", finalPath.c_str(),
                    strerror(errno));
-        return false;
+        return std::nullopt;
     }
     const char* failedStep = nullptr;
     int failure = 0;
@@ -241,26 +283,16 @@ bool FileSystem::writeFileAtomically(const std::string& name,
     };
     errno = 0;
     check(::fchmod(fd, 0644) == 0, "chmod");
-    if (!failedStep) check(!injectedFailure(FileStep::write) && writeAll(fd, bytes), "write");
+    if (!failedStep) check(!injectedFailure(FileStep::write) && writeAll(fd, file.bytes), "write");
     if (!failedStep) check(!injectedFailure(FileStep::sync) && ::fsync(fd) == 0, "fsync");
     check(::close(fd) == 0, "close");
-    if (!failedStep)
-        check(!injectedFailure(FileStep::rename) && ::rename(temp.c_str(), finalPath.c_str()) == 0,
-              "rename");
     if (failedStep) {
         log_.print("files: cannot write %s (%s failed: %s)", finalPath.c_str(), failedStep,
                    strerror(failure));
         ::unlink(temp.c_str());
-        return false;
+        return std::nullopt;
     }
-    // The rename is durable only once the directory entry is on disk: until then a power cut can
-    // take the file away, so a write whose directory cannot be synced has not landed.
-    if (injectedFailure(FileStep::sync) || !syncDirectory(withoutTrailingSlashes(dir))) {
-        log_.print("files: wrote %s but could not make it durable (syncing its directory: %s)",
-                   finalPath.c_str(), strerror(errno));
-        return false;
-    }
-    return true;
+    return temp;
 }
 
 bool FileSystem::removeFile(const std::string& path) const {

@@ -4,6 +4,7 @@ find_package(CURL REQUIRED)
 
 target_sources(easel PRIVATE
   src/platform/audio_silent.cpp
+  src/platform/directory_lock.cpp
   src/platform/files.cpp
   src/platform/host_native.cpp
   src/platform/http_curl.cpp

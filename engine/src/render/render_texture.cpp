@@ -148,25 +148,35 @@ PendingSave RenderTexture::saveToFileAsync(const std::string& fileName) {
 bool RenderTexture::saveToFiles(
     std::initializer_list<std::pair<RenderTexture*, std::string>> saves) {
     Context& context = ctx();
-    // Nothing can draw into the targets before this returns, so the workers read them in place.
-    std::vector<std::future<bool>> writes;
+    // Nothing can draw into the targets before this returns, so the encoders read them in place.
+    std::vector<std::future<std::vector<uint8_t>>> encodings;
     for (const auto& [texture, name] : saves) {
-        if (!texture) continue;
+        if (!texture) {
+            context.log().print("RenderTexture: nothing to save as %s", name.c_str());
+            return false;
+        }
         const RenderTarget& target = texture->target_;
-        writes.push_back(std::async(std::launch::async, [&context, &name = name, &target] {
-            return encodeAndWrite(context.files(), context.log(), name, target.pixels().data(),
-                                  target.width(), target.height());
+        encodings.push_back(std::async(std::launch::async, [&target] {
+            return encodeTargetPixels(target.pixels().data(), target.width(), target.height());
         }));
     }
-    bool all = writes.size() == saves.size();
-    size_t i = 0;
+    std::vector<std::vector<uint8_t>> pngs;
+    for (auto& encoding : encodings) pngs.push_back(encoding.get());
+    std::vector<FileSystem::FileBytes> files;
     for (const auto& [texture, name] : saves) {
-        if (!texture) continue;
-        const bool written = writes[i++].get();
-        if (written) forgetCachedPicture(name);
-        all = all && written;
+        if (pngs[files.size()].empty()) {
+            context.log().print("RenderTexture: cannot encode %s", name.c_str());
+            return false;
+        }
+        files.push_back({name, pngs[files.size()]});
     }
-    return all;
+    // Written together, so that a crash can hardly leave one image of a pair without the other.
+    if (!context.files().writeFilesAtomically(files)) {
+        context.log().print("RenderTexture: cannot save %s", files.front().name.c_str());
+        return false;
+    }
+    for (const auto& [texture, name] : saves) forgetCachedPicture(name);
+    return true;
 }
 
 Ptr<Texture> RenderTexture::snapshot() const {
