@@ -130,6 +130,36 @@ TEST_F(SavingTest, APressWhoseSaveFailsFlashesNothingAndTheNextPressSaves) {
     EXPECT_TRUE(fs::exists(file("imgF6.png")));
 }
 
+// The store file is lost after two saves (moved aside as damaged, say): the next launch lists
+// both pictures again, each as the picture it shows, found by its outline.
+TEST_F(SavingTest, PicturesWhoseStoreWasLostComeBackAsThePicturesTheyShow) {
+    TempDir data("dabble-recover");
+    for (const easel::Size frame : {easel::Size{720, 1280}, easel::Size{480, 800}}) {
+        SCOPED_TRACE(frame.width);
+        HarnessOptions options = framedAt(frame);
+        options.dataDir = data.path() + "/" + std::to_string(int(frame.width));
+        app_ = std::make_unique<AppHarness>(options);
+        ASSERT_TRUE(app_->launch());
+        for (const int picture : {6, 2}) {
+            openNew(1, picture);
+            pressCamera();
+            h().advance(0.6);
+        }
+        app_.reset();
+        for (const char* file : {"/store.sqlite", "/store.sqlite-wal", "/store.sqlite-shm"})
+            fs::remove(options.dataDir + file);
+
+        app_ = std::make_unique<AppHarness>(options);
+        ASSERT_TRUE(app_->launch());
+        EXPECT_TRUE(h().logged("recovered 2 saved pictures of theme 1"));
+        const GalleryListing listing = artwork().list(1);
+        EXPECT_EQ(listing.names, (std::vector<std::string>{"0", "1"}));
+        EXPECT_EQ(artwork().read(1, 0).pictureNumber, 6);
+        EXPECT_EQ(artwork().read(1, 1).pictureNumber, 2);
+        app_.reset();
+    }
+}
+
 // --- the first save of each theme
 
 struct FirstSave {
