@@ -258,37 +258,31 @@ void eraseSpan(uint8_t* dst, int count, const TexelImage& image,
     for (int i = 0; i < count; ++i, dst += 4) blend.apply(dst, source.next());
 }
 
-struct SpanBlender {
-    Kernel kernel;
-    GenericBlend generic;
+// The blend object of a kernel; the general one carries its factors.
+template <Kernel K>
+[[gnu::always_inline]] inline auto blendFor(const GenericBlend& generic) {
+    if constexpr (K == Kernel::Over)
+        return OverBlend{};
+    else if constexpr (K == Kernel::Erase)
+        return EraseBlend{};
+    else if constexpr (K == Kernel::Add)
+        return AddBlend{};
+    else if constexpr (K == Kernel::Multiply)
+        return MultiplyBlend{};
+    else
+        return generic;
+}
 
-    template <class Source>
-    void operator()(uint8_t* dst, int count, Source source) const {
-        switch (kernel) {
-            case Kernel::Over:
-                return runSpan(dst, count, OverBlend{}, source);
-            case Kernel::Erase:
-                return runSpan(dst, count, EraseBlend{}, source);
-            case Kernel::Add:
-                return runSpan(dst, count, AddBlend{}, source);
-            case Kernel::Multiply:
-                return runSpan(dst, count, MultiplyBlend{}, source);
-            case Kernel::Generic:
-                return runSpan(dst, count, generic, source);
-        }
-    }
-};
-
-// Turned spans of white textures (see WhiteWordSource); the over blend of the crayons masks its
-// last block, as the eraser does. The source is made here, not passed in: a copy of it through
-// the stack stalls on store forwarding.
-void whiteSpan(uint8_t* dst, int count, const SpanBlender& blend, const AlphaWords* quads,
-               int64_t u, int64_t v, int64_t du, int64_t dv, uint32_t color) {
-    WhiteWordSource source{{quads, u, v, du, dv, 255}, color};
+// A span from a source with the kernel's blend; the over blend of short spans (a sprite's rows,
+// the crayons' stamps) ends in one masked block of eight where the source has one.
+template <Kernel K, class Source>
+[[gnu::always_inline]] inline void blendSpan(uint8_t* dst, int count, const GenericBlend& generic,
+                                             Source source) {
 #if EASEL_RASTER_AVX2
-    if (blend.kernel == Kernel::Over) return maskedSpan(dst, count, OverBlend{}, source);
+    if constexpr (K == Kernel::Over && requires { source.next8(firstLanes8(1)); })
+        return maskedSpan(dst, count, OverBlend{}, source);
 #endif
-    blend(dst, count, source);
+    runSpan(dst, count, blendFor<K>(generic), source);
 }
 
 }  // namespace
