@@ -51,6 +51,8 @@ void AppSession::build(const SessionConfig& config, SessionServices services) {
                                                      config.dataDir);
     assets_ = std::make_unique<AssetProbe>(log, *files);
     log.print("player: assets from %s", config.assetDir.c_str());
+    for (const std::string& problem : config.settingsProblems)
+        log.print("settings: %s", problem.c_str());
 
     easel::ContextParts parts;
     parts.log = log_;
@@ -60,8 +62,8 @@ void AppSession::build(const SessionConfig& config, SessionServices services) {
     auto audio = services.makeAudio ? services.makeAudio(log, *files)
                                     : std::make_unique<easel::SilentAudio>();
     parts.audio = std::make_unique<LoggingAudio>(log, *assets_, std::move(audio));
-    auto narrator = services.makeNarrator ? services.makeNarrator(log, *files)
-                                          : std::make_unique<SilentNarrator>();
+    auto narrator = services.makeNarrator && config.narration ? services.makeNarrator(log, *files)
+                                                              : std::make_unique<SilentNarrator>();
     parts.host = std::make_unique<PlayerHost>(log, *assets_, std::move(narrator),
                                               std::move(services.openPage));
     parts.messageBox = std::make_unique<LoggingMessageBox>(log, std::move(services.showMessage));
@@ -73,6 +75,7 @@ void AppSession::build(const SessionConfig& config, SessionServices services) {
         return http;
     };
     parts.randomSeed = config.seed;
+    parts.settings = config.hostSettings;
     parts.settings["eventServer"] = config.eventServer;
     parts.files = std::move(files);
 

@@ -31,7 +31,45 @@ std::string* valueSlot(PlayerOptions& o, const std::string& name) {
     return it == slots.end() ? nullptr : it->second;
 }
 
+// The parents' settings that take a value; "" when the value fits, else what is wrong.
+std::optional<std::string> applySetting(SettingOverrides& s, const std::string& name,
+                                        const std::string& value) {
+    if (name == "--language") {
+        if (!isLanguageName(value)) return "--language wants ko or en, got \"" + value + "\"";
+        s.language = value;
+        return "";
+    }
+    if (name == "--music" || name == "--effects") {
+        const auto level = parseWhole<int>(value);
+        if (!level || !isPercent(*level))
+            return name + " wants a whole number from 0 to 100, got \"" + value + "\"";
+        (name == "--music" ? s.music : s.effects) = *level;
+        return "";
+    }
+    std::optional<bool>* slot = name == "--narration"      ? &s.narration
+                                : name == "--allow-delete" ? &s.allowDelete
+                                : name == "--fullscreen"   ? &s.fullscreen
+                                : name == "--kiosk"        ? &s.kiosk
+                                                           : nullptr;
+    if (!slot) return std::nullopt;
+    *slot = parseSwitch(value);
+    return slot->has_value() ? "" : name + " wants yes or no, got \"" + value + "\"";
+}
+
+bool isSettingName(const std::string& name) {
+    for (const char* setting : {"--language", "--music", "--effects", "--narration",
+                                "--allow-delete", "--fullscreen", "--kiosk"})
+        if (name == setting) return true;
+    return false;
+}
+
+// Switches that may stand alone, meaning yes.
+bool isBareSwitch(const std::string& name) {
+    return name == "--fullscreen" || name == "--kiosk";
+}
+
 std::string applyValue(PlayerOptions& o, const std::string& name, const std::string& value) {
+    if (auto problem = applySetting(o.settings, name, value)) return *problem;
     if (name == "--frame") {
         o.frame = parseFrameSize(value);
         return o.frame ? ""
@@ -54,7 +92,8 @@ std::string applyValue(PlayerOptions& o, const std::string& name, const std::str
 
 bool takesValue(const std::string& name) {
     PlayerOptions scratch;
-    return name == "--frame" || name == "--seed" || valueSlot(scratch, name) != nullptr;
+    return name == "--frame" || name == "--seed" || isSettingName(name) ||
+           valueSlot(scratch, name) != nullptr;
 }
 
 // Options that only mean something to the headless runner.
@@ -93,7 +132,8 @@ OptionsResult parseOptions(int argc, const char* const* argv) {
             arg = arg.substr(0, eq);
             hasValue = true;
         }
-        if ((arg == "--headless" || arg == "--help" || arg == "--version") && hasValue)
+        if ((arg == "--headless" || arg == "--help" || arg == "--version" || arg == "--settings") &&
+            hasValue)
             return fail(arg + " takes no value");
         if (arg == "--help" || arg == "-h") {
             o.mode = PlayerOptions::Mode::Help;
@@ -102,6 +142,15 @@ OptionsResult parseOptions(int argc, const char* const* argv) {
         if (arg == "--version") {
             o.mode = PlayerOptions::Mode::Version;
             return result;
+        }
+        if (arg == "--settings") {
+            o.mode = PlayerOptions::Mode::Settings;
+            continue;
+        }
+        if (isBareSwitch(arg) && !hasValue) {
+            if (std::string problem = applyValue(o, arg, "yes"); !problem.empty())
+                return fail(std::move(problem));
+            continue;
         }
         if (arg == "--headless") {
             if (o.mode == PlayerOptions::Mode::Window) o.mode = PlayerOptions::Mode::Headless;
@@ -129,6 +178,8 @@ std::string usageText() {
        dabble --check-assets DIR   list what an asset directory lacks
        dabble --export DIR         copy every saved picture into DIR as a PNG file
                                    (dancing-0003.png, fairy-0012.png; never overwrites)
+       dabble --settings [options] print the parents' settings in force and where each
+                                   comes from
        dabble --version            print the version
 
 Options:
@@ -143,6 +194,21 @@ Options:
 Headless only:
   --script FILE        the touch script (default: the built-in demo)
   --out DIR            where `shot` writes screenshots (default ./dabble-demo)
+
+Parents' settings (the window reads them from $XDG_CONFIG_HOME/dabble/settings.toml,
+~/.config/dabble/settings.toml when unset; these options override the file):
+  --fullscreen[=no]    start in full screen; F11 switches full screen on and off
+  --kiosk[=no]         full screen for good: closing the window and Alt+F4 are ignored,
+                       F11 too; a parent quits with Ctrl+Alt+Q
+  --language ko|en     the language at start (default: the one last chosen)
+  --music N            music volume, 0 to 100 percent (default 100)
+  --effects N          sound effect volume, 0 to 100 percent (default 100)
+  --narration on|off   the read-aloud stories (default on)
+  --allow-delete yes|no  no: the gallery shows no delete button (default yes)
+In the file: fullscreen, kiosk, narration, allow_delete = true | false; language = "ko" | "en";
+music, effects = 0 … 100; frame = "WxH".
+
+Keys in the window: F11 full screen on and off, Ctrl+Alt+Q quit.
 
 Script lines (view pixels, origin top left; # starts a comment):
   wait SECONDS | tap X Y | down X Y [FINGER] | move X Y [FINGER] | up X Y [FINGER]

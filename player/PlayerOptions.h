@@ -1,5 +1,6 @@
 // The command line of `dabble`: the window player by default, `--headless` for the scripted
-// runner, `--check-assets DIR` for the asset checker, `--export DIR` for the saved pictures.
+// runner, `--check-assets DIR` for the asset checker, `--export DIR` for the saved pictures,
+// `--settings` for the parents' settings in force.
 // Parsing never exits or prints; it returns the options or a message that says what is wrong, and
 // main decides.
 #pragma once
@@ -8,12 +9,13 @@
 #include <optional>
 #include <string>
 
+#include "Settings.h"
 #include "easel/types.h"
 
 namespace dabble::player {
 
 struct PlayerOptions {
-    enum class Mode { Window, Headless, CheckAssets, Export, Help, Version };
+    enum class Mode { Window, Headless, CheckAssets, Export, Help, Version, Settings };
     Mode mode = Mode::Window;
     std::optional<easel::Size> frame;  // unset: 720 × 1280 headless, fitted to the screen windowed
     std::string dataDir;               // unset: the platform's writable directory
@@ -21,10 +23,11 @@ struct PlayerOptions {
     std::string scriptPath;            // unset: the built-in demo (headless only)
     std::string outDir;                // unset: ./dabble-demo (headless only)
     uint64_t seed = 1;
-    std::string logPath;      // unset: standard output
-    std::string eventServer;  // unset: no event question is sent
-    std::string checkDir;     // --check-assets DIR
-    std::string exportDir;    // --export DIR: where the saved pictures go
+    std::string logPath;        // unset: standard output
+    std::string eventServer;    // unset: no event question is sent
+    std::string checkDir;       // --check-assets DIR
+    std::string exportDir;      // --export DIR: where the saved pictures go
+    SettingOverrides settings;  // the parents' settings given on the command line
 };
 
 struct OptionsResult {

@@ -20,8 +20,10 @@
 #include "PictureExport.h"
 #include "PlayerOptions.h"
 #include "Script.h"
+#include "Settings.h"
 #include "easel/files.h"
 #include "easel/log.h"
+#include "shell/HostSettings.h"
 
 #ifdef DABBLE_WINDOW_PLAYER
 #include "sdl/WindowPlayer.h"
@@ -232,6 +234,35 @@ int runExport(const PlayerOptions& o) {
     return result.skipped > 0 ? kExitFailure : 0;
 }
 
+// The parents' settings of this run: the window reads the settings file, a headless run only the
+// command line, so that a script plays the same on every machine.
+dabble::player::LoadedSettings parentSettings(const PlayerOptions& o, bool readFile) {
+    dabble::player::LoadedSettings loaded;
+    if (readFile) loaded = dabble::player::readSettingsFile(dabble::player::settingsFilePath());
+    dabble::player::SettingOverrides overrides = o.settings;
+    overrides.frame = o.frame;
+    dabble::player::applyOverrides(loaded.settings, overrides);
+    return loaded;
+}
+
+void applyParentSettings(const dabble::player::LoadedSettings& loaded,
+                         dabble::player::SessionConfig& config) {
+    const dabble::player::ParentSettings& s = loaded.settings;
+    config.narration = s.narration.value;
+    if (!s.allowDelete.value) config.hostSettings[dabble::kAllowDeleteSetting] = "false";
+    if (!s.language.value.empty())
+        config.hostSettings[dabble::kStartLanguageSetting] = s.language.value;
+    config.settingsProblems = loaded.problems;
+}
+
+int printSettings(const PlayerOptions& o) {
+    const auto loaded = parentSettings(o, true);
+    std::fputs(dabble::player::describeSettings(loaded).c_str(), stdout);
+    for (const std::string& problem : loaded.problems)
+        std::fprintf(stderr, "dabble: settings: %s\n", problem.c_str());
+    return 0;
+}
+
 int checkAssets(const std::string& dir) {
 #ifdef DABBLE_HAS_ASSETCHECK
     return assetcheck::checkAssets(dir, std::cout);
@@ -257,13 +288,24 @@ int main(int argc, char** argv) {
     if (o.mode == PlayerOptions::Mode::CheckAssets) return checkAssets(o.checkDir);
 
     if (o.mode == PlayerOptions::Mode::Export) return runExport(o);
+    if (o.mode == PlayerOptions::Mode::Settings) return printSettings(o);
 
     dabble::player::SessionConfig config;
     if (std::string problem = prepareSession(o, config); !problem.empty())
         return fail(kExitFailure, problem);
-    if (o.mode == PlayerOptions::Mode::Headless) return runHeadless(o, config);
+    const bool headless = o.mode == PlayerOptions::Mode::Headless;
+    const auto settings = parentSettings(o, !headless);
+    applyParentSettings(settings, config);
+    if (headless) return runHeadless(o, config);
 #ifdef DABBLE_WINDOW_PLAYER
-    return dabble::player::runWindowPlayer(config, o.frame);
+    const dabble::player::ParentSettings& s = settings.settings;
+    dabble::player::WindowOptions window;
+    window.frame = s.frame.value;
+    window.fullscreen = s.fullscreen.value;
+    window.kiosk = s.kiosk.value;
+    window.musicLevel = float(s.music.value) / 100;
+    window.effectsLevel = float(s.effects.value) / 100;
+    return dabble::player::runWindowPlayer(config, window);
 #else
     return startWindowPlayer(argv);
 #endif

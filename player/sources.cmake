@@ -14,11 +14,15 @@ add_library(dabble_player_core STATIC
   PlayerOptions.cpp
   Screenshot.cpp
   Script.cpp
+  Settings.cpp
   TimedLog.cpp
 )
 target_include_directories(dabble_player_core PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
 target_link_libraries(dabble_player_core PUBLIC dabble_app easel)
 target_compile_definitions(dabble_player_core PRIVATE DABBLE_VERSION="${PROJECT_VERSION}")
+# toml++ is used header-only, in Settings.cpp alone.
+find_path(TOMLPLUSPLUS_INCLUDE_DIR toml++/toml.h REQUIRED)
+target_include_directories(dabble_player_core PRIVATE ${TOMLPLUSPLUS_INCLUDE_DIR})
 
 # `dabble` has every mode but the window, which it hands by exec to `dabble-window`, the same
 # program with the SDL window player: only the window player loads SDL (see main.cpp).

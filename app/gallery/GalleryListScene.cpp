@@ -13,6 +13,7 @@
 #include "shell/DeviceProfile.h"
 #include "shell/Globals.h"
 #include "shell/HitTest.h"
+#include "shell/HostSettings.h"
 #include "shell/SceneKit.h"
 #include "store/ArtworkStore.h"
 
@@ -90,9 +91,11 @@ void GalleryListScene::createButtons() {
     backBtn_ = back.get();
     addChild(back, kBackZ);
 
-    Ptr<Sprite> del = makeSprite("btnDelete.png", {W - 63 * s, H - 70 * s}, c);
-    deleteBtn_ = del.get();
-    addChild(del, 0);
+    if (dabble::isDeletingAllowed()) {
+        Ptr<Sprite> del = makeSprite("btnDelete.png", {W - 63 * s, H - 70 * s}, c);
+        deleteBtn_ = del.get();
+        addChild(del, 0);
+    }
 
     const int lastFullPage = (picCount_ - 1) / kThumbsPerPage;  // truncates: 0 when empty
     Ptr<Sprite> prev =

@@ -4,6 +4,7 @@
 
 #include "easel/context.h"
 #include "shell/Globals.h"
+#include "shell/HostSettings.h"
 #include "shell/Language.h"
 
 namespace dabble {
@@ -50,7 +51,7 @@ easel::Size designSizeForFrame(easel::Size frame) {
 void applyProfileRule() {
     deviceSize = easel::ctx().director().windowSize();
     resetSelection();
-    setCurrentLanguage(readStoredLanguage());
+    setCurrentLanguage(startLanguage());
     applyProfile(profileFor(deviceSize));
 }
 

@@ -5,6 +5,7 @@ target_sources(dabble_app PRIVATE
   shell/FirstScene.cpp
   shell/Globals.cpp
   shell/HitTest.cpp
+  shell/HostSettings.cpp
   shell/Language.cpp
   shell/PendingWork.cpp
   shell/Recovery.cpp

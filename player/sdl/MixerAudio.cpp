@@ -106,6 +106,7 @@ easel::SoundId MixerAudio::playEffect(const std::string& file) {
     if (nextId_ == 0) nextId_ = 1;
     Mix_Chunk* chunk = bank_->chunk(file);
     if (!chunk) return id;
+    Mix_VolumeChunk(chunk, int(std::lround(levels_.effects * MIX_MAX_VOLUME)));
     const int channel = startOnFreeChannel(chunk);
     if (channel < 0) {
         bank_->log().print("audio: no free channel for %s", file.c_str());
@@ -151,7 +152,7 @@ void MixerAudio::playMusic(const std::string& file, bool loop) {
         bank_->log().print("audio: cannot decode %s: %s", file.c_str(), Mix_GetError());
         return;
     }
-    Mix_VolumeMusic(int(std::lround(volume_ * MIX_MAX_VOLUME)));
+    applyMusicVolume();
     if (Mix_PlayMusic(music_, loop ? -1 : 1) != 0)
         bank_->log().print("audio: cannot play %s: %s", file.c_str(), Mix_GetError());
 }
@@ -174,7 +175,11 @@ void MixerAudio::resumeMusic() {
 
 void MixerAudio::setMusicVolume(float volume) {
     volume_ = std::clamp(volume, 0.0f, 1.0f);
-    Mix_VolumeMusic(int(std::lround(volume_ * MIX_MAX_VOLUME)));
+    applyMusicVolume();
+}
+
+void MixerAudio::applyMusicVolume() {
+    Mix_VolumeMusic(int(std::lround(volume_ * levels_.music * MIX_MAX_VOLUME)));
 }
 
 bool MixerAudio::isMusicPlaying() const {

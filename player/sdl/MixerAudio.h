@@ -61,9 +61,16 @@ class SoundBank {
     std::map<std::string, Mix_Chunk*> chunks_;
 };
 
+// A parent's share of the volumes the app sets, 0 … 1 each.
+struct AudioLevels {
+    float music = 1.0f;
+    float effects = 1.0f;
+};
+
 class MixerAudio final : public easel::AudioEngine {
   public:
-    explicit MixerAudio(std::shared_ptr<SoundBank> bank) : bank_(std::move(bank)) {}
+    explicit MixerAudio(std::shared_ptr<SoundBank> bank, AudioLevels levels = {})
+        : bank_(std::move(bank)), levels_(levels) {}
     ~MixerAudio() override;
 
     easel::SoundId playEffect(const std::string& file) override;
@@ -80,13 +87,15 @@ class MixerAudio final : public easel::AudioEngine {
   private:
     int startOnFreeChannel(Mix_Chunk* chunk);
     void releaseMusic();
+    void applyMusicVolume();
 
     std::shared_ptr<SoundBank> bank_;
     easel::SoundId nextId_ = 1;
     std::vector<easel::SoundId> channelIds_;  // the effect each channel was last given
     _Mix_Music* music_ = nullptr;
     bool paused_ = false;
-    float volume_ = 1.0f;
+    float volume_ = 1.0f;  // as the app set it
+    AudioLevels levels_;
 };
 
 // Plays the host's narrations on the reserved channel.

@@ -37,6 +37,8 @@ easel::Size fittedFrame() {
     return {std::floor(kLargeProfile.width * scale), std::floor(kLargeProfile.height * scale)};
 }
 
+enum class WindowStart { Windowed, Fullscreen, Kiosk };
+
 class Window {
   public:
     ~Window() {
@@ -45,10 +47,17 @@ class Window {
         if (window_) SDL_DestroyWindow(window_);
     }
 
-    std::string open(easel::Size size) {
+    // Full screen is the window manager's to grant. A kiosk's window never leaves it, so it is
+    // also made at the screen's size: it then fills the screen where no window manager runs at
+    // all (a bare X server). Any other window keeps its own size for when full screen ends.
+    std::string open(easel::Size size, WindowStart start) {
+        Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+        if (start != WindowStart::Windowed) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+        SDL_Rect screen{0, 0, int(size.width), int(size.height)};
+        if (start == WindowStart::Kiosk && SDL_GetDisplayBounds(0, &screen) == 0)
+            size = {float(screen.w), float(screen.h)};
         window_ = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                   int(size.width), int(size.height),
-                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+                                   int(size.width), int(size.height), flags);
         if (!window_) return std::string("cannot open a window: ") + SDL_GetError();
         renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
         if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
@@ -57,6 +66,14 @@ class Window {
     }
 
     [[nodiscard]] SDL_Window* handle() const { return window_; }
+
+    // Full screen at the desktop's resolution: no mode change, the frame follows the new size.
+    bool setFullscreen(bool on) {
+        return SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0;
+    }
+    [[nodiscard]] bool isFullscreen() const {
+        return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    }
 
     // Puts a short text in the title bar for a few seconds, where a dialog could not appear.
     void showInTitle(const std::string& text) {
@@ -210,8 +227,8 @@ void noteHangUp(int) {
 
 class WindowLoop {
   public:
-    WindowLoop(AppSession& session, Window& window)
-        : session_(session), window_(window), touches_(session.director(), window) {}
+    WindowLoop(AppSession& session, Window& window, bool kiosk)
+        : session_(session), window_(window), touches_(session.director(), window), kiosk_(kiosk) {}
 
     void run() {
         Uint64 last = SDL_GetPerformanceCounter();
@@ -253,15 +270,60 @@ class WindowLoop {
                 windowEvent(event.window);
                 break;
             case SDL_KEYDOWN:
-                if (event.key.keysym.sym == SDLK_F12 && !event.key.repeat)
-                    Java_com_dabble_app_DabbleActivity_nativeTest(nullptr, nullptr);
-                if (const auto key = undoKeyOf(event.key.keysym))
-                    dabble::pressUndoKey(session_.director().runningScene(), *key);
+                if (const auto undo = undoKeyOf(event.key.keysym))
+                    dabble::pressUndoKey(session_.director().runningScene(), *undo);
+                else if (!event.key.repeat)
+                    key(event.key.keysym);
                 break;
             default:
                 if (!session_.isInBackground()) touches_.handle(event);
                 break;
         }
+    }
+
+    void key(const SDL_Keysym& key) {
+        const bool ctrl = (key.mod & KMOD_CTRL) != 0, alt = (key.mod & KMOD_ALT) != 0;
+        switch (key.sym) {
+            case SDLK_F12:
+                Java_com_dabble_app_DabbleActivity_nativeTest(nullptr, nullptr);
+                break;
+            case SDLK_F11:
+                if (kiosk_) {
+                    session_.log().line("player: F11 ignored in kiosk mode");
+                } else {
+                    toggleFullscreen();
+                }
+                break;
+            case SDLK_q:
+                if (!ctrl || !alt) break;
+                session_.log().line("player: Ctrl+Alt+Q, exiting");
+                quit_ = true;
+                break;
+            case SDLK_F4:
+                // A window manager usually takes Alt+F4 for itself and asks the window to close.
+                if (alt) close("Alt+F4");
+                break;
+            default:
+                break;
+        }
+    }
+
+    void toggleFullscreen() {
+        const bool on = !window_.isFullscreen();
+        if (!window_.setFullscreen(on)) {
+            session_.log().print("player: cannot switch full screen: %s", SDL_GetError());
+            return;
+        }
+        session_.log().print("player: full screen %s", on ? "on" : "off");
+    }
+
+    // A request to close the window, which kiosk mode turns down.
+    void close(const char* how) {
+        if (kiosk_) {
+            session_.log().print("player: %s ignored in kiosk mode (Ctrl+Alt+Q quits)", how);
+            return;
+        }
+        quit_ = true;
     }
 
     void enterBackground() {
@@ -273,7 +335,7 @@ class WindowLoop {
     void windowEvent(const SDL_WindowEvent& w) {
         switch (w.event) {
             case SDL_WINDOWEVENT_CLOSE:
-                quit_ = true;
+                close("closing the window");
                 break;
             case SDL_WINDOWEVENT_MINIMIZED:
             case SDL_WINDOWEVENT_FOCUS_LOST:
@@ -302,15 +364,17 @@ class WindowLoop {
     SdlTouchInput touches_;
     double elapsed_ = 0;
     bool quit_ = false;
+    bool kiosk_ = false;
 };
 
-SessionServices windowServices(MixerDevice* device, Window& window, BrowserOpener& browser) {
+SessionServices windowServices(MixerDevice* device, Window& window, BrowserOpener& browser,
+                               AudioLevels levels) {
     SessionServices services;
     if (device) {
         auto bank = std::make_shared<std::shared_ptr<SoundBank>>();
-        services.makeAudio = [bank](easel::Log& log, const easel::FileSystem& files) {
+        services.makeAudio = [bank, levels](easel::Log& log, const easel::FileSystem& files) {
             if (!*bank) *bank = std::make_shared<SoundBank>(log, files);
-            return std::make_unique<MixerAudio>(*bank);
+            return std::make_unique<MixerAudio>(*bank, levels);
         };
         services.makeNarrator = [bank](easel::Log& log, const easel::FileSystem& files) {
             if (!*bank) *bank = std::make_shared<SoundBank>(log, files);
@@ -348,10 +412,13 @@ const char* invisibleDriverInUse() {
 
 }  // namespace
 
-int runWindowPlayer(SessionConfig config, std::optional<easel::Size> frame) {
+int runWindowPlayer(SessionConfig config, const WindowOptions& options) {
     // Fingers stay fingers and the mouse stays a mouse: no synthetic copies either way.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    // Closing the window is its own event, which kiosk mode ignores; SDL_QUIT is then only a
+    // termination signal.
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     SdlVideo sdl;
     if (!sdl.ok) {
         std::fprintf(stderr, "dabble: no display (%s); try dabble --headless\n", SDL_GetError());
@@ -365,7 +432,11 @@ int runWindowPlayer(SessionConfig config, std::optional<easel::Size> frame) {
         return 1;
     }
     Window window;
-    if (const std::string problem = window.open(frame.value_or(fittedFrame())); !problem.empty()) {
+    const WindowStart start = options.kiosk        ? WindowStart::Kiosk
+                              : options.fullscreen ? WindowStart::Fullscreen
+                                                   : WindowStart::Windowed;
+    if (const std::string problem = window.open(options.frame.value_or(fittedFrame()), start);
+        !problem.empty()) {
         std::fprintf(stderr, "dabble: %s; try dabble --headless\n", problem.c_str());
         return 1;
     }
@@ -375,7 +446,10 @@ int runWindowPlayer(SessionConfig config, std::optional<easel::Size> frame) {
     config.frame = window.pixelSize();
     std::string error;
     config.owner = "dabble in a window";
-    auto session = AppSession::open(config, windowServices(device.get(), window, browser), &error);
+    auto session = AppSession::open(
+        config,
+        windowServices(device.get(), window, browser, {options.musicLevel, options.effectsLevel}),
+        &error);
     if (!session) {
         std::fprintf(stderr, "dabble: %s\n", error.c_str());
         // Started from a desktop menu, no one reads standard error: the window says it.
@@ -386,14 +460,16 @@ int runWindowPlayer(SessionConfig config, std::optional<easel::Size> frame) {
         window.keepInTitle("pictures cannot be saved: " + session->storageProblem());
     if (!device)
         session->log().print("audio: no sound device (%s), playing silently", audioProblem.c_str());
-    session->log().print("player: window %gx%g", config.frame.width, config.frame.height);
+    session->log().print("player: window %gx%g%s%s", config.frame.width, config.frame.height,
+                         window.isFullscreen() ? ", full screen" : "",
+                         options.kiosk ? ", kiosk mode" : "");
     if (!session->launch()) {
         std::fprintf(stderr, "dabble: the app did not finish launching\n");
         return 1;
     }
     std::signal(SIGHUP, noteHangUp);
-    // SDL turns SIGTERM and SIGINT into a quit request, as it does the window's close.
-    WindowLoop(*session, window).run();
+    // SDL turns SIGTERM and SIGINT into a quit request; the window's close is its own event.
+    WindowLoop(*session, window, options.kiosk).run();
     session->close();
     session.reset();  // flushes the store before SDL goes
     return 0;

@@ -5,6 +5,11 @@
 // touches of their own (SDL's synthetic mouse events for them are switched off). Minimising or
 // losing focus sends the app to the background, coming back brings it to the foreground; closing
 // the window flushes the store and exits. F12 calls the app's native entry, which shows a dialog.
+//
+// F11 switches full screen on and off (the picture letterboxed as in any window). In kiosk mode
+// the window starts in full screen and stays there: the window's close, Alt+F4 and F11 are
+// ignored, and a parent quits with Ctrl+Alt+Q, which quits in any mode. A termination signal
+// still ends the player.
 #pragma once
 
 #include <optional>
@@ -14,7 +19,15 @@
 
 namespace dabble::player {
 
+struct WindowOptions {
+    std::optional<easel::Size> frame;  // unset: the large profile fitted to the screen
+    bool fullscreen = false;
+    bool kiosk = false;
+    float musicLevel = 1.0f;  // a parent's share of the app's volumes, 0 … 1
+    float effectsLevel = 1.0f;
+};
+
 // Runs until the window is closed; returns the process exit status.
-int runWindowPlayer(SessionConfig config, std::optional<easel::Size> frame);
+int runWindowPlayer(SessionConfig config, const WindowOptions& options);
 
 }  // namespace dabble::player

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 // After GoogleTest: Xlib's macros (None, Bool, Status) would break its headers.
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
@@ -15,10 +16,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
+#include <map>
+#include <optional>
 #include <set>
 #include <thread>
 #include <utility>
@@ -214,116 +219,13 @@ bool waitFor(Condition&& done, std::chrono::seconds limit) {
     return dabble::test::waitFor(std::forward<Condition>(done), limit, 100ms);
 }
 
-// With no display at all SDL would fall back to a driver that shows nothing, and the player
-// would run for ever without a window: it says so and exits instead.
-TEST(WindowPlayer, WithoutAnyDisplayItExitsWithAMessage) {
-    ScratchDir dir("no-display");
-    const int pid =
-        startDabble({"--data-dir", dir / "data", "--assets", DABBLE_TEST_ASSETS},
-                    {"DISPLAY=", "WAYLAND_DISPLAY=", "SDL_VIDEODRIVER=", "SDL_AUDIODRIVER=dummy",
-                     asanOptions()},
-                    dir / "out", dir / "err");
-    ASSERT_GT(pid, 0);
-    int status = 0;
-    const bool ended = waitFor([&] { return ::waitpid(pid, &status, WNOHANG) == pid; }, 60s);
-    if (!ended) {
-        ::kill(pid, SIGKILL);
-        ::waitpid(pid, &status, 0);
-    }
-    ASSERT_TRUE(ended) << "still running with no display";
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 1);
-    EXPECT_NE(readFile(dir / "err").find("try dabble --headless"), std::string::npos)
-        << readFile(dir / "err");
-}
-
-// Starts the window player at 480 x 800 on the display, its log in dir/run.log and its output in
-// dir/out and dir/err; the pid.
-int startWindowPlayer(const VirtualDisplay& xvfb, const ScratchDir& dir, const char* audioDriver) {
-    return startDabble(
-        {"--frame", "480x800", "--data-dir", dir / "data", "--assets", DABBLE_TEST_ASSETS, "--log",
-         dir / "run.log"},
-        {"DISPLAY=" + xvfb.name(), std::string("SDL_AUDIODRIVER=") + audioDriver, asanOptions()},
-        dir / "out", dir / "err");
-}
-
-TEST(WindowPlayer, PlaysTheMenuThroughClicksFocusResizeAndClose) {
-    VirtualDisplay xvfb;
-    if (xvfb.name().empty()) GTEST_SKIP() << "Xvfb did not start";
-    Display* display = XOpenDisplay(xvfb.name().c_str());
-    ASSERT_NE(display, nullptr);
-
-    ScratchDir dir("window");
-    const std::string log = dir / "run.log";
-    const int pid = startWindowPlayer(xvfb, dir, "dummy");
-    ASSERT_GT(pid, 0);
-    const bool menuShown = waitFor([&] { return contains(log, "scene: MenuScene"); }, 120s);
-    Window window = findWindowNamed(display, DefaultRootWindow(display), "Dabble");
-    if (!menuShown || !window) {
-        kill(pid, SIGKILL);
-        waitForExit(pid);
-        FAIL() << "no menu in the window; log:\n" << readFile(log) << readFile(dir / "err");
-    }
-    // The menu fades in over half a second.
-    waitFor([&] { return coloursShown(display, window) > 4u; }, 30s);
-    EXPECT_GT(coloursShown(display, window), 4u) << "the window shows a drawn menu";
-
-    // A click on the language button (design (401.5, 80) on the small profile, so window point
-    // (401, 720)) reaches the menu as a touch: it switches the language.
-    clickAt(display, window, 401, 720);
-    EXPECT_TRUE(waitFor([&] { return contains(log, "backMusic stop"); }, 60s))
-        << "the mouse click did not reach the menu";
-
-    // Losing the keyboard focus sends the app to the background, getting it back returns it.
-    XSetInputFocus(display, PointerRoot, RevertToPointerRoot, CurrentTime);
-    XSync(display, False);
-    EXPECT_TRUE(waitFor([&] { return contains(log, "player: entered background"); }, 30s));
-    XSetInputFocus(display, window, RevertToPointerRoot, CurrentTime);
-    XSync(display, False);
-    EXPECT_TRUE(waitFor([&] { return contains(log, "player: will enter foreground"); }, 30s));
-
-    // A wider window keeps the whole 480 x 800 picture, centred between black bars.
-    XResizeWindow(display, window, 600, 800);
-    XSync(display, False);
-    EXPECT_TRUE(waitFor([&] { return contains(log, "player: frame 600x800"); }, 30s));
-    // The next frame after the resize draws the bars.
-    waitFor(
-        [&] {
-            return pixelAt(display, window, 20, 400) == 0 &&
-                   pixelAt(display, window, 580, 400) == 0 &&
-                   pixelAt(display, window, 300, 400) != 0;
-        },
-        30s);
-    EXPECT_EQ(pixelAt(display, window, 20, 400), 0u) << "the left bar";
-    EXPECT_EQ(pixelAt(display, window, 580, 400), 0u) << "the right bar";
-    EXPECT_NE(pixelAt(display, window, 300, 400), 0u) << "the menu between the bars";
-
-    XEvent close{};
-    close.xclient.type = ClientMessage;
-    close.xclient.window = window;
-    close.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
-    close.xclient.format = 32;
-    close.xclient.data.l[0] = long(XInternAtom(display, "WM_DELETE_WINDOW", False));
-    close.xclient.data.l[1] = CurrentTime;
-    XSendEvent(display, window, False, NoEventMask, &close);
-    XFlush(display);
-
-    int status = -1;
-    const bool exited = waitFor(
-        [&] {
-            int raw = 0;
-            if (waitpid(pid, &raw, WNOHANG) != pid) return false;
-            status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-            return true;
-        },
-        60s);
-    if (!exited) {
-        kill(pid, SIGKILL);
-        waitForExit(pid);
-    }
+// The window manager's request to close a window, as its close button sends it.
+void requestClose(Display* display, Window window) {
+    requestClose(display, window);
+    const std::optional<int> status = exitWithin(pid, 60s);
     XCloseDisplay(display);
-    ASSERT_TRUE(exited) << "the close request did not end the player";
-    EXPECT_EQ(status, 0) << readFile(dir / "err");
+    ASSERT_TRUE(status) << "the close request did not end the player";
+    EXPECT_EQ(*status, 0) << readFile(dir / "err");
     const std::string text = readFile(log);
     EXPECT_NE(text.find("player: window 480x800"), std::string::npos) << text;
     EXPECT_NE(text.find("player: store flushed, exiting"), std::string::npos) << text;
@@ -508,6 +410,207 @@ TEST(WindowPlayer, ASecondDabbleOnTheSameDataDirectoryRefuses) {
         << errors;
     EXPECT_NE(errors.find("(dabble in a window, since"), std::string::npos) << errors;
     EXPECT_FALSE(std::filesystem::exists(dir / "data/store.sqlite"));
+}
+
+// Xvfb runs no window manager, and a window asks the window manager for full screen
+// (_NET_WM_STATE_FULLSCREEN on the root window). This stand-in grants such requests as a window
+// manager does: it sizes the window to the screen, or back to its size before, and sets the
+// window's state.
+class FullscreenGranter {
+  public:
+    explicit FullscreenGranter(const std::string& displayName)
+        : display_(XOpenDisplay(displayName.c_str())) {
+        if (!display_) return;
+        state_ = XInternAtom(display_, "_NET_WM_STATE", False);
+        fullscreen_ = XInternAtom(display_, "_NET_WM_STATE_FULLSCREEN", False);
+        XSelectInput(display_, DefaultRootWindow(display_), SubstructureNotifyMask);
+        XSync(display_, False);
+        thread_ = std::thread([this] { serve(); });
+    }
+    ~FullscreenGranter() {
+        stop_ = true;
+        if (thread_.joinable()) thread_.join();
+        if (display_) XCloseDisplay(display_);
+    }
+
+  private:
+    struct Geometry {
+        int x, y, width, height;
+    };
+
+    void serve() {
+        while (!stop_) {
+            while (XPending(display_)) {
+                XEvent event;
+                XNextEvent(display_, &event);
+                const XClientMessageEvent& message = event.xclient;
+                if (event.type == ClientMessage && message.message_type == state_ &&
+                    Atom(message.data.l[1]) == fullscreen_)
+                    grant(message.window, message.data.l[0]);
+            }
+            std::this_thread::sleep_for(10ms);
+        }
+    }
+
+    // action: 0 remove, 1 add, 2 toggle.
+    void grant(Window window, long action) {
+        const auto saved = saved_.find(window);
+        const bool on = action == 1 || (action == 2 && saved == saved_.end());
+        if (on && saved == saved_.end()) {
+            XWindowAttributes a{};
+            XGetWindowAttributes(display_, window, &a);
+            saved_[window] = {a.x, a.y, a.width, a.height};
+            XChangeProperty(display_, window, state_, XA_ATOM, 32, PropModeReplace,
+                            reinterpret_cast<unsigned char*>(&fullscreen_), 1);
+            XMoveResizeWindow(display_, window, 0, 0, unsigned(DisplayWidth(display_, 0)),
+                              unsigned(DisplayHeight(display_, 0)));
+        } else if (!on && saved != saved_.end()) {
+            XDeleteProperty(display_, window, state_);
+            const Geometry g = saved->second;
+            XMoveResizeWindow(display_, window, g.x, g.y, unsigned(g.width), unsigned(g.height));
+            saved_.erase(saved);
+        }
+        XSync(display_, False);
+    }
+
+    Display* display_ = nullptr;
+    Atom state_ = 0, fullscreen_ = 0;
+    std::map<Window, Geometry> saved_;
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
+};
+
+// A read outside a window that has not grown yet is an X error, which must fail the check, not
+// end the test (and leave the player running).
+void ignoreXErrors() {
+    XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+}
+
+// Presses keys together (the first ones held as modifiers) and lets them go in reverse order.
+void pressChord(Display* display, std::initializer_list<KeySym> keys) {
+    for (KeySym key : keys) XTestFakeKeyEvent(display, XKeysymToKeycode(display, key), True, 0);
+    XSync(display, False);
+    for (auto key = std::rbegin(keys); key != std::rend(keys); ++key)
+        XTestFakeKeyEvent(display, XKeysymToKeycode(display, *key), False, 0);
+    XSync(display, False);
+}
+
+std::pair<int, int> sizeOf(Display* display, Window window) {
+    XWindowAttributes attributes{};
+    XGetWindowAttributes(display, window, &attributes);
+    return {attributes.width, attributes.height};
+}
+
+// The window player with more options, on the display, until its menu shows; no window (and
+// the player ended) when none showed.
+struct RunningWindow {
+    int pid = -1;
+    Window window = 0;
+};
+RunningWindow startUntilMenu(Display* display, const VirtualDisplay& xvfb, const ScratchDir& dir,
+                             std::vector<std::string> more) {
+    std::vector<std::string> args = {"--frame",  "480x800",          "--data-dir", dir / "data",
+                                     "--assets", DABBLE_TEST_ASSETS, "--log",      dir / "run.log"};
+    args.insert(args.end(), more.begin(), more.end());
+    RunningWindow running;
+    running.pid = startDabble(args,
+                              {"DISPLAY=" + xvfb.name(), "SDL_AUDIODRIVER=dummy",
+                               "XDG_CONFIG_HOME=" + (dir / "config"), asanOptions()},
+                              dir / "out", dir / "err");
+    if (running.pid <= 0) return running;
+    if (waitFor([&] { return contains(dir / "run.log", "scene: MenuScene"); }, 120s))
+        running.window = findWindowNamed(display, DefaultRootWindow(display), "Dabble");
+    if (!running.window) {
+        kill(running.pid, SIGKILL);
+        waitForExit(running.pid);
+        return running;
+    }
+    XSetInputFocus(display, running.window, RevertToPointerRoot, CurrentTime);
+    XSync(display, False);
+    return running;
+}
+
+// Kiosk mode fills the screen with the picture letterboxed, turns down the window's close, Alt+F4
+// and F11, and ends cleanly on Ctrl+Alt+Q.
+TEST(WindowPlayer, KioskFillsTheScreenIgnoresClosingAndQuitsOnCtrlAltQ) {
+    VirtualDisplay xvfb;
+    if (xvfb.name().empty()) GTEST_SKIP() << "Xvfb did not start";
+    Display* display = XOpenDisplay(xvfb.name().c_str());
+    ASSERT_NE(display, nullptr);
+    ignoreXErrors();
+    ScratchDir dir("window-kiosk");
+    const std::string log = dir / "run.log";
+    const RunningWindow run = startUntilMenu(display, xvfb, dir, {"--kiosk"});
+    ASSERT_TRUE(run.window) << "no menu in the window; log:\n"
+                            << readFile(log) << readFile(dir / "err");
+    const Window window = run.window;
+    EXPECT_TRUE(waitFor([&] { return sizeOf(display, window) == std::pair(1280, 1024); }, 30s))
+        << sizeOf(display, window).first << "x" << sizeOf(display, window).second;
+    EXPECT_TRUE(contains(log, ", full screen, kiosk mode")) << readFile(log);
+    EXPECT_TRUE(waitFor([&] { return contains(log, "player: frame 1280x1024"); }, 30s));
+    // 1280 x 1024 shows the 480 x 800 layout at 1.28: 614 pixels wide, centred between bars.
+    waitFor([&] { return pixelAt(display, window, 640, 512) != 0; }, 30s);
+    EXPECT_EQ(pixelAt(display, window, 100, 512), 0u) << "the left bar";
+    EXPECT_EQ(pixelAt(display, window, 1180, 512), 0u) << "the right bar";
+    EXPECT_NE(pixelAt(display, window, 640, 512), 0u) << "the menu between the bars";
+
+    requestClose(display, window);
+    pressChord(display, {XK_Alt_L, XK_F4});
+    pressKey(display, XK_F11);
+    EXPECT_TRUE(waitFor(
+        [&] {
+            return contains(log, "player: closing the window ignored in kiosk mode") &&
+                   contains(log, "player: Alt+F4 ignored in kiosk mode") &&
+                   contains(log, "player: F11 ignored in kiosk mode");
+        },
+        30s))
+        << readFile(log);
+    EXPECT_EQ(waitpid(run.pid, nullptr, WNOHANG), 0) << "still running";
+    EXPECT_EQ(sizeOf(display, window), std::pair(1280, 1024)) << "still full screen";
+
+    pressChord(display, {XK_Control_L, XK_Alt_L, XK_q});
+    const std::optional<int> status = exitWithin(run.pid, 60s);
+    XCloseDisplay(display);
+    ASSERT_TRUE(status) << "Ctrl+Alt+Q did not end the player";
+    EXPECT_EQ(*status, 0) << readFile(dir / "err");
+    EXPECT_TRUE(contains(log, "player: Ctrl+Alt+Q, exiting"));
+    EXPECT_TRUE(contains(log, "player: store flushed, exiting"));
+}
+
+// F11 switches full screen on and off, and the frame follows; outside kiosk mode Alt+F4 closes.
+// The settings file asks for full screen, the command line's --fullscreen=no wins.
+TEST(WindowPlayer, F11TogglesFullScreenAndAltF4Closes) {
+    VirtualDisplay xvfb;
+    if (xvfb.name().empty()) GTEST_SKIP() << "Xvfb did not start";
+    Display* display = XOpenDisplay(xvfb.name().c_str());
+    ASSERT_NE(display, nullptr);
+    ignoreXErrors();
+    FullscreenGranter windowManager(xvfb.name());
+    ScratchDir dir("window-f11");
+    std::filesystem::create_directories(dir / "config/dabble");
+    writeFile(dir / "config/dabble/settings.toml", "fullscreen = true\nmusic = 50\n");
+    const std::string log = dir / "run.log";
+    const RunningWindow run = startUntilMenu(display, xvfb, dir, {"--fullscreen=no"});
+    ASSERT_TRUE(run.window) << "no menu in the window; log:\n"
+                            << readFile(log) << readFile(dir / "err");
+    const Window window = run.window;
+    EXPECT_EQ(sizeOf(display, window), std::pair(480, 800));
+    EXPECT_TRUE(contains(log, "player: window 480x800\n")) << readFile(log);
+
+    pressKey(display, XK_F11);
+    EXPECT_TRUE(waitFor([&] { return contains(log, "player: frame 1280x1024"); }, 30s))
+        << readFile(log);
+    EXPECT_TRUE(contains(log, "player: full screen on"));
+    EXPECT_EQ(sizeOf(display, window), std::pair(1280, 1024));
+    pressKey(display, XK_F11);
+    EXPECT_TRUE(waitFor([&] { return contains(log, "player: full screen off"); }, 30s));
+    EXPECT_TRUE(waitFor([&] { return sizeOf(display, window) == std::pair(480, 800); }, 30s));
+
+    pressChord(display, {XK_Alt_L, XK_F4});
+    const std::optional<int> status = exitWithin(run.pid, 60s);
+    XCloseDisplay(display);
+    ASSERT_TRUE(status) << "Alt+F4 did not close the window";
+    EXPECT_EQ(*status, 0) << readFile(dir / "err");
 }
 
 }  // namespace

@@ -95,6 +95,7 @@ Harness::Harness(HarnessOptions options) : options_(std::move(options)) {
     host_ = host.get();
     parts.host = std::move(host);
     parts.randomSeed = options_.seed;
+    parts.settings = options_.hostSettings;
 
     context_ = std::make_unique<easel::Context>(std::move(parts));
     context_->makeCurrent();

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <initializer_list>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -55,6 +56,7 @@ struct HarnessOptions {
     bool drawEveryTick = false;
     // Also copy every log line to stderr (always done when DABBLE_TEST_LOG is set).
     bool echoLog = false;
+    std::map<std::string, std::string> hostSettings;  // the host's settings for the app
 };
 
 // Options for a frame size (and a tick), the rest left at their defaults.

@@ -5,9 +5,11 @@
 
 #include "FaultInjection.h"
 #include "GalleryFixture.h"
+#include "colouring/DrawingScene.h"
 #include "easel/sprite.h"
 #include "gallery/SelectGalleryScene.h"
 #include "shell/Globals.h"
+#include "shell/HostSettings.h"
 #include "store/ArtworkKeys.h"
 
 namespace dabble::test {
@@ -297,6 +299,37 @@ TEST_P(DuringADrop, ExactlyTheConfirmedEntryIsDeletedOnce) {
     EXPECT_EQ(savedFiles(), filesWithout(9, {1}));
     EXPECT_LE(app_.engine().log().count("selectedPic : 1"), 1);
     EXPECT_EQ(app_.engine().log().count("nothing was deleted"), 0);
+}
+
+// A parent may take deleting away: the gallery then shows no delete button, its corner is only
+// background, and a thumbnail still opens its picture.
+class DeletingTakenAway : public GalleryTest {
+  protected:
+    DeletingTakenAway() : GalleryTest(withoutDeleting()) {}
+    static HarnessOptions withoutDeleting() {
+        HarnessOptions options;
+        options.hostSettings[kAllowDeleteSetting] = "false";
+        return options;
+    }
+};
+
+TEST_F(DeletingTakenAway, TheGalleryHasNoDeleteButtonAndItsCornerDeletesNothing) {
+    savePictures(0, 3);
+    GalleryListScene* scene = openList(0);
+    ASSERT_NE(scene, nullptr);
+    EXPECT_EQ(scene->deleteBtn(), nullptr);
+    for (const auto& child : scene->children())
+        EXPECT_NE(textureName(child.get()), "btnDelete.png");
+
+    tap({deviceSize.width - 63 * g_phoneScale, deviceSize.height - 70 * g_phoneScale});
+    app_.advance(1.6);
+    EXPECT_FALSE(scene->isDeleteMode());
+    EXPECT_TRUE(audio().effects().empty());
+
+    tap(slotCentre(1));
+    EXPECT_FALSE(scene->isAlertShown());
+    EXPECT_NE(app_.advanceUntilScreen<DrawingScene>(1.0), nullptr) << "the thumbnail opens";
+    EXPECT_EQ(entryNames(0), (std::vector<std::string>{"0", "1", "2"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, DuringADrop, ::testing::ValuesIn(kDropCases),

@@ -8,6 +8,7 @@
 #include "menu/MenuScene.h"
 #include "shell/FirstScene.h"
 #include "shell/Globals.h"
+#include "shell/HostSettings.h"
 
 namespace {
 
@@ -114,6 +115,24 @@ TEST(Launch, LanguageComesFromLocalNum) {
         if (c.stored && c.localNum != c.language) {
             EXPECT_TRUE(app.engine().logged("is not a language")) << c.localNum;
         }
+    }
+}
+
+// A parent's start language wins over the one stored last, which it leaves alone.
+TEST(Launch, TheHostsStartLanguageWinsOverLocalNum) {
+    struct Case {
+        const char* setting;
+        int localNum;
+        int language;
+    };
+    for (const Case& c : {Case{"en", 0, 1}, Case{"ko", 1, 0}, Case{"", 1, 1}, Case{"fr", 1, 1}}) {
+        HarnessOptions options;
+        options.hostSettings[dabble::kStartLanguageSetting] = c.setting;
+        AppHarness app(options);
+        app.engine().store().setInteger("localNum", c.localNum);
+        app.launch();
+        EXPECT_EQ(g_language, c.language) << c.setting << " over " << c.localNum;
+        EXPECT_EQ(app.engine().store().integer("localNum", -1), c.localNum);
     }
 }
 
