@@ -57,7 +57,7 @@ TEST(PlayerOptions, RefusesWhatItCannotUse) {
         {{"--frame", "-5x800"}, "WxH"},
         {{"--seed", "many"}, "whole number"},
         {{"--data-dir"}, "needs a value"},
-        {{"--fullscreen"}, "unknown option"},
+        {{"--wallpaper"}, "unknown option"},
         {{"extra"}, "unknown option"},
         {{"--script", "s.txt"}, "needs --headless"},
         {{"--out", "shots"}, "needs --headless"},

@@ -129,7 +129,7 @@ TEST(Launch, TheHostsStartLanguageWinsOverLocalNum) {
         HarnessOptions options;
         options.hostSettings[dabble::kStartLanguageSetting] = c.setting;
         AppHarness app(options);
-        app.engine().store().setInteger("localNum", c.localNum);
+        ASSERT_TRUE(app.engine().store().setInteger("localNum", c.localNum));
         app.launch();
         EXPECT_EQ(g_language, c.language) << c.setting << " over " << c.localNum;
         EXPECT_EQ(app.engine().store().integer("localNum", -1), c.localNum);
