@@ -1,6 +1,6 @@
 // The window mode under a virtual X server: it starts and shows the menu, a mouse click is a
 // touch, losing the focus is a stay in the background, a resize keeps the show-all fit with bars,
-// and a close request from outside (the window manager's delete message) flushes the store and
+// a close request from outside (the window manager's delete message) flushes the store and
 // exits cleanly.
 #include <gtest/gtest.h>
 
@@ -221,6 +221,119 @@ bool waitFor(Condition&& done, std::chrono::seconds limit) {
 
 // The window manager's request to close a window, as its close button sends it.
 void requestClose(Display* display, Window window) {
+    XEvent close{};
+    close.xclient.type = ClientMessage;
+    close.xclient.window = window;
+    close.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    close.xclient.format = 32;
+    close.xclient.data.l[0] = long(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    close.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display, window, False, NoEventMask, &close);
+    XFlush(display);
+}
+
+// The exit status once the process has ended within the limit; nullopt (and it is killed) when
+// it still runs.
+std::optional<int> exitWithin(int pid, std::chrono::seconds limit) {
+    int status = -1;
+    const bool exited = waitFor(
+        [&] {
+            int raw = 0;
+            if (waitpid(pid, &raw, WNOHANG) != pid) return false;
+            status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+            return true;
+        },
+        limit);
+    if (exited) return status;
+    kill(pid, SIGKILL);
+    waitForExit(pid);
+    return std::nullopt;
+}
+
+// With no display at all SDL would fall back to a driver that shows nothing, and the player
+// would run for ever without a window: it says so and exits instead.
+TEST(WindowPlayer, WithoutAnyDisplayItExitsWithAMessage) {
+    ScratchDir dir("no-display");
+    const int pid =
+        startDabble({"--data-dir", dir / "data", "--assets", DABBLE_TEST_ASSETS},
+                    {"DISPLAY=", "WAYLAND_DISPLAY=", "SDL_VIDEODRIVER=", "SDL_AUDIODRIVER=dummy",
+                     asanOptions()},
+                    dir / "out", dir / "err");
+    ASSERT_GT(pid, 0);
+    int status = 0;
+    const bool ended = waitFor([&] { return ::waitpid(pid, &status, WNOHANG) == pid; }, 60s);
+    if (!ended) {
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, &status, 0);
+    }
+    ASSERT_TRUE(ended) << "still running with no display";
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_NE(readFile(dir / "err").find("try dabble --headless"), std::string::npos)
+        << readFile(dir / "err");
+}
+
+// Starts the window player at 480 x 800 on the display, its log in dir/run.log and its output in
+// dir/out and dir/err; the pid.
+int startWindowPlayer(const VirtualDisplay& xvfb, const ScratchDir& dir, const char* audioDriver) {
+    return startDabble(
+        {"--frame", "480x800", "--data-dir", dir / "data", "--assets", DABBLE_TEST_ASSETS, "--log",
+         dir / "run.log"},
+        {"DISPLAY=" + xvfb.name(), std::string("SDL_AUDIODRIVER=") + audioDriver, asanOptions()},
+        dir / "out", dir / "err");
+}
+
+TEST(WindowPlayer, PlaysTheMenuThroughClicksFocusResizeAndClose) {
+    VirtualDisplay xvfb;
+    if (xvfb.name().empty()) GTEST_SKIP() << "Xvfb did not start";
+    Display* display = XOpenDisplay(xvfb.name().c_str());
+    ASSERT_NE(display, nullptr);
+
+    ScratchDir dir("window");
+    const std::string log = dir / "run.log";
+    const int pid = startWindowPlayer(xvfb, dir, "dummy");
+    ASSERT_GT(pid, 0);
+    const bool menuShown = waitFor([&] { return contains(log, "scene: MenuScene"); }, 120s);
+    Window window = findWindowNamed(display, DefaultRootWindow(display), "Dabble");
+    if (!menuShown || !window) {
+        kill(pid, SIGKILL);
+        waitForExit(pid);
+        FAIL() << "no menu in the window; log:\n" << readFile(log) << readFile(dir / "err");
+    }
+    // The menu fades in over half a second.
+    waitFor([&] { return coloursShown(display, window) > 4u; }, 30s);
+    EXPECT_GT(coloursShown(display, window), 4u) << "the window shows a drawn menu";
+
+    // A click on the language button (design (401.5, 80) on the small profile, so window point
+    // (401, 720)) reaches the menu as a touch: it switches the language.
+    clickAt(display, window, 401, 720);
+    EXPECT_TRUE(waitFor([&] { return contains(log, "backMusic stop"); }, 60s))
+        << "the mouse click did not reach the menu";
+
+    // Losing the keyboard focus sends the app to the background, getting it back returns it.
+    XSetInputFocus(display, PointerRoot, RevertToPointerRoot, CurrentTime);
+    XSync(display, False);
+    EXPECT_TRUE(waitFor([&] { return contains(log, "player: entered background"); }, 30s));
+    XSetInputFocus(display, window, RevertToPointerRoot, CurrentTime);
+    XSync(display, False);
+    EXPECT_TRUE(waitFor([&] { return contains(log, "player: will enter foreground"); }, 30s));
+
+    // A wider window keeps the whole 480 x 800 picture, centred between black bars.
+    XResizeWindow(display, window, 600, 800);
+    XSync(display, False);
+    EXPECT_TRUE(waitFor([&] { return contains(log, "player: frame 600x800"); }, 30s));
+    // The next frame after the resize draws the bars.
+    waitFor(
+        [&] {
+            return pixelAt(display, window, 20, 400) == 0 &&
+                   pixelAt(display, window, 580, 400) == 0 &&
+                   pixelAt(display, window, 300, 400) != 0;
+        },
+        30s);
+    EXPECT_EQ(pixelAt(display, window, 20, 400), 0u) << "the left bar";
+    EXPECT_EQ(pixelAt(display, window, 580, 400), 0u) << "the right bar";
+    EXPECT_NE(pixelAt(display, window, 300, 400), 0u) << "the menu between the bars";
+
     requestClose(display, window);
     const std::optional<int> status = exitWithin(pid, 60s);
     XCloseDisplay(display);
