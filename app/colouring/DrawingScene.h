@@ -255,6 +255,7 @@ class DrawingScene final : public easel::Layer,
     void keepWorkOnClose() override;
     // The visit's steps.
     [[nodiscard]] const dabble::PictureHistory& history() const { return history_; }
+    [[nodiscard]] dabble::PictureHistory& history() { return history_; }
 
     // --- play mode (PlayMode.cpp)
     // Builds and starts the show over the picture.

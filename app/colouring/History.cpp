@@ -1,8 +1,12 @@
 #include "colouring/History.h"
 
+#include <chrono>
 #include <cstring>
+#include <future>
 #include <optional>
 #include <span>
+#include <system_error>
+#include <thread>
 #include <utility>
 
 #include "easel/context.h"
@@ -71,6 +75,11 @@ std::vector<uint8_t> xorOver(const PixelBox& box, const RenderTarget& canvas,
     return delta;
 }
 
+// The XOR of a box as a PNG: pixels a step left alone are zero, so it is small.
+std::vector<uint8_t> encodePng(const std::vector<uint8_t>& raw, int w, int h) {
+    return easel::encodePng(raw.data(), w, h, easel::PngChannels::Rgba, easel::RowOrder::TopFirst);
+}
+
 // Copies the box of the canvas into the shadow.
 void copyIntoShadow(const PixelBox& box, const RenderTarget& canvas, std::vector<uint8_t>& shadow) {
     const size_t offset = size_t(box.x0) * kBytesPerPixel;
@@ -89,14 +98,51 @@ size_t PictureHistory::Step::bytes() const {
 }
 
 void PictureHistory::pack(Step& step, std::vector<uint8_t> raw) {
-    // Pixels the step left alone are zero in the XOR, so the PNG is small; a box too small to
-    // gain anything stays raw.
+    const int w = step.box.x1 - step.box.x0, h = step.box.y1 - step.box.y0;
+    step.isCompressed = false;
+    step.packing = {};
+    if (raw.size() > kPackOnWorkerBytes) {
+        // A large box would hold the main thread for several frames: it is compressed on a
+        // worker, and until then the step keeps (and undo uses) the raw XOR.
+        std::promise<std::vector<uint8_t>> packed;
+        std::shared_future<std::vector<uint8_t>> result = packed.get_future().share();
+        try {
+            std::thread([packed = std::move(packed), copy = raw, w, h]() mutable {
+                packed.set_value(encodePng(copy, w, h));
+            }).detach();
+            step.packing = std::move(result);
+        } catch (const std::system_error&) {
+            // No thread to be had: compressed here instead.
+        }
+    }
     std::vector<uint8_t> packed =
-        easel::encodePng(raw.data(), step.box.x1 - step.box.x0, step.box.y1 - step.box.y0,
-                         easel::PngChannels::Rgba, easel::RowOrder::TopFirst);
+        step.packing.valid() ? std::vector<uint8_t>{} : encodePng(raw, w, h);
+    keepSmaller(step, std::move(raw), std::move(packed));
+}
+
+void PictureHistory::keepSmaller(Step& step, std::vector<uint8_t> raw,
+                                 std::vector<uint8_t> packed) {
     step.isCompressed = !packed.empty() && packed.size() < raw.size();
     step.delta = step.isCompressed ? std::move(packed) : std::move(raw);
     step.delta.shrink_to_fit();
+}
+
+void PictureHistory::adoptPacked(bool wait) {
+    for (Step& step : steps_) {
+        if (!step.packing.valid()) continue;
+        if (!wait && step.packing.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+            continue;
+        std::vector<uint8_t> packed = step.packing.get();
+        step.packing = {};
+        if (packed.empty() || packed.size() >= step.delta.size()) continue;
+        step.delta = std::move(packed);
+        step.delta.shrink_to_fit();
+        step.isCompressed = true;
+    }
+}
+
+void PictureHistory::finishPacking() {
+    adoptPacked(true);
 }
 
 std::optional<std::vector<uint8_t>> PictureHistory::unpack(const Step& step) {
@@ -152,6 +198,7 @@ void PictureHistory::start(const RenderTarget& canvas, DecorationSnapshot decora
 
 bool PictureHistory::record(const RenderTarget& canvas, DecorationSnapshot decorations) {
     if (!isStarted()) return false;
+    adoptPacked(false);
     const PixelBox box = changedBox(canvas, shadow_);
     const bool decorationsChanged = decorations != decorations_;
     if (box.isEmpty() && !decorationsChanged) return false;
@@ -218,6 +265,9 @@ void PictureHistory::push(Step step) {
 }
 
 void PictureHistory::dropOldestWhileOverBudget() {
+    // Steps still compressing count at their raw size; they are waited for before any step goes
+    // for want of room.
+    if (memoryBytes() > kMemoryBudget) adoptPacked(true);
     while (steps_.size() > 1 &&
            (steps_.size() > size_t(kMaxSteps) || memoryBytes() > kMemoryBudget)) {
         startId_ = steps_.front().id;
@@ -230,6 +280,7 @@ void PictureHistory::dropOldestWhileOverBudget() {
 
 bool PictureHistory::undo(RenderTarget& canvas) {
     if (applied_ == 0) return false;
+    adoptPacked(false);
     const Step& step = steps_[applied_ - 1];
     if (!applyDelta(step, canvas)) {
         start(canvas, decorations_);
@@ -242,6 +293,7 @@ bool PictureHistory::undo(RenderTarget& canvas) {
 
 bool PictureHistory::redo(RenderTarget& canvas) {
     if (applied_ == steps_.size()) return false;
+    adoptPacked(false);
     const Step& step = steps_[applied_];
     if (!applyDelta(step, canvas)) {
         start(canvas, decorations_);

@@ -9,12 +9,14 @@
 //
 // Memory stays bounded: when the shadow and the steps together pass kMemoryBudget bytes, or more
 // than kMaxSteps steps are kept, the oldest steps go, and with them the undo that reached them.
-// Nothing here is saved; the history lasts one visit of the screen. Main thread only.
+// Nothing here is saved; the history lasts one visit of the screen. Main thread only; a large
+// step is compressed on a worker thread of its own, from its own copy of the bytes.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <future>
 #include <optional>
 #include <string>
 #include <vector>
@@ -73,6 +75,8 @@ class PictureHistory {
     [[nodiscard]] int redoableSteps() const { return int(steps_.size() - applied_); }
     // Bytes held: the shadow of the canvas and every step.
     [[nodiscard]] size_t memoryBytes() const;
+    // Waits for the steps still being compressed on workers (their raw bytes count until then).
+    void finishPacking();
     // Says which state the picture is in: it changes with every step recorded, folded, undone or
     // redone, and comes back to an earlier value only when undo or redo goes back to that state.
     [[nodiscard]] uint64_t version() const;
@@ -83,12 +87,18 @@ class PictureHistory {
         easel::PixelBox box;
         std::vector<uint8_t> delta;  // before XOR after over the box, rows bottom first
         bool isCompressed = false;   // delta is a PNG of the XOR rather than its raw bytes
+        std::shared_future<std::vector<uint8_t>> packing;  // the PNG being made on a worker
         bool changesDecorations = false;
         DecorationSnapshot before, after;
         [[nodiscard]] size_t bytes() const;
     };
 
+    // Boxes larger than this are compressed on a worker thread.
+    static constexpr size_t kPackOnWorkerBytes = size_t(256) << 10;
     static void pack(Step& step, std::vector<uint8_t> raw);
+    static void keepSmaller(Step& step, std::vector<uint8_t> raw, std::vector<uint8_t> packed);
+    // Takes the PNGs the workers have made (all of them, waiting, when asked to).
+    void adoptPacked(bool wait);
     static std::optional<std::vector<uint8_t>> unpack(const Step& step);
     [[nodiscard]] Step makeStep(const easel::RenderTarget& canvas, const easel::PixelBox& box);
     bool applyDelta(const Step& step, easel::RenderTarget& canvas);

@@ -347,6 +347,8 @@ TEST_F(Undo, TwentyFullScreenStepsFitTheMemoryBudget) {
         dragThrough(path);
     }
     EXPECT_EQ(history().undoableSteps(), 20);
+    EXPECT_LE(history().memoryBytes(), PictureHistory::kMemoryBudget) << "with the newest raw";
+    scene().history().finishPacking();
     EXPECT_LE(history().memoryBytes(), PictureHistory::kMemoryBudget);
     std::printf(
         "history of a %dx%d canvas: ordinary stroke %zu bytes; 20 full-screen steps %zu "
