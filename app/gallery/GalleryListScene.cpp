@@ -29,15 +29,28 @@ constexpr int kArrowZ = 2;
 constexpr int kThumbZ = 1;
 constexpr int kOpeningThumbZ = 200;
 
-// Grid geometry of each profile; the small one's steps are the large one's scaled and truncated.
+// Grid geometry of each profile. The columns stand one step apart, the small one's the large
+// one's scaled and truncated, and the pair is centred on the screen by the container's width
+// (a slot is a container's top-right corner). The small profile's rows stand closer and higher
+// than the large one's scaled: its cards clear the page arrows below, even tilted in delete mode,
+// and the top buttons above.
 struct Grid {
     int colStep, rowStep, baseX, baseY;
 };
 
+constexpr const char* kThumbImage = "emptyThumb.png";
+constexpr const char* kSmallThumbImage = "emptyThumb_1.png";
+
+const char* thumbImage() {
+    return g_whatDevice == 1 ? kThumbImage : kSmallThumbImage;
+}
+
 Grid gridForProfile() {
-    if (g_whatDevice == 1) return {332, 505, 313, 100};
-    const float s = g_phoneScale;
-    return {int(332 * s), int(480 * s), int(313 * s), int(80 * s)};
+    const bool large = g_whatDevice == 1;
+    const int colStep = large ? 332 : int(332 * g_phoneScale);
+    const float cardWidth = easel::ctx().textures().addImage(thumbImage())->size().width;
+    const int baseX = int(deviceSize.width - float(colStep) + cardWidth) / 2;
+    return large ? Grid{colStep, 505, baseX, 100} : Grid{colStep, 306, baseX, 104};
 }
 
 using dabble::makeSprite;
@@ -123,8 +136,7 @@ void GalleryListScene::createPics(const dabble::GalleryPage& page) {
 
 Ptr<Sprite> GalleryListScene::makeThumb(Ptr<easel::Texture> picture, Vec2 position) const {
     const bool large = g_whatDevice == 1;
-    Ptr<Sprite> container =
-        makeSprite(large ? "emptyThumb.png" : "emptyThumb_1.png", position, 1, {1, 1});
+    Ptr<Sprite> container = makeSprite(thumbImage(), position, 1, {1, 1});
     const Vec2 centre{container->contentSize().width / 2, container->contentSize().height / 2};
     // A picture saved on the other profile is fitted into the room of one of this size.
     const float fit = dabble::screenImageFit(picture->size());

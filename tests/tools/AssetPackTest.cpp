@@ -1,6 +1,7 @@
 // The asset pack as the app meets it: complete, decodable, deterministic, with pictures whose
 // layers line up and tools cut to the palette. The checker must name exactly what is wrong.
 #include <easel/png.h>
+#include <easel/sprite_frame.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "AssetCheck.h"
+#include "Figure.h"
 #include "Generator.h"
 #include "Manifest.h"
 #include "Texts.h"
@@ -268,15 +270,22 @@ TEST_F(AssetPack, PictureLayersLineUpOnTheDesignArea) {
                                outline = readImage(id + "_outline.png"),
                                surround = readImage(id + "_white_bg.png"),
                                backdrop = readImage(id + "_bg.png");
-            for (const easel::Image* img : {&colour, &outline, &surround, &backdrop}) {
+            for (const easel::Image* img : {&colour, &outline, &surround}) {
                 ASSERT_EQ(img->width, 720) << id;
                 ASSERT_EQ(img->height, 1280) << id;
             }
+            // The play-mode backdrop has rows of scenery to spare beyond each end, centred.
+            const int bleed = assetgen::kBackdropBleed;
+            ASSERT_EQ(backdrop.width, 720) << id;
+            ASSERT_EQ(backdrop.height, 1280 + 2 * bleed) << id;
+            for (int y : {0, bleed - 1, 1280 + bleed, 1280 + 2 * bleed - 1})
+                for (int x = 0; x < 720; x += 36) EXPECT_EQ(pixel(backdrop, x, y).a, 255) << id;
             int inside = 0, mismatched = 0;
             for (int y = 0; y < 1280; y += 2)
                 for (int x = 0; x < 720; x += 2) {
                     const int figure = pixel(colour, x, y).a, line = pixel(outline, x, y).a;
-                    const Rgba cover = pixel(surround, x, y), scene = pixel(backdrop, x, y);
+                    const Rgba cover = pixel(surround, x, y);
+                    const Rgba scene = pixel(backdrop, x, y + bleed);
                     // Every line of the outline belongs to the coloured figure.
                     mismatched += line > 0 && figure == 0;
                     if (figure == 255 && line == 0) {
@@ -443,4 +452,134 @@ TEST(AssetManifest, HoldsEveryVariantOfTheNumberedSeries) {
     ASSERT_NE(rainbow, nullptr);
     EXPECT_EQ(rainbow->frames.size(), 11u);
     EXPECT_EQ(rainbow->frames.back(), "rainbow_010.png");
+}
+
+// --- art that must fit where the screens show it, in both sets
+
+namespace {
+
+// The image in the base set and in the 1.5× set, with its scale.
+std::vector<std::pair<easel::Image, float>> bothSets(const std::string& name) {
+    return {{readImage(name), 1.0f}, {readImage("1.5x/" + name), 1.5f}};
+}
+
+bool nearColour(Rgba p, int r, int g, int b, int tolerance) {
+    return std::abs(p.r - r) <= tolerance && std::abs(p.g - g) <= tolerance &&
+           std::abs(p.b - b) <= tolerance && p.a > 200;
+}
+
+}  // namespace
+
+// The open box's lid leans inside its image, ribbon on it: no straight cut at the image's edge.
+TEST_F(AssetPack, TheOpenBoxLidLiesWhollyInsideItsImageWithItsRibbon) {
+    for (const auto& [box, k] : bothSets("box2.png")) {
+        SCOPED_TRACE(k);
+        for (int y = 0; y < box.height; ++y) EXPECT_EQ(pixel(box, 0, y).a, 0) << "row " << y;
+        for (int x = 0; x < box.width; ++x) EXPECT_EQ(pixel(box, x, 0).a, 0) << "column " << x;
+        int ribbonOnLid = 0;  // the ribbon's yellow above the box's body, which starts at 92
+        for (int y = 0; y < int(88 * k); ++y)
+            for (int x = 0; x < box.width; ++x)
+                ribbonOnLid += nearColour(pixel(box, x, y), 255, 190, 60, 8);
+        EXPECT_GT(ribbonOnLid, int(200 * k * k));
+    }
+}
+
+// The pop's last frame stays on screen when it has played: it is wholly clear.
+TEST_F(AssetPack, ThePopEndsOnAClearFrame) {
+    for (const std::string set : {"", "1.5x/"}) {
+        SCOPED_TRACE(set);
+        const std::vector<uint8_t> plist = readBytes(packDir() / (set + "aniPop.plist"));
+        const auto sheet = easel::readSpriteSheet(plist, "aniPop.plist");
+        ASSERT_TRUE(sheet);
+        const easel::Image texture = readImage(set + sheet->textureName);
+        for (const easel::SheetFrameEntry& frame : sheet->frames) {
+            ASSERT_TRUE(frame.rect);
+            const easel::Rect r = *frame.rect;
+            int shown = 0;
+            for (int y = int(r.minY()); y < int(r.minY() + r.height()); ++y)
+                for (int x = int(r.minX()); x < int(r.minX() + r.width()); ++x)
+                    shown += pixel(texture, x, y).a > 0;
+            if (frame.name == "pop3.png")
+                EXPECT_EQ(shown, 0);
+            else
+                EXPECT_GT(shown, 100) << frame.name;
+        }
+    }
+}
+
+// "English" stands clear of the globe (which ends at x 56), and its capitals centre on the
+// pill's middle row (35), the g hanging below.
+TEST_F(AssetPack, TheEnglishLabelStandsClearOfTheGlobeOnThePillsMiddle) {
+    for (const auto& [pill, k] : bothSets("languagebtn1_en.png")) {
+        SCOPED_TRACE(k);
+        // The label's dark rim; the globe and the pill are white and light blue.
+        auto isInk = [&](int x, int y) {
+            const Rgba p = pixel(pill, x, y);
+            return p.a > 200 && p.r < 90 && p.g < 140;
+        };
+        int left = pill.width;
+        for (int x = 0; x < pill.width; ++x)
+            for (int y = int(10 * k); y < int(62 * k); ++y)
+                if (isInk(x, y)) left = std::min(left, x);
+        EXPECT_GE(left, int(62 * k));
+        // The E: its first columns' rows.
+        int top = pill.height, bottom = -1;
+        for (int x = left; x < left + int(6 * k); ++x)
+            for (int y = 0; y < pill.height; ++y)
+                if (isInk(x, y)) top = std::min(top, y), bottom = std::max(bottom, y);
+        ASSERT_GE(bottom, top);
+        EXPECT_NEAR((top + bottom + 1) / 2.0f / k, 35.0f, 1.5f);
+    }
+}
+
+// The lollipop (sticker 9) stands on an outlined stick, not a white sliver.
+TEST_F(AssetPack, TheLollipopStickHasItsOutline) {
+    for (const auto& [sticker, k] : bothSets("acc9_1.png")) {
+        SCOPED_TRACE(k);
+        // The lowest row with anything on it crosses the stick only: ink, light, ink.
+        int row = -1;
+        for (int y = sticker.height - 1; y >= 0 && row < 0; --y)
+            for (int x = 0; x < sticker.width; ++x)
+                if (pixel(sticker, x, y).a == 255) row = y - int(6 * k);
+        ASSERT_GT(row, 0);
+        std::string runs;  // i: ink, l: light, one letter a run
+        for (int x = 0; x < sticker.width; ++x) {
+            const Rgba p = pixel(sticker, x, row);
+            if (p.a < 200) continue;
+            const char kind = p.r < 120 ? 'i' : p.r > 230 ? 'l' : 0;
+            if (kind && (runs.empty() || runs.back() != kind)) runs += kind;
+        }
+        EXPECT_EQ(runs, "ili");
+    }
+}
+
+// Glitter is stamped every 10 points at the small profile's 0.6: the stamp is opaque out to 8.4
+// of its 12-pixel radius along the stroke (5 points either way), so neighbours overlap.
+TEST_F(AssetPack, GlitterStampsOverlapAtTheSmallScale) {
+    const float reach = 10 / 2 / 0.6f;
+    for (int colour = 0; colour < assetgen::kTwinkleColours; ++colour) {
+        const easel::Image stamp = readImage("circle_tw" + std::to_string(colour) + ".png");
+        ASSERT_EQ(stamp.width, 24);
+        for (int x = int(12 - reach); x < int(12 + reach); ++x)
+            EXPECT_GE(pixel(stamp, x, 12).a, 250) << colour << ": " << x;
+    }
+}
+
+// The side eraser's band reaches across the small screen at the round-button scale, 0.6.
+TEST_F(AssetPack, TheEraserBandSpansEveryProfile) {
+    const easel::Image band = readImage("eraserBar.png");
+    EXPECT_GE(band.width * 0.6f, 480.0f);
+    EXPECT_GE(band.width, 720);
+}
+
+// The sticker page's lower part shows the way its demonstration drags the sticker.
+TEST_F(AssetPack, TheStickerHowToPageShowsTheDragWay) {
+    for (const std::string name : {"howToColor5.png", "howToColor5_en.png"})
+        for (const auto& [page, k] : bothSets(name)) {
+            SCOPED_TRACE(name + " " + std::to_string(k));
+            int track = 0;  // not the card's cream along the demonstration's row
+            for (int x = int(90 * k); x < int(360 * k); ++x)
+                track += !nearColour(pixel(page, x, int(125 * k)), 255, 250, 240, 6);
+            EXPECT_GT(track, int(140 * k));
+        }
 }

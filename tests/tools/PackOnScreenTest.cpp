@@ -12,9 +12,9 @@
 #include "harness.h"
 #include "menu/MenuScene.h"
 #include "picturelist/DrawingListScene.h"
-#include "tracing/DrawingLineScene.h"
 #include "shell/DeviceProfile.h"
 #include "shell/Globals.h"
+#include "tracing/DrawingLineScene.h"
 
 namespace {
 
@@ -104,6 +104,31 @@ TEST_P(PictureListCard, PictureSitsWholeAndCentredInTheCard) {
         << "white above " << whiteAbove << ", below " << whiteBelow;
 }
 
+// The closed drawer's tab holds its whole arrow: the points just under the chevron's arms and
+// inside its V show the tab's violet, not the drawer body's pale lilac. On the small profile the
+// tab stays below the card, whose bottom edge shows at the tab's columns as beside them.
+TEST_P(PictureListCard, TheClosedTabHoldsItsArrowAndLeavesTheCardWhole) {
+    const auto* list = h().findNode<DrawingListScene>();
+    ASSERT_NE(list, nullptr);
+    const easel::Sprite* arrow = list->panelArrow();
+    const easel::Affine toWorld = arrow->nodeToWorldTransform();
+    auto isTab = [](easel::Color4B p) {
+        return std::abs(p.r - 200) < 12 && std::abs(p.g - 170) < 12 && std::abs(p.b - 250) < 8;
+    };
+    // In the arrow image's own units (72 × 46, y down): under each arm's end, inside the V.
+    for (const easel::Vec2 at : {easel::Vec2{12, 43}, easel::Vec2{60, 43}, easel::Vec2{36, 30}}) {
+        const easel::Vec2 view = h().viewFromScene(toWorld.apply({at.x, 46 - at.y}));
+        EXPECT_TRUE(isTab(h().screenPixel(int(view.x), int(view.y))))
+            << "(" << at.x << ", " << at.y << ") of the arrow";
+    }
+    const easel::Size frame = GetParam().frame;
+    if (frame.width != 480) return;
+    // The card's lower edge lies in these rows; the tab's columns show it as the others do.
+    for (int y = 600; y < 630; ++y)
+        for (int x : {200, 240, 280})
+            EXPECT_EQ(h().screenPixel(x, y), h().screenPixel(130, y)) << x << ", " << y;
+}
+
 INSTANTIATE_TEST_SUITE_P(BothProfiles, PictureListCard,
                          testing::Values(ListCase{"SmallDancingFirst", {480, 800}, 0, 0},
                                          ListCase{"SmallDancingThird", {480, 800}, 0, 2},
@@ -120,8 +145,8 @@ namespace {
 void describeTree(const easel::Node& node, std::string& out, int& fineSprites) {
     const easel::Vec2 at = node.position();
     const easel::Size size = node.contentSize();
-    out += node.describe() + " at " + std::to_string(at.x) + "," + std::to_string(at.y) +
-           " size " + std::to_string(size.width) + "x" + std::to_string(size.height) + "\n";
+    out += node.describe() + " at " + std::to_string(at.x) + "," + std::to_string(at.y) + " size " +
+           std::to_string(size.width) + "x" + std::to_string(size.height) + "\n";
     if (const auto* sprite = dynamic_cast<const easel::Sprite*>(&node))
         fineSprites += sprite->texture() && sprite->texture()->contentScale() > 1;
     for (const auto& child : node.children()) describeTree(*child, out, fineSprites);

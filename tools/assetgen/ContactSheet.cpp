@@ -146,7 +146,7 @@ Canvas galleryListScreen(Pack& p, const Canvas& shot) {
         .put("btnBack.png", 70, 1210)
         .put("btnDelete.png", 657, 1210);
     s.put("btnPrev_1.png", 360, 64, 1, 0.5f).put("btnNext.png", 360, 64, 0, 0.5f);
-    const float slots[3][2] = {{313, 1110}, {645, 1110}, {313, 605}};
+    const float slots[3][2] = {{339, 1110}, {671, 1110}, {339, 605}};
     for (const auto& slot : slots) {
         s.put("emptyThumb.png", slot[0], slot[1], 1, 1);
         // Container 290 × 470: the screen image at 0.34 and the frame centred in it.

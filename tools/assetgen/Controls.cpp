@@ -56,7 +56,14 @@ Canvas languageButton(bool en) {
     c.stroke(circlePath({36, 35}, 18), true, 4, kWhite);
     c.stroke(ellipsePath({36, 35}, 8, 18), true, 3, kWhite);
     c.stroke(Polygon{{18, 35}, {54, 35}}, false, 3, kWhite);
-    drawText(c, en ? "English" : "한국어", {108, 35}, titleStyle(28, darker(kSky, 0.4f)), 110);
+    // The label fills the pill right of the globe (which ends at x 56) with a gap on each side,
+    // and centres on the pill's middle, 35: English by its capitals, so that the g's tail
+    // hangs below the line as it does in print.
+    const TextStyle label = titleStyle(28, darker(kSky, 0.4f));
+    if (en)
+        drawText(c, "English", {113, 35 + inkBelowBaseline("English", label, 92) / 2}, label, 92);
+    else
+        drawText(c, "한국어", {108, 35}, label, 110);
     return c;
 }
 
@@ -166,8 +173,14 @@ Canvas giftBox(int kind) {
         c.fill(roundRectPath(14, 92, 158, 74, 10), box);
         c.fill(roundRectPath(80, 92, 26, 74, 4), ribbon);
         c.stroke(roundRectPath(14, 92, 158, 74, 10), true, 5, kInk);
-        const Polygon lid = transformed(roundRectPath(-85, -17, 170, 34, 8), {40, 40}, 1.0f, -35);
+        // The lid leans open from the box's back left corner, ribbon and bow on it, wholly
+        // inside the image (its box reaches x 13 … 173, y 3 … 95 with the line).
+        auto onLid = [](const Polygon& p) { return transformed(p, {93, 50}, 1.0f, -22); };
+        const Polygon lid = onLid(roundRectPath(-80, -16, 160, 32, 8));
         c.fill(lid, lighter(box, 0.15f));
+        c.fill(onLid(roundRectPath(-12, -16, 24, 32, 4)), ribbon);
+        c.fill(onLid(Polygon{{0, -16}, {-26, -36}, {-24, -16}}), ribbon);
+        c.fill(onLid(Polygon{{0, -16}, {26, -36}, {24, -16}}), ribbon);
         c.stroke(lid, true, 5, kInk);
     }
     return c;
@@ -237,13 +250,17 @@ Canvas howToLinePage(int i, bool en) {
 
 // --- colouring
 
+// The step bar stands 25 points lower on the small profile (at its 0.667 scale, 37.5 units of
+// the image), in front of the lowered second-level panel. So its round buttons keep 48 units
+// below them (7 points there), and the bar rises 172 units (90 points there), above the lowered
+// panel's top edge (87 points) on both profiles.
 Canvas stepBar() {
-    Canvas c(W, 160);
-    const Polygon bar = roundRectPath(-20, 10, W + 40, 190, 40);
+    Canvas c(W, 182);
+    const Polygon bar = roundRectPath(-20, 10, W + 40, 212, 40);
     dropShadow(c, bar, -4);
     glossy(c, bar, rgb(255, 180, 210), 6);
     const std::array<float, 6> xs = {60, 163, 269, 402, 549, 665};
-    const Pt base{0, 84};
+    const Pt base{0, 92};
     // 0 magic brush, 1 crayon, 2 glitter, 3 sticker, 4 speech bubble, 5 eraser.
     for (size_t i = 0; i < xs.size(); ++i) {
         const Pt p{xs[i], base.y};
@@ -294,7 +311,7 @@ Canvas stepBar() {
 
 Canvas subMenuPanel() {
     Canvas c(W, 180);
-    const Polygon p = roundRectPath(6, 6, W - 12, 200, 36);
+    const Polygon p = roundRectPath(6, 8, W - 12, 200, 36);
     c.fill(p, {1, 1, 1, 0.92f});
     c.stroke(p, true, 6, rgb(255, 180, 210));
     return c;
@@ -363,8 +380,12 @@ Canvas eraserKnob() {
     return c;
 }
 
+// The side eraser's band is stamped from x = 0 at the round-button scale (0.6 on the small
+// profile), so it is as wide as the widest screen over the smallest scale: 480 / 0.6 = 800.
+constexpr int kEraserBandW = 800;
+
 Canvas eraserBand() {
-    Canvas c(W, 44);
+    Canvas c(kEraserBandW, 44);
     c.fillAll([](float, float y) {
         const float d = std::abs(y - 22) / 22;
         return Color{1, 1, 1, d < 0.6f ? 1.0f : 1 - (d - 0.6f) / 0.4f};
@@ -398,8 +419,22 @@ Canvas handPointer() {
     return c;
 }
 
+// The sticker page's lower part is the stage of its demonstration: a sticker is picked up at
+// (50, 135) from the page's lower left and dragged off to pop at (330, 135). A dotted track with
+// an arrowhead shows the way it goes, under the moving sticker and hand.
+Canvas stickerHowToPage(bool en) {
+    Canvas c = textPanel(400, 260, colourHowTo(5).in(en), 26, kViolet, 14, 78);
+    const float row = 260 - 135;
+    const Color track = lighter(kViolet, 0.5f);
+    for (float x = 84; x < 292; x += 22)
+        c.stroke(Polygon{{x, row}, {x + 10, row}}, false, 7, track);
+    c.fill(Polygon{{292, row - 14}, {316, row}, {292, row + 14}}, track);
+    c.stroke(circlePath({330, row}, 30), true, 4, track);
+    return c;
+}
+
 Canvas colourHowToPage(int i, bool en) {
-    if (i == 5) return textPanel(400, 260, colourHowTo(i).in(en), 26, kViolet, 14, 78);
+    if (i == 5) return stickerHowToPage(en);
     if (i == 6) return textPanel(340, 260, colourHowTo(i).in(en), 24, kViolet, 14, 78);
     const int w = i == 7 ? 280 : 300;
     return textPanel(w, 130, colourHowTo(i).in(en), 25, kViolet);
@@ -512,7 +547,9 @@ void addControlJobs(std::vector<Job>& jobs) {
     // Gallery thumbnails: the saved screen at scale 0.34 (245 × 435 on the large profile, 163 × 272
     // on the small one) fits the frame's opening exactly.
     jobs.push_back(imageJob("emptyThumb.png", [] { return thumbCard(290, 470); }));
-    jobs.push_back(imageJob("emptyThumb_1.png", [] { return thumbCard(193, 313); }));
+    // Just round its frame on the small profile, so that two rows of cards, tilted in delete
+    // mode too, fit between the top buttons and the page arrows.
+    jobs.push_back(imageJob("emptyThumb_1.png", [] { return thumbCard(189, 306); }));
     jobs.push_back(
         imageJob("emptyFrame.png", [] { return frameRing(263, 453, 9, rgb(255, 214, 80), 16); }));
     jobs.push_back(

@@ -80,12 +80,15 @@ Canvas crayonStamp() {
     return c;
 }
 
+// Glitter is stamped every 10 points along a stroke, at the round-button scale (0.6 on the small
+// profile): the stamp stays solid out to 0.85 of its radius, so that even there (24 · 0.85 · 0.6
+// = 12.2 points across) neighbouring stamps merge into one band, their edges hardly scalloped;
+// a small soft star glints in each, with no highlight to make a bead of it.
 Canvas twinkleStamp(int k) {
     Canvas c(24, 24);
     c.radial({12, 12}, 12, twinkle(k),
-             [](float t) { return t < 0.55f ? 1.0f : 1 - smoothstep(0.55f, 1.0f, t); });
-    c.radial({9, 9}, 5, {1, 1, 1, 0.9f}, [](float t) { return 1 - t; });
-    c.fill(starPath({12, 12}, 6, 1.6f, 4, 0), {1, 1, 1, 0.85f});
+             [](float t) { return t < 0.85f ? 1.0f : 1 - smoothstep(0.85f, 1.0f, t); });
+    c.fill(starPath({12, 12}, 5, 1.4f, 4, 0), {1, 1, 1, 0.6f});
     return c;
 }
 

@@ -46,6 +46,9 @@ struct FigureImages {
 };
 FigureImages renderFigure(const Figure& f);
 
+// Rows of scenery the play-mode backdrop "%d_%d_bg.png" has beyond each end of the design area.
+inline constexpr int kBackdropBleed = 4;
+
 // The scenery behind a picture (dance stage or fairy land), opaque, 720 × 1280.
 Canvas drawScenery(int theme, int picture);
 

@@ -104,7 +104,9 @@ void drawMotif(Canvas& c, Motif m, Pt o, float s, Color a, Color b) {
             outlined(c, circlePath({o.x, o.y - s * 0.68f}, s * 0.16f), b, 3);
             break;
         case Motif::Lollipop:
-            c.stroke(Polygon{{o.x, o.y + s * 0.2f}, {o.x, o.y + s}}, false, s * 0.16f, kWhite);
+            outlined(c,
+                     roundRectPath(o.x - s * 0.09f, o.y + s * 0.2f, s * 0.18f, s * 0.8f, s * 0.09f),
+                     rgb(250, 244, 232), 3);
             outlined(c, circlePath({o.x, o.y - s * 0.25f}, s * 0.62f), a);
             for (int k = 0; k < 3; ++k)
                 c.stroke(circlePath({o.x, o.y - s * 0.25f}, s * (0.15f + k * 0.15f)), true,

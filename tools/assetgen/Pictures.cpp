@@ -47,6 +47,22 @@ Canvas largeView(const Canvas& whole) {
     return out;
 }
 
+// Play mode shows the backdrop 28 points low on the small profile, where the 720 × 1280 image
+// would stop a point short of the screen's top. So it carries kBackdropBleed more rows of
+// scenery above and below, centred where the other layers are: row y + kBackdropBleed of the
+// backdrop lies over row y of the figure.
+Canvas playBackdrop(const Canvas& scenery, const FigureImages& fig) {
+    Canvas backdrop(kDesignW, kDesignH + 2 * kBackdropBleed);
+    backdrop.draw(scenery, 0, 0);
+    backdrop.draw(scenery, 0, 2 * kBackdropBleed);
+    backdrop.draw(scenery, 0, kBackdropBleed);
+    Mask figure = fig.silhouette;
+    figure.y0 += toPixels(kBackdropBleed);
+    backdrop.erase(figure);
+    backdrop.draw(fig.outline, 0, kBackdropBleed);
+    return backdrop;
+}
+
 void makePicture(JobResult& r, int t, int p) {
     const FigureImages fig = renderFigure(buildFigure(t, p));
     addPng(r, pictureName("%d_%d_color.png", t, p), fig.colour);
@@ -57,10 +73,7 @@ void makePicture(JobResult& r, int t, int p) {
     addPng(r, pictureName("%d_%d_white_bg.png", t, p), surround);
 
     const Canvas scenery = drawScenery(t, p);
-    Canvas backdrop = scenery;
-    backdrop.erase(fig.silhouette);
-    backdrop.draw(fig.outline, 0, 0);
-    addPng(r, pictureName("%d_%d_bg.png", t, p), backdrop);
+    addPng(r, pictureName("%d_%d_bg.png", t, p), playBackdrop(scenery, fig));
 
     Canvas whole = scenery;
     whole.draw(fig.colour, 0, 0);

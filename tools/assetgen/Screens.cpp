@@ -189,17 +189,20 @@ Canvas lastPageLogo() {
     return c;
 }
 
+// The handle's arrow stands 103 units below the image's top on the large profile and 109 on the
+// small one; the tab holds it whole on both (rows 80 … 136), and starts low enough that the
+// closed tab stays clear of the picture card's bottom edge on the small profile.
 Canvas drawerBackground() {
     Canvas c(W, H);
     // The tab with the handle, then the drawer body.
-    const Polygon tab = roundRectPath(240, 30, 240, 120, 40);
-    const Polygon body = roundRectPath(0, 110, W, H - 110 + 40, 50);
+    const Polygon tab = roundRectPath(240, 80, 240, 100, 36);
+    const Polygon body = roundRectPath(0, 136, W, H - 136 + 40, 50);
     dropShadow(c, body, -6, 0.25f);
     c.fill(tab, rgb(200, 170, 250));
     c.stroke(tab, true, 5, kWhite);
     c.fill(body, rgb(236, 226, 255));
     c.stroke(body, true, 6, kWhite);
-    c.fill(roundRectPath(300, 140, 120, 10, 5), rgb(200, 170, 250));
+    c.fill(roundRectPath(300, 158, 120, 10, 5), rgb(200, 170, 250));
     return c;
 }
 

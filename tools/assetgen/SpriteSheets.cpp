@@ -84,6 +84,12 @@ Sheet popSheet() {
     Sheet s{"aniPop.plist", "aniPop.png", {}};
     for (int k = 0; k < 4; ++k) {
         Canvas c(150, 150);
+        // The last frame stays on screen once the pop has played: it is clear, so nothing of
+        // the bubble lingers there (nor in the saved screen image).
+        if (k == 3) {
+            s.frames.push_back({fmt("pop%d.png", k), std::move(c)});
+            continue;
+        }
         const float t = k / 3.0f;
         const float alpha = 1.0f - t * 0.85f;
         c.stroke(circlePath({75, 75}, 30 + 36 * t), true, 8 - 5 * t, {1, 1, 1, alpha});

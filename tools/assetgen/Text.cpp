@@ -141,14 +141,33 @@ Pt measureText(const std::string& text, float size, bool bold) {
     return {float(lm.w), float(lm.inkBottom - lm.inkTop + 1)};
 }
 
-void drawText(Canvas& canvas, const std::string& text, Pt centre, TextStyle style, float maxWidth) {
-    // Fitting is decided in units, as measureText measures, so every resolution fits alike.
+namespace {
+
+// The line at the style's size, or smaller (its outline too) so that it fits within maxWidth.
+// Fitting is decided in units, as measureText measures, so every resolution fits alike.
+LineMask fittedLine(const std::string& text, TextStyle& style, float maxWidth) {
     LineMask lm = renderLine(text, style.size, style.bold);
     if (maxWidth > 0 && lm.w > maxWidth) {
         style.size *= maxWidth / float(lm.w);
         style.outlineWidth = std::max(1, int(std::lround(style.outlineWidth * maxWidth / lm.w)));
         lm = renderLine(text, style.size, style.bold);
     }
+    return lm;
+}
+
+}  // namespace
+
+float inkBelowBaseline(const std::string& text, TextStyle style, float maxWidth) {
+    const LineMask lm = fittedLine(text, style, maxWidth);
+    FT_Face face = style.bold ? fonts().bold : fonts().regular;
+    if (!face || lm.h == 0) return 0;
+    // renderLine left the face at the line's size: its baseline lies `ascent` rows down.
+    const int ascent = int(std::ceil(face->size->metrics.ascender / 64.0));
+    return float(std::max(0, lm.inkBottom + 1 - ascent));
+}
+
+void drawText(Canvas& canvas, const std::string& text, Pt centre, TextStyle style, float maxWidth) {
+    LineMask lm = fittedLine(text, style, maxWidth);
     const float k = canvas.resolution();
     if (k != 1) lm = renderLine(text, style.size * k, style.bold);
     const int ox = int(std::lround(centre.x * k - lm.w / 2.0f));

@@ -24,6 +24,9 @@ Pt measureText(const std::string& utf8, float size, bool bold = true);
 // the line fits within maxWidth when given.
 void drawText(Canvas& canvas, const std::string& utf8, Pt centre, TextStyle style,
               float maxWidth = 0);
+// How far the ink of that line, as drawText would draw it, reaches below its baseline (the tails
+// of g, p and y): half of it moved down centres a word's capitals where drawText centres ink.
+float inkBelowBaseline(const std::string& utf8, TextStyle style, float maxWidth = 0);
 // True when a font with Hangul was found.
 bool hasKoreanFont();
 

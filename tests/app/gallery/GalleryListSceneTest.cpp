@@ -72,7 +72,7 @@ TEST_P(Pages, ShowThePagesPicturesAndMarkTheArrows) {
     for (int k = 0; k < c.thumbs; ++k)
         EXPECT_EQ(scene->thumb(k)->position(), scene->slotPosition(k)) << k;
     if (c.thumbs > 0) {
-        EXPECT_EQ(scene->thumb(0)->position(), easel::Vec2(313, 1110));
+        EXPECT_EQ(scene->thumb(0)->position(), easel::Vec2(339, 1110));  // the grid centred
     }
 }
 
@@ -166,10 +166,10 @@ TEST_F(SmallGalleryList, UsesTheSmallFramesAndTruncatedSteps) {
     GalleryListScene* scene = openList(0);
     ASSERT_NE(scene, nullptr);
     EXPECT_EQ(scene->colStep(), 221);  // int(332 · 0.667)
-    EXPECT_EQ(scene->rowStep(), 320);  // int(480 · 0.667)
-    EXPECT_EQ(scene->gridBaseX(), 208);
-    EXPECT_EQ(scene->gridBaseY(), 53);
-    EXPECT_EQ(scene->thumb(3)->position(), easel::Vec2(208 + 221, 53 + 320));
+    EXPECT_EQ(scene->rowStep(), 306);
+    EXPECT_EQ(scene->gridBaseX(), 224);  // centred: (480 − 221 + 189) / 2
+    EXPECT_EQ(scene->gridBaseY(), 104);
+    EXPECT_EQ(scene->thumb(3)->position(), easel::Vec2(224 + 221, 104 + 306));
     EXPECT_EQ(textureName(scene->thumb(0)), "emptyThumb_1.png");
     const auto& inside = scene->thumb(0)->children();
     ASSERT_EQ(inside.size(), 2u);
@@ -267,6 +267,75 @@ TEST_F(GalleryList, AThumbnailReopensItsPictureByRecordIndex) {
     GalleryListScene* again = app_.advanceUntilScreen<GalleryListScene>(1.5);
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(again->pageNum(), 1);
+}
+
+// --- the grid as the screen shows it
+
+// The yellow frames' outer edges along the view row through the top row of cards: the grid's
+// margins, left and right.
+std::pair<int, int> frameMargins(Harness& screen, const GalleryListScene& scene) {
+    const easel::Sprite* card = scene.thumb(0);
+    const float middle = card->y() - card->contentSize().height / 2;
+    const easel::Vec2 view = screen.viewFromScene({0, middle});
+    const int width = int(deviceSize.width);
+    int first = -1, last = -1;
+    for (int x = 0; x < width; ++x) {
+        const easel::Color4B p = screen.screenPixel(x, int(view.y));
+        if (p.r > 240 && p.g > 195 && p.g < 230 && p.b > 50 && p.b < 110) {
+            if (first < 0) first = x;
+            last = x;
+        }
+    }
+    return {first, width - 1 - last};
+}
+
+// The view rows just above the page arrows, across them.
+std::vector<easel::Color4B> bandAboveArrows(Harness& screen, const GalleryListScene& scene) {
+    const easel::Sprite* prev = scene.prevArrow();
+    const easel::Sprite* next = scene.nextArrow();
+    const float top = prev->y() + prev->contentSize().height * prev->scaleY() / 2;
+    const float left = prev->x() - prev->contentSize().width * prev->scaleX();
+    const float right = next->x() + next->contentSize().width * next->scaleX();
+    std::vector<easel::Color4B> band;
+    const easel::Vec2 from = screen.viewFromScene({left, top}),
+                      to = screen.viewFromScene({right, top});
+    for (int y = int(from.y) - 4; y < int(from.y) - 1; ++y)
+        for (int x = int(from.x); x <= int(to.x); ++x) band.push_back(screen.screenPixel(x, y));
+    return band;
+}
+
+class GridOnScreen : public GalleryTest, public ::testing::WithParamInterface<easel::Size> {
+  protected:
+    GridOnScreen() : GalleryTest(framedAt(GetParam())) {}
+};
+
+TEST_P(GridOnScreen, StandsCentred) {
+    savePictures(0, 4);
+    GalleryListScene* scene = openList(0);
+    ASSERT_NE(scene, nullptr);
+    const auto [left, right] = frameMargins(app_.engine(), *scene);
+    ASSERT_GT(left, 0);
+    EXPECT_NEAR(left, right, 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothProfiles, GridOnScreen,
+                         ::testing::Values(easel::Size{720, 1280}, easel::Size{480, 800}),
+                         [](const auto& info) {
+                             return info.param.width == 480 ? "Small" : "Large";
+                         });
+
+// Just above the page arrows the screen shows the empty gallery's background with four cards
+// on the page, and still when delete mode tilts them.
+TEST_F(SmallGalleryList, CardsStayClearOfThePageArrowsEvenTilted) {
+    savePictures(0, 4);
+    GalleryListScene* empty = openList(1);
+    ASSERT_NE(empty, nullptr);
+    const std::vector<easel::Color4B> background = bandAboveArrows(app_.engine(), *empty);
+    GalleryListScene* scene = openList(0);
+    ASSERT_NE(scene, nullptr);
+    EXPECT_EQ(bandAboveArrows(app_.engine(), *scene), background);
+    enterDeleteMode();
+    EXPECT_EQ(bandAboveArrows(app_.engine(), *list()), background);
 }
 
 }  // namespace
