@@ -1,14 +1,18 @@
 // One engine context for a particle fuzz target's whole run, with a scratch asset directory each
-// input is written to, so that an effect can be made from it as an asset.
+// input is written to, so that an effect can be made from it as an asset. The directory also
+// holds a soft 24 × 16 image, fuzz-texture.png, for inputs that name it as their texture.
 #pragma once
 
 #include <easel/context.h>
 #include <easel/director.h>
 #include <easel/particles.h>
+#include <easel/png.h>
 #include <easel/renderer.h>
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -25,6 +29,7 @@ struct ParticleEngine {
         parts.renderer = easel::makeSoftwareRenderer();
         context = std::make_unique<easel::Context>(std::move(parts));
         context->makeCurrent();
+        writeTexture();
     }
     ~ParticleEngine() {
         context.reset();
@@ -52,6 +57,24 @@ struct ParticleEngine {
 
     std::filesystem::path dir;
     std::unique_ptr<easel::Context> context;
+
+  private:
+    // A soft disc fading out from its middle, so that particles sample every alpha.
+    void writeTexture() const {
+        constexpr int w = 24, h = 16;
+        std::vector<uint8_t> rgba(size_t(w) * h * 4);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                uint8_t* p = &rgba[(size_t(y) * w + x) * 4];
+                const int d = std::abs(2 * x - w) + std::abs(2 * y - h);
+                p[0] = uint8_t(40 + 8 * x), p[1] = uint8_t(200 - 9 * y), p[2] = 90;
+                p[3] = uint8_t(std::max(0, 255 - 8 * d));
+            }
+        const std::vector<uint8_t> png =
+            easel::encodePng(rgba.data(), w, h, easel::PngChannels::Rgba);
+        std::ofstream(dir / "fuzz-texture.png", std::ios::binary | std::ios::trunc)
+            .write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
+    }
 };
 
 }  // namespace dabble::fuzz

@@ -1,4 +1,4 @@
-// Device-resolution layers: samples computed by drawing the quad white over transparent black,
+// Kept layers: samples computed by drawing the quad untinted over transparent black,
 // which stores each covered pixel's texel sample unchanged; a clipped drawing into a cleared box
 // stores the same samples within it, which is how a changed part is sampled again.
 #include "render/raster/layer_cache.h"
@@ -30,7 +30,7 @@ LayerCache::Key keyOf(const QuadDraw& quad, const RenderTarget& target) {
             target.height()};
 }
 
-// The quad as the samples are drawn: white, over transparent black, which stores each texel
+// The quad as the samples are drawn: untinted, over transparent black, which stores each texel
 // sample unchanged (as (ONE, ZERO) would, through the fast over kernel).
 QuadDraw plainOf(const QuadDraw& quad) {
     QuadDraw plain = quad;

@@ -1,8 +1,8 @@
-// Device-resolution layers: for a quad drawn the same way frame after frame (a background, the
-// picture's own images, a frame, a button, a canvas shown scaled), the texel samples its
-// transform takes at every covered pixel are computed once and kept at the target's resolution,
-// in a buffer the size of the quad's box, so later frames copy them as an aligned layer instead
-// of resampling. The kept samples give exactly the bytes sampling gives.
+// Kept layers (device-resolution layers): for a quad drawn the same way frame after frame (a
+// background, the picture's own images, a frame, a button, a canvas shown scaled), the texel
+// samples its transform takes at every covered pixel are computed once and kept at the target's
+// resolution, in a buffer the size of the quad's box, so later frames copy them as an aligned layer
+// instead of resampling. The kept samples give exactly the bytes sampling gives.
 //
 // A quad is kept from its drawing in the second pass running with the same texture, rectangle,
 // flips, size, transform and target size on, so moving layers are never kept; drawings within

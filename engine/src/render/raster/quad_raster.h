@@ -99,7 +99,7 @@ struct RasterOptions {
     // (0, 0) is this pixel of the frame, and each pixel gets the bytes it gets in the frame.
     PixelOrigin origin{};
     // A target holding, at every pixel the quad covers within the clip, the texel sample the
-    // quad's transform takes there (what drawing the quad white with (ONE, ZERO) leaves), its
+    // quad's transform takes there (what drawing the quad untinted with (ONE, ZERO) leaves), its
     // pixel (0, 0) at the frame's samplesOrigin: the fragments are then copied from it instead
     // of sampled again. Fast kernels use it, and only when it holds the whole clip; it changes
     // no byte.
