@@ -31,7 +31,7 @@ struct SessionConfig {
     std::string eventServer;  // empty: the app asks no event question
     uint64_t seed = 1;
     std::string owner = "dabble";  // who holds the data directory, as a second run is told
-    bool narration = true;  // false: the host's narrations are logged, never played
+    bool narration = true;         // false: the host's narrations are logged, never played
     // Handed to the app as host settings (see app/shell/HostSettings.h).
     std::map<std::string, std::string> hostSettings;
     std::vector<std::string> settingsProblems;  // logged once the log is open

@@ -1,11 +1,20 @@
-// Copies the saved pictures' screen images out of the data directory.
+// Takes the saved pictures out of the data directory: drawn afresh from their entries, or their
+// screen images copied.
 #include "PictureExport.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 
+#include "colouring/SavedPictureArt.h"
+#include "easel/context.h"
 #include "easel/files.h"
 #include "easel/log.h"
+#include "easel/renderer.h"
 #include "easel/store.h"
 #include "store/ArtworkStore.h"
 
@@ -18,19 +27,53 @@ namespace {
 constexpr const char* kThemeWords[] = {"dancing", "fairy"};
 constexpr int kThemes = 2;
 
-// Copies one picture unless its name is taken; false (and the log says why) when it could not.
-enum class Copied { Written, Kept, Failed };
+// An engine context for drawing saved pictures: the asset pack to read from, the data
+// directory's files read-only, the store's snapshot, and the software renderer. Nothing of it
+// writes anywhere.
+std::unique_ptr<easel::Context> drawingContext(const ExportRequest& request,
+                                               std::unique_ptr<easel::KeyValueStore> store,
+                                               easel::Log& log) {
+    easel::ContextParts parts;
+    parts.log =
+        std::shared_ptr<easel::Log>(&log, [](easel::Log*) {});  // the caller's, outliving it
+    parts.files = std::make_unique<easel::FileSystem>(
+        log, std::vector<std::string>{request.assetDir}, request.dataDir);
+    parts.store = std::move(store);
+    parts.renderer = easel::makeSoftwareRenderer();
+    auto context = std::make_unique<easel::Context>(std::move(parts));
+    context->makeCurrent();
+    return context;
+}
 
-Copied copyPicture(const std::string& from, const fs::path& to, easel::Log& log) {
+std::optional<std::vector<uint8_t>> readBytes(const std::string& path) {
     std::error_code ec;
-    if (fs::exists(to, ec)) return Copied::Kept;
-    // copy_options::none refuses to replace a file that appeared meanwhile.
-    if (!fs::copy_file(from, to, fs::copy_options::none, ec)) {
-        if (fs::exists(to)) return Copied::Kept;
-        log.print("export: cannot write %s: %s", to.c_str(), ec.message().c_str());
-        return Copied::Failed;
+    if (path.empty() || !fs::is_regular_file(path, ec)) return std::nullopt;
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) return std::nullopt;
+    std::vector<uint8_t> bytes;
+    uint8_t chunk[65536];
+    for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, file)) > 0;)
+        bytes.insert(bytes.end(), chunk, chunk + n);
+    const bool failed = std::ferror(file) != 0;
+    std::fclose(file);
+    if (failed) return std::nullopt;
+    return bytes;
+}
+
+// The PNG of one entry in the style asked for; nullopt with *why when there is nothing to use.
+std::optional<std::vector<uint8_t>> pictureBytes(ArtworkStore& artwork, ExportStyle style,
+                                                 int theme, int recordIndex,
+                                                 const std::string& screenImagePath,
+                                                 std::string* why) {
+    if (style == ExportStyle::AsShown) {
+        auto bytes = readBytes(screenImagePath);
+        if (!bytes) *why = "has no screen image";
+        return bytes;
     }
-    return Copied::Written;
+    const SavedPicture entry = artwork.read(theme, recordIndex);
+    easel::Ptr<easel::RenderTexture> drawn = drawSavedPicture(theme, entry, why);
+    if (!drawn) return std::nullopt;
+    return drawn->encodePng();
 }
 
 }  // namespace
@@ -41,47 +84,97 @@ std::string exportFileName(int theme, int galleryNumber) {
     return name;
 }
 
-ExportResult exportPictures(const std::string& dataDir, const std::string& outDir,
-                            easel::Log& log) {
+bool writeNewFile(const std::string& path, const std::vector<uint8_t>& bytes, std::string* why) {
+    // Written whole under a private name first, then linked to its own name, which fails rather
+    // than replace a file: a reader never sees half a picture, and no file is ever overwritten.
+    const std::string partial = path + ".part-" + std::to_string(getpid());
+    const int fd = ::open(partial.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        *why = std::strerror(errno);
+        return false;
+    }
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        done += size_t(n);
+    }
+    const bool complete = done == bytes.size() && ::fsync(fd) == 0;
+    const int writeErrno = errno;
+    ::close(fd);
+    const bool linked = complete && ::link(partial.c_str(), path.c_str()) == 0;
+    const int linkErrno = errno;
+    ::unlink(partial.c_str());
+    if (linked) return true;
+    *why = !complete ? std::strerror(writeErrno) : std::strerror(linkErrno);
+    if (complete && linkErrno == EEXIST) why->clear();  // taken: kept, not a failure
+    return false;
+}
+
+ExportResult forEachSavedPicture(const ExportRequest& request, easel::Log& log,
+                                 const std::function<Delivered(const ExportedPicture&)>& deliver) {
     ExportResult result;
-    auto store = easel::readSqliteSnapshot((fs::path(dataDir) / "store.sqlite").string(), log);
+    auto store =
+        easel::readSqliteSnapshot((fs::path(request.dataDir) / "store.sqlite").string(), log);
     if (!store) {
-        result.error = "no saved pictures can be read in " + dataDir;
+        result.error = "no saved pictures can be read in " + request.dataDir;
         return result;
     }
-    std::error_code ec;
-    fs::create_directories(outDir, ec);
-    if (!fs::is_directory(outDir, ec)) {
-        result.error = "cannot create the export directory " + outDir;
-        return result;
-    }
-    easel::FileSystem files(log, {}, dataDir);
-    ArtworkStore artwork(*store, files, log);
+    std::unique_ptr<easel::Context> context = drawingContext(request, std::move(store), log);
+    ArtworkStore artwork = ArtworkStore::ofContext();
     for (int theme = 0; theme < kThemes; ++theme) {
         const GalleryListing listing = artwork.list(theme);
         for (size_t i = 0; i < listing.names.size(); ++i) {
-            const std::string& from = listing.screenImagePaths[i];
-            if (from.empty() || !fs::is_regular_file(from, ec)) {
-                log.print("export: %s picture %s has no screen image", kThemeWords[theme],
-                          listing.names[i].c_str());
+            std::string why;
+            auto png = pictureBytes(artwork, request.style, theme, int(i),
+                                    listing.screenImagePaths[i], &why);
+            if (!png) {
+                log.print("export: %s picture %s %s", kThemeWords[theme], listing.names[i].c_str(),
+                          why.c_str());
                 ++result.skipped;
                 continue;
             }
             const int gallery = std::atoi(listing.names[i].c_str());
-            switch (copyPicture(from, fs::path(outDir) / exportFileName(theme, gallery), log)) {
-                case Copied::Written:
+            switch (deliver({exportFileName(theme, gallery), std::move(*png)})) {
+                case Delivered::Written:
                     ++result.written;
                     break;
-                case Copied::Kept:
+                case Delivered::Kept:
                     ++result.kept;
                     break;
-                case Copied::Failed:
+                case Delivered::Failed:
                     ++result.skipped;
                     break;
             }
         }
     }
     return result;
+}
+
+ExportResult exportPictures(const ExportRequest& request, const std::string& outDir,
+                            easel::Log& log) {
+    if (!fs::exists(fs::path(request.dataDir) / "store.sqlite")) {
+        ExportResult none;
+        none.error = "no saved pictures can be read in " + request.dataDir;
+        return none;
+    }
+    std::error_code ec;
+    fs::create_directories(outDir, ec);
+    if (!fs::is_directory(outDir, ec)) {
+        ExportResult none;
+        none.error = "cannot create the export directory " + outDir;
+        return none;
+    }
+    return forEachSavedPicture(request, log, [&](const ExportedPicture& picture) {
+        const fs::path to = fs::path(outDir) / picture.name;
+        if (fs::exists(to, ec)) return Delivered::Kept;
+        std::string why;
+        if (writeNewFile(to.string(), picture.png, &why)) return Delivered::Written;
+        if (why.empty()) return Delivered::Kept;
+        log.print("export: cannot write %s: %s", to.c_str(), why.c_str());
+        return Delivered::Failed;
+    });
 }
 
 }  // namespace dabble::player

@@ -104,6 +104,12 @@ std::string checkModeFit(const PlayerOptions& o) {
     return "";
 }
 
+std::string checkExportFit(const PlayerOptions& o) {
+    if (o.mode != PlayerOptions::Mode::Export && o.exportAsShown)
+        return "--as-shown needs --export";
+    return "";
+}
+
 }  // namespace
 
 std::optional<easel::Size> parseFrameSize(const std::string& text) {
@@ -143,6 +149,11 @@ OptionsResult parseOptions(int argc, const char* const* argv) {
             o.mode = PlayerOptions::Mode::Version;
             return result;
         }
+        if (arg == "--as-shown") {
+            if (hasValue) return fail(arg + " takes no value");
+            o.exportAsShown = true;
+            continue;
+        }
         if (arg == "--settings") {
             o.mode = PlayerOptions::Mode::Settings;
             continue;
@@ -165,6 +176,7 @@ OptionsResult parseOptions(int argc, const char* const* argv) {
             return fail(std::move(problem));
     }
     result.error = checkModeFit(o);
+    if (result.error.empty()) result.error = checkExportFit(o);
     return result;
 }
 
@@ -176,8 +188,10 @@ std::string usageText() {
     return R"(Usage: dabble [options]            play Dabble in a window
        dabble --headless [options] run it without a window, driven by a script
        dabble --check-assets DIR   list what an asset directory lacks
-       dabble --export DIR         copy every saved picture into DIR as a PNG file
-                                   (dancing-0003.png, fairy-0012.png; never overwrites)
+       dabble --export DIR         write every saved picture into DIR as a PNG file
+                                   (dancing-0003.png, fairy-0012.png; never overwrites),
+                                   drawn as the child coloured it, without the buttons;
+                                   --as-shown: the screen images as they were saved
        dabble --settings [options] print the parents' settings in force and where each
                                    comes from
        dabble --version            print the version

@@ -23,11 +23,12 @@ struct PlayerOptions {
     std::string scriptPath;            // unset: the built-in demo (headless only)
     std::string outDir;                // unset: ./dabble-demo (headless only)
     uint64_t seed = 1;
-    std::string logPath;        // unset: standard output
-    std::string eventServer;    // unset: no event question is sent
-    std::string checkDir;       // --check-assets DIR
-    std::string exportDir;      // --export DIR: where the saved pictures go
-    SettingOverrides settings;  // the parents' settings given on the command line
+    std::string logPath;         // unset: standard output
+    std::string eventServer;     // unset: no event question is sent
+    std::string checkDir;        // --check-assets DIR
+    std::string exportDir;       // --export DIR: where the saved pictures go
+    bool exportAsShown = false;  // --as-shown: the saved screen images, not the drawn pictures
+    SettingOverrides settings;   // the parents' settings given on the command line
 };
 
 struct OptionsResult {

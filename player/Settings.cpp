@@ -186,7 +186,7 @@ std::string describeSettings(const LoadedSettings& loaded) {
     const ParentSettings& s = loaded.settings;
     std::ostringstream out;
     out << "Settings file: " << (loaded.path.empty() ? "(no HOME or XDG_CONFIG_HOME)" : loaded.path)
-        << (loaded.fileRead          ? ""
+        << (loaded.fileRead           ? ""
             : loaded.problems.empty() ? " (not there: every setting at its default)"
                                       : " (not usable: every setting at its default)")
         << "\n";

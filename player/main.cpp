@@ -221,7 +221,12 @@ int runExport(const PlayerOptions& o) {
         o.dataDir.empty() ? easel::FileSystem::defaultWritableDir(kDataFolder) : o.dataDir;
     easel::Log log;
     log.addSink(std::make_shared<easel::StderrLogSink>());
-    const auto result = dabble::player::exportPictures(dataDir, o.exportDir, log);
+    dabble::player::ExportRequest request;
+    request.dataDir = dataDir;
+    request.assetDir = o.assetDir.empty() ? defaultAssetDir() : o.assetDir;
+    request.style =
+        o.exportAsShown ? dabble::player::ExportStyle::AsShown : dabble::player::ExportStyle::Clean;
+    const auto result = dabble::player::exportPictures(request, o.exportDir, log);
     if (!result.ok()) return fail(kExitFailure, result.error);
     const std::string where = std::filesystem::absolute(o.exportDir).lexically_normal().string();
     std::printf("dabble: wrote %d picture%s to %s", result.written, result.written == 1 ? "" : "s",

@@ -4,6 +4,7 @@
 // picture saved on the other profile (a data directory shared by two frame sizes) is scaled from
 // that profile's picture to this one's, canvas and decoration positions alike.
 #include "colouring/DrawingScene.h"
+#include "colouring/SavedPictureArt.h"
 #include "easel/context.h"
 #include "easel/files.h"
 #include "easel/log.h"
@@ -13,24 +14,6 @@
 #include "shell/SceneKit.h"
 
 namespace {
-
-// The saved canvas image as a texture; null, with a log line naming the file, when it is
-// missing or does not decode.
-easel::Ptr<easel::Texture> loadCanvasImage(const std::string& path) {
-    easel::Context& context = easel::ctx();
-    std::optional<std::vector<uint8_t>> bytes;
-    if (!path.empty()) bytes = context.files().readFile(path);
-    std::optional<easel::Image> image;
-    if (bytes) image = easel::decodePngPremultiplied(*bytes);
-    if (!image) {
-        context.log().print(
-            "reopen: the canvas image %s is missing or unreadable; the picture "
-            "goes on from a white canvas",
-            path.empty() ? "(no usable name)" : path.c_str());
-        return nullptr;
-    }
-    return easel::Texture::create(image->width, image->height, std::move(image->rgba));
-}
 
 // Rebuilds one kind of decoration in its saved order: sprites at scale s, tags 0 … count − 1.
 void rebuild(dabble::DecorationList& list, const std::vector<dabble::Decoration>& saved,
@@ -52,8 +35,12 @@ void DrawingScene::readReopenedEntry() {
 }
 
 void DrawingScene::restoreCanvas() {
-    easel::Ptr<easel::Texture> image = loadCanvasImage(reopenedEntry.canvasImagePath);
+    std::string why;
+    easel::Ptr<easel::Texture> image =
+        dabble::loadSavedCanvasImage(reopenedEntry.canvasImagePath, &why);
     if (!image) {
+        easel::ctx().log().print("reopen: %s; the picture goes on from a white canvas",
+                                 why.c_str());
         paintCanvas->clear({1, 1, 1, 1});
         return;
     }

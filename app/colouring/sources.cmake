@@ -9,6 +9,7 @@ target_sources(dabble_app PRIVATE
   colouring/Palette.cpp
   colouring/PlayMode.cpp
   colouring/Reopening.cpp
+  colouring/SavedPictureArt.cpp
   colouring/Saving.cpp
   colouring/Strokes.cpp
   colouring/TouchDispatch.cpp

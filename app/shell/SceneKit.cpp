@@ -41,8 +41,12 @@ std::string localised(const std::string& name) {
     return name.substr(0, dot) + "_en" + name.substr(dot);
 }
 
+std::string pictureImage(int theme, int picture, const char* layer) {
+    return easel::format("%d_%d_%s.png", theme, picture, layer);
+}
+
 std::string selectedPictureImage(const char* layer) {
-    return easel::format("%d_%d_%s.png", g_selectedThemeNum, g_selectedPicNum, layer);
+    return pictureImage(g_selectedThemeNum, g_selectedPicNum, layer);
 }
 
 easel::Vec2 touchPoint(const easel::TouchSet& touches) {

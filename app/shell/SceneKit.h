@@ -33,7 +33,9 @@ easel::Ptr<easel::Sprite> makeHitArea(easel::Rect rect, easel::Vec2 position, fl
 // "x.png" in Korean, "x_en.png" in English (currentLanguage()).
 std::string localised(const std::string& name);
 
-// One image of the selected picture: "<theme>_<picture>_<layer>.png" ("0_3_outline.png").
+// One image of a picture: "<theme>_<picture>_<layer>.png" ("0_3_outline.png").
+std::string pictureImage(int theme, int picture, const char* layer);
+// The same of the selected picture (g_selectedThemeNum, g_selectedPicNum).
 std::string selectedPictureImage(const char* layer);
 
 // The scene position of the one touch of a set that a screen answers: the first touch, or the

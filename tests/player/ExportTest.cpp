@@ -1,8 +1,10 @@
 // dabble --export DIR as a parent uses it: every saved picture of both themes comes out as a PNG
-// with a readable name, nothing already there is overwritten, the count is said, and the data
-// directory is left exactly as it was.
+// with a readable name, drawn from its entry without the screen's buttons (or, --as-shown, as its
+// screen image), nothing already there is overwritten, the count is said, and the data directory
+// is left exactly as it was.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <map>
 
@@ -61,7 +63,7 @@ class Export : public ::testing::Test {
     }
 
     RunResult exportTo(const std::string& out) {
-        return runDabble({"--export", out, "--data-dir", dir_ / "data"});
+        return runDabble({"--export", out, "--as-shown", "--data-dir", dir_ / "data"});
     }
 
     ScratchDir dir_{"export"};
@@ -94,6 +96,88 @@ TEST_F(Export, NeverOverwritesAFileAlreadyThere) {
     ASSERT_EQ(again.exitStatus, 0) << again.err;
     EXPECT_NE(again.out.find("wrote 0 pictures"), std::string::npos) << again.out;
     EXPECT_NE(again.out.find("2 already there"), std::string::npos) << again.out;
+}
+
+// A picture saved at 720 x 1280 with a sticker and a bubble, its canvas one light blue and its
+// screen image all red, as if buttons covered it: the clean export draws the canvas, the white
+// surround and the outline over it and the decorations at their places, and not one red pixel.
+class CleanExport : public ::testing::Test {
+  protected:
+    static constexpr easel::Color4B kCanvas{160, 210, 240, 255};
+    static constexpr easel::Vec2 kSticker{150, 1100};  // design points, y up
+    static constexpr easel::Vec2 kBubble{560, 300};
+    static constexpr int kPicture = 3;
+
+    void SetUp() override {
+        const std::string data = dir_ / "data";
+        fs::create_directories(data);
+        easel::Log log;
+        easel::FileSystem files(log, {}, data);
+        auto kv = easel::openSqliteStore(data + "/store.sqlite", log);
+        ArtworkStore artwork(*kv, files, log);
+        SaveRequest request;
+        request.theme = 1;
+        request.pictureNumber = kPicture;
+        request.accessories = {{"acc0.png", kSticker}};
+        request.bubbles = {{"bubble1.png", kBubble}};
+        request.writeImages = [&](const std::string& canvas, const std::string& screen) {
+            return files.writeFileAtomically(canvas, solid(kCanvas)) &&
+                   files.writeFileAtomically(screen, solid({255, 0, 0, 255}));
+        };
+        ASSERT_TRUE(artwork.save(request));
+        ASSERT_TRUE(kv->flush());
+    }
+
+    static std::vector<uint8_t> solid(easel::Color4B colour) {
+        std::vector<uint8_t> rgba(size_t(720) * 1280 * 4);
+        for (size_t i = 0; i < rgba.size(); i += 4) std::memcpy(&rgba[i], &colour, 4);
+        return easel::encodePng(rgba.data(), 720, 1280, easel::PngChannels::Rgb);
+    }
+
+    // The asset's texel at its centre, and the view point where the export shows it.
+    static easel::Color4B centreTexel(const std::string& asset) {
+        const Picture art = readPicture(std::string(DABBLE_TEST_ASSETS) + "/" + asset);
+        return art.at(art.image.width / 2, art.image.height / 2);
+    }
+
+    ScratchDir dir_{"export-clean"};
+};
+
+TEST_F(CleanExport, DrawsTheCanvasOutlineAndDecorationsWithoutTheScreen) {
+    const auto result = runDabble(
+        {"--export", dir_ / "out", "--data-dir", dir_ / "data", "--assets", DABBLE_TEST_ASSETS});
+    ASSERT_EQ(result.exitStatus, 0) << result.err << result.out;
+    const Picture out = readPicture(dir_ / "out/fairy-0000.png");
+    ASSERT_TRUE(out.ok());
+    ASSERT_EQ(out.image.width, 720);
+    ASSERT_EQ(out.image.height, 1280);
+
+    int red = 0, canvas = 0, outline = 0;
+    for (int y = 0; y < 1280; ++y) {
+        for (int x = 0; x < 720; ++x) {
+            const easel::Color4B p = out.at(x, y);
+            red += p.r > 200 && p.g < 60 && p.b < 60;
+            canvas += p == kCanvas;
+            outline += p.r < 90 && p.g < 90 && p.b < 90;
+        }
+    }
+    EXPECT_EQ(red, 0) << "nothing of the screen image";
+    EXPECT_GT(canvas, 720 * 1280 / 20) << "the canvas shows inside the figure";
+    EXPECT_GT(outline, 2000) << "the outline's dark lines are drawn";
+    EXPECT_EQ(out.at(700, 20), easel::Color4B(255, 255, 255, 255))
+        << "the picture's white surround where the play button stands on the screen";
+
+    for (const auto& [asset, at] : {std::pair{"acc0.png", kSticker}, {"bubble1.png", kBubble}}) {
+        const easel::Color4B texel = centreTexel(asset);
+        ASSERT_EQ(texel.a, 255) << asset << ": an opaque centre to compare";
+        const easel::Color4B shown = out.at(int(at.x), 1280 - int(at.y));
+        EXPECT_EQ(shown, texel) << asset << " at its saved place";
+    }
+
+    const auto again = runDabble(
+        {"--export", dir_ / "out", "--data-dir", dir_ / "data", "--assets", DABBLE_TEST_ASSETS});
+    EXPECT_NE(again.out.find("wrote 0 pictures"), std::string::npos) << again.out;
+    EXPECT_NE(again.out.find("1 already there"), std::string::npos) << again.out;
 }
 
 TEST(ExportWithoutPictures, SaysSoAndCreatesNoDataDirectory) {
