@@ -222,7 +222,8 @@ Parents' settings (the window reads them from $XDG_CONFIG_HOME/dabble/settings.t
 In the file: fullscreen, kiosk, narration, allow_delete = true | false; language = "ko" | "en";
 music, effects = 0 … 100; frame = "WxH".
 
-Keys in the window: F11 full screen on and off, Ctrl+Alt+Q quit.
+Keys in the window: F11 full screen on and off, Ctrl+Alt+Q quit; on the colouring screen
+Ctrl+Z undo, Ctrl+Shift+Z or Ctrl+Y redo. Closing saves a changed picture to the gallery.
 
 Script lines (view pixels, origin top left; # starts a comment):
   wait SECONDS | tap X Y | down X Y [FINGER] | move X Y [FINGER] | up X Y [FINGER]
