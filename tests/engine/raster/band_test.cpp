@@ -53,7 +53,7 @@ TEST(BandedThreads, GiveTheBytesOfOneThread) {
     const std::vector<Ptr<Texture>> textures{
         makeRandomTexture(61, 43, 1), makeRandomTexture(97, 53, 2), makeRandomTexture(37, 29, 3)};
     RenderTarget single(300, 200);
-    auto one = makeSoftwareRenderer({.threads = 1});
+    auto one = makeSoftwareRenderer({.threads = 1, .keepLayers = false, .kernels = "reference"});
     drawScene(*one, single, textures);
     for (int threads : {2, 3, 8}) {
         RenderTarget banded(300, 200);
@@ -90,7 +90,8 @@ TEST(BandedThreads, ListsGiveTheBytesOfTheirQuadsDrawnOneByOne) {
     for (const std::optional<PixelBox>& clip : clips) {
         // Twice into each target: the second pass draws the scaled layers from kept samples.
         RenderTarget expected(260, 1500);
-        auto reference = makeSoftwareRenderer({.threads = 1});
+        auto reference =
+            makeSoftwareRenderer({.threads = 1, .keepLayers = false, .kernels = "reference"});
         for (int pass = 0; pass < 2; ++pass) {
             reference->pushTarget(expected, {});
             reference->setClip(clip);

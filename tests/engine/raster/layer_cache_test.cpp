@@ -36,7 +36,8 @@ void drawFrame(Renderer& renderer, RenderTarget& target, const Layers& layers, i
 TEST(DeviceResolutionLayers, GiveTheBytesOfSamplingEveryFrame) {
     Layers layers;
     auto keeping = makeSoftwareRenderer({.threads = 3, .keepLayers = true});
-    auto sampling = makeSoftwareRenderer({.threads = 1, .keepLayers = false});
+    auto sampling =
+        makeSoftwareRenderer({.threads = 1, .keepLayers = false, .kernels = "reference"});
     RenderTarget kept(300, 200), sampled(300, 200);
     for (int frame = 0; frame < 6; ++frame) {
         if (frame == 3) {  // the picture's image changes: what was kept of it is stale
@@ -205,7 +206,8 @@ void drawCanvasFrame(Renderer& renderer, RenderTarget& target, const Canvas& can
 TEST(DeviceResolutionLayers, FollowAChangingCanvasByTheRowsItChanged) {
     Canvas canvas;
     auto keeping = makeSoftwareRenderer({.threads = 1, .keepLayers = true});
-    auto sampling = makeSoftwareRenderer({.threads = 1, .keepLayers = false});
+    auto sampling =
+        makeSoftwareRenderer({.threads = 1, .keepLayers = false, .kernels = "reference"});
     // Frame size and scale: a size change between strokes samples the canvas afresh.
     const struct {
         int width, height;
