@@ -27,12 +27,36 @@ easel::Vec2 lerp(easel::Vec2 a, easel::Vec2 b, float t) {
     return a + (b - a) * t;
 }
 
+using WallClock = std::chrono::steady_clock;
+
+double secondsSince(WallClock::time_point start) {
+    return std::chrono::duration<double>(WallClock::now() - start).count();
+}
+
+// Adds the wall time of its scope to a total.
+class ScopeTimer {
+  public:
+    explicit ScopeTimer(double& total) : total_(total) {}
+    ~ScopeTimer() { total_ += secondsSince(start_); }
+    ScopeTimer(const ScopeTimer&) = delete;
+    ScopeTimer& operator=(const ScopeTimer&) = delete;
+
+  private:
+    double& total_;
+    WallClock::time_point start_ = WallClock::now();
+};
+
 }  // namespace
 
 HeadlessRunner::HeadlessRunner(AppSession& session, easel::ManualClock& clock, std::string outDir)
     : session_(session), clock_(clock), outDir_(std::move(outDir)), touches_(session.director()) {
     // Nobody looks at frames between screenshots; drawing them all would only cost time.
     session_.director().setDrawingEnabled(false);
+}
+
+void HeadlessRunner::setFrameStats(bool on) {
+    timesTicks_ = on;
+    session_.director().setDrawingEnabled(on);
 }
 
 std::string HeadlessRunner::run(const std::vector<ScriptCommand>& script) {
@@ -86,9 +110,14 @@ void HeadlessRunner::advance(double seconds) {
 void HeadlessRunner::tick() {
     awaitHttpAnswers();
     ++ticks_;
+    const auto start = WallClock::now();
     session_.setTime(double(ticks_) * kTick);
     clock_.advance(kTick);
     session_.director().tick(kTick);
+    if (timesTicks_) {
+        stats_.record(session_.director().time(), secondsSince(start) + inputSeconds_);
+        inputSeconds_ = 0;
+    }
     if (afterTick_) afterTick_();
 }
 
@@ -111,6 +140,7 @@ void HeadlessRunner::awaitHttpAnswers() {
 // --- touches
 
 void HeadlessRunner::press(const ScriptCommand& command) {
+    const ScopeTimer timer(inputSeconds_);
     using Kind = ScriptCommand::Kind;
     const int finger = command.finger;
     const bool needsFinger = command.kind == Kind::Move || command.kind == Kind::Up;
@@ -148,13 +178,20 @@ void HeadlessRunner::liftStrayFinger(int finger, int line) {
 
 void HeadlessRunner::drag(const ScriptCommand& command) {
     const int finger = command.finger;
-    liftStrayFinger(finger, command.line);
     const long steps = std::max(1L, ticksFor(command.seconds));
-    touches_.down(finger, command.from);
+    {
+        const ScopeTimer timer(inputSeconds_);
+        liftStrayFinger(finger, command.line);
+        touches_.down(finger, command.from);
+    }
     for (long i = 1; i <= steps; ++i) {
-        touches_.move(finger, lerp(command.from, command.to, float(i) / float(steps)));
+        {
+            const ScopeTimer timer(inputSeconds_);
+            touches_.move(finger, lerp(command.from, command.to, float(i) / float(steps)));
+        }
         tick();
     }
+    const ScopeTimer timer(inputSeconds_);
     touches_.up(finger, command.to);
 }
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "FrameStats.h"
 #include "Screenshot.h"
 #include "Script.h"
 #include "easel/clock.h"
@@ -34,6 +35,10 @@ class HeadlessRunner {
     [[nodiscard]] int screenshotCount() const { return shotCount_; }
     // Called after every tick (checks that look at each frame).
     void setAfterTick(std::function<void()> afterTick) { afterTick_ = std::move(afterTick); }
+    // On: every tick draws, and its wall time with the input before it is recorded in
+    // frameStats(); the frames look as they do in the window.
+    void setFrameStats(bool on);
+    [[nodiscard]] const FrameStats& frameStats() const { return stats_; }
 
   private:
     std::string play(const std::vector<ScriptCommand>& script);
@@ -53,6 +58,9 @@ class HeadlessRunner {
     int shotCount_ = 0;
     std::function<void()> afterTick_;
     bool waitsForHttp_ = true;  // false after giving up on an answer, until none is pending
+    bool timesTicks_ = false;
+    double inputSeconds_ = 0;  // wall time spent on input since the last tick
+    FrameStats stats_;
     easel::TouchRouter touches_;
 };
 

@@ -138,9 +138,9 @@ OptionsResult parseOptions(int argc, const char* const* argv) {
             arg = arg.substr(0, eq);
             hasValue = true;
         }
-        if ((arg == "--headless" || arg == "--help" || arg == "--version" || arg == "--settings") &&
-            hasValue)
-            return fail(arg + " takes no value");
+        const bool isFlag = arg == "--headless" || arg == "--help" || arg == "--version" ||
+                            arg == "--settings" || arg == "--frame-stats";
+        if (isFlag && hasValue) return fail(arg + " takes no value");
         if (arg == "--help" || arg == "-h") {
             o.mode = PlayerOptions::Mode::Help;
             return result;
@@ -165,6 +165,10 @@ OptionsResult parseOptions(int argc, const char* const* argv) {
         }
         if (arg == "--headless") {
             if (o.mode == PlayerOptions::Mode::Window) o.mode = PlayerOptions::Mode::Headless;
+            continue;
+        }
+        if (arg == "--frame-stats") {
+            o.frameStats = true;
             continue;
         }
         if (!takesValue(arg)) return fail("unknown option " + arg + " (see dabble --help)");
@@ -205,6 +209,10 @@ Options:
   --seed N             seed of the random source (default 1)
   --log FILE           write the log there instead of standard output
   --event-server URL   ask this server about events (default: no question is sent)
+  --frame-stats        at the end, log the tick times: count, median, 99th percentile and
+                       the slowest tick with its virtual time (each tick's time includes the
+                       input it handled and its drawing; headless runs then draw every tick).
+                       In the window, F10 logs them at any time
 Headless only:
   --script FILE        the touch script (default: the built-in demo)
   --out DIR            where `shot` writes screenshots (default ./dabble-demo)

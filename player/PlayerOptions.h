@@ -29,6 +29,7 @@ struct PlayerOptions {
     std::string exportDir;       // --export DIR: where the saved pictures go
     bool exportAsShown = false;  // --as-shown: the saved screen images, not the drawn pictures
     SettingOverrides settings;   // the parents' settings given on the command line
+    bool frameStats = false;     // --frame-stats: report the tick times at the end of the run
 };
 
 struct OptionsResult {

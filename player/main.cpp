@@ -207,8 +207,10 @@ int runHeadless(const PlayerOptions& o, dabble::player::SessionConfig config) {
     if (!session->launch()) return fail(kExitFailure, "the app did not finish launching");
     if (builtIn) dabble::player::seedDemoGallery(dabble::player::kDemoGalleryPictures);
     dabble::player::HeadlessRunner runner(*session, clockRef, outDir);
+    runner.setFrameStats(o.frameStats);
     if (std::string problem = runner.run(script.commands); !problem.empty())
         return fail(kExitFailure, problem);
+    if (o.frameStats) session->log().print("%s", runner.frameStats().line().c_str());
     session->log().print("runner: %s done, %d screenshots in %s", scriptName.c_str(),
                          runner.screenshotCount(),
                          std::filesystem::absolute(outDir).lexically_normal().c_str());
@@ -310,6 +312,7 @@ int main(int argc, char** argv) {
     window.kiosk = s.kiosk.value;
     window.musicLevel = float(s.music.value) / 100;
     window.effectsLevel = float(s.effects.value) / 100;
+    window.frameStats = o.frameStats;
     return dabble::player::runWindowPlayer(config, window);
 #else
     return startWindowPlayer(argv);

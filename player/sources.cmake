@@ -7,6 +7,7 @@ add_library(dabble_player_core STATIC
   AppSession.cpp
   DemoGallery.cpp
   DemoScript.cpp
+  FrameStats.cpp
   HeadlessRunner.cpp
   LoggingServices.cpp
   PlayerHost.cpp

@@ -11,7 +11,7 @@ packages=(
   libgtest-dev libbenchmark-dev libcpp-httplib-dev
   openjdk-17-jdk-headless xvfb xauth
   libssl-dev
-  libxtst-dev
+  libxtst-dev x11-apps
   desktop-file-utils appstream
   libtomlplusplus-dev libcairo2-dev poppler-utils
   help2man lintian

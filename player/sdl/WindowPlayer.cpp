@@ -10,7 +10,9 @@
 #include <cstring>
 #include <map>
 #include <optional>
+#include <vector>
 
+#include "../FrameStats.h"
 #include "MixerAudio.h"
 #include "easel/renderer.h"
 #include "easel/touch_router.h"
@@ -24,6 +26,9 @@ namespace {
 constexpr easel::Size kLargeProfile{720, 1280};
 constexpr double kFrameInterval = 1.0 / 60;
 constexpr double kLongestStep = 0.25;  // after a stall, time jumps at most this far
+// The longest sleep between two looks at the loop's flags: a hang-up's signal handler only sets
+// one, and the wait for events does not end for a signal.
+constexpr double kLongestSleep = 0.25;
 constexpr int kMouseTouchId = 0;
 constexpr const char* kTitle = "Dabble";
 constexpr Uint64 kTitleNoticeMs = 5000;
@@ -39,11 +44,11 @@ easel::Size fittedFrame() {
 
 enum class WindowStart { Windowed, Fullscreen, Kiosk };
 
+// The SDL window and its framebuffer surface. The engine draws in software, so frames go straight
+// into the window's surface and only the boxes that changed are copied and sent to the display.
 class Window {
   public:
     ~Window() {
-        if (texture_) SDL_DestroyTexture(texture_);
-        if (renderer_) SDL_DestroyRenderer(renderer_);
         if (window_) SDL_DestroyWindow(window_);
     }
 
@@ -59,9 +64,8 @@ class Window {
         window_ = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                    int(size.width), int(size.height), flags);
         if (!window_) return std::string("cannot open a window: ") + SDL_GetError();
-        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
-        if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-        if (!renderer_) return std::string("cannot draw into the window: ") + SDL_GetError();
+        if (!SDL_GetWindowSurface(window_))
+            return std::string("cannot draw into the window: ") + SDL_GetError();
         return "";
     }
 
@@ -80,6 +84,7 @@ class Window {
         SDL_SetWindowTitle(window_, (std::string(kTitle) + ": " + text).c_str());
         titleRestoreAt_ = SDL_GetTicks64() + kTitleNoticeMs;
     }
+    [[nodiscard]] Uint64 titleRestoreAt() const { return titleRestoreAt_; }
     void restoreTitleWhenDue() {
         if (titleRestoreAt_ == 0 || SDL_GetTicks64() < titleRestoreAt_) return;
         SDL_SetWindowTitle(window_, title_.c_str());
@@ -93,7 +98,7 @@ class Window {
 
     [[nodiscard]] easel::Size pixelSize() const {
         int w = 0, h = 0;
-        SDL_GetRendererOutputSize(renderer_, &w, &h);
+        SDL_GetWindowSizeInPixels(window_, &w, &h);
         return {float(std::max(w, 1)), float(std::max(h, 1))};
     }
 
@@ -106,39 +111,68 @@ class Window {
                 float(y) * pixels.height / float(std::max(h, 1))};
     }
 
-    // Shows a frame held bottom row first, premultiplied over black.
-    void present(const easel::RenderTarget& frame) {
-        if (!ensureTexture(frame.width(), frame.height())) return;
-        void* pixels = nullptr;
-        int pitch = 0;
-        if (SDL_LockTexture(texture_, nullptr, &pixels, &pitch) != 0) return;
-        const size_t rowBytes = size_t(frame.width()) * 4;
-        for (int y = 0; y < frame.height(); ++y)
-            std::memcpy(static_cast<uint8_t*>(pixels) + size_t(y) * pitch,
-                        frame.row(frame.height() - 1 - y), rowBytes);
-        SDL_UnlockTexture(texture_);
-        SDL_RenderClear(renderer_);
-        SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
-        SDL_RenderPresent(renderer_);
+    // The next present copies the whole frame (the surface is new or lost its contents).
+    void copyWholeNext() { whole_ = true; }
+
+    // Shows a frame held bottom row first, premultiplied over black: copies the boxes that
+    // changed since the last one shown (frame pixels from the bottom-left), or all of it after
+    // copyWholeNext(), and sends just those to the display. With no boxes it shows the last
+    // frame again (the window was exposed).
+    void present(const easel::RenderTarget& frame, const std::vector<easel::PixelBox>& changed) {
+        SDL_Surface* surface = SDL_GetWindowSurface(window_);
+        if (!surface) return;
+        if (surface != surface_ || surface->w != surfaceW_ || surface->h != surfaceH_) {
+            surface_ = surface;
+            surfaceW_ = surface->w;
+            surfaceH_ = surface->h;
+            whole_ = true;
+        }
+        if (whole_) {
+            whole_ = false;
+            copy(frame, *surface, {0, 0, frame.width(), frame.height()});
+            SDL_UpdateWindowSurface(window_);
+            return;
+        }
+        if (changed.empty()) {
+            SDL_UpdateWindowSurface(window_);
+            return;
+        }
+        std::vector<SDL_Rect> rects;
+        for (const easel::PixelBox& box : changed)
+            if (const auto rect = copy(frame, *surface, box)) rects.push_back(*rect);
+        if (!rects.empty()) SDL_UpdateWindowSurfaceRects(window_, rects.data(), int(rects.size()));
     }
 
   private:
-    bool ensureTexture(int w, int h) {
-        if (texture_ && w == textureW_ && h == textureH_) return true;
-        if (texture_) SDL_DestroyTexture(texture_);
-        texture_ =
-            SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, w, h);
-        if (!texture_) return false;
-        SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
-        textureW_ = w;
-        textureH_ = h;
-        return true;
+    // Copies one box of the frame into the surface, top row first and in the surface's pixel
+    // format; the rectangle it filled, if any part of the box lies on the surface.
+    static std::optional<SDL_Rect> copy(const easel::RenderTarget& frame, SDL_Surface& surface,
+                                        const easel::PixelBox& box) {
+        // Frame row y is surface row height - 1 - y; the surface may briefly differ in size.
+        const int top = frame.height();
+        const easel::PixelBox inside = box.intersected(
+            {0, std::max(0, top - surface.h), std::min(frame.width(), surface.w), frame.height()});
+        if (inside.isEmpty()) return std::nullopt;
+        const SDL_Rect rect{inside.x0, top - inside.y1, inside.x1 - inside.x0,
+                            inside.y1 - inside.y0};
+        if (SDL_MUSTLOCK(&surface) && SDL_LockSurface(&surface) != 0) return std::nullopt;
+        const Uint32 format = surface.format->format;
+        const int bytesPerPixel = surface.format->BytesPerPixel;
+        for (int row = 0; row < rect.h; ++row) {
+            const uint8_t* source = frame.row(inside.y1 - 1 - row) + size_t(inside.x0) * 4;
+            uint8_t* target = static_cast<uint8_t*>(surface.pixels) +
+                              size_t(rect.y + row) * surface.pitch + size_t(rect.x) * bytesPerPixel;
+            SDL_ConvertPixels(rect.w, 1, SDL_PIXELFORMAT_RGBA32, source, rect.w * 4, format, target,
+                              surface.pitch);
+        }
+        if (SDL_MUSTLOCK(&surface)) SDL_UnlockSurface(&surface);
+        return rect;
     }
 
     SDL_Window* window_ = nullptr;
-    SDL_Renderer* renderer_ = nullptr;
-    SDL_Texture* texture_ = nullptr;
-    int textureW_ = 0, textureH_ = 0;
+    SDL_Surface* surface_ = nullptr;  // the surface last drawn into; SDL owns it
+    int surfaceW_ = 0, surfaceH_ = 0;
+    bool whole_ = true;
     Uint64 titleRestoreAt_ = 0;  // 0: the title is the plain one
     std::string title_ = kTitle;
 };
@@ -225,36 +259,120 @@ void noteHangUp(int) {
     g_hangUp = 1;
 }
 
+// Ticks the director when something is due and shows only what changed. Between ticks it sleeps
+// in SDL_WaitEventTimeout: a frame interval while things move, until the next due timer while
+// every action waits, and until input or posted work arrives while nothing is due at all (looking
+// at its flags four times a second).
 class WindowLoop {
   public:
-    WindowLoop(AppSession& session, Window& window, bool kiosk)
-        : session_(session), window_(window), touches_(session.director(), window), kiosk_(kiosk) {}
+    WindowLoop(AppSession& session, Window& window, bool kiosk, bool frameStats)
+        : session_(session),
+          window_(window),
+          touches_(session.director(), window),
+          kiosk_(kiosk),
+          logStatsAtExit_(frameStats) {}
 
     void run() {
-        Uint64 last = SDL_GetPerformanceCounter();
-        const double frequency = double(SDL_GetPerformanceFrequency());
+        const Uint32 wakeEvent = SDL_RegisterEvents(1);
+        if (wakeEvent != Uint32(-1)) {
+            session_.director().mainThreadQueue().setWakeUp([wakeEvent] {
+                SDL_Event event{};
+                event.type = wakeEvent;
+                SDL_PushEvent(&event);
+            });
+        }
+        last_ = SDL_GetPerformanceCounter();
         while (!quit_) {
-            for (SDL_Event event; SDL_PollEvent(&event);) handle(event);
+            handleEvents();
             if (g_hangUp) quit_ = true;
             if (quit_) break;
             window_.restoreTitleWhenDue();
-            const Uint64 now = SDL_GetPerformanceCounter();
-            const double dt = std::min(double(now - last) / frequency, kLongestStep);
-            last = now;
             if (session_.isInBackground()) {
                 SDL_WaitEventTimeout(nullptr, 100);  // nothing runs while in the background
+                last_ = SDL_GetPerformanceCounter();
                 continue;
             }
-            elapsed_ += dt;
-            session_.setTime(elapsed_);
-            session_.director().tick(dt);
-            window_.present(session_.director().screen());
-            const double spent = double(SDL_GetPerformanceCounter() - now) / frequency;
-            if (spent < kFrameInterval) SDL_Delay(Uint32((kFrameInterval - spent) * 1000));
+            const double due =
+                tickDue_ ? kFrameInterval : std::max(kFrameInterval, director().secondsUntilDue());
+            const double waited = secondsSince(last_);
+            if (waited < due) {
+                idle_ = due > kFrameInterval;
+                idleDue_ = due;
+                sleep(due - waited);
+                continue;
+            }
+            tick(waited);
         }
+        director().mainThreadQueue().setWakeUp({});
+        if (logStatsAtExit_) session_.log().print("%s", stats_.line().c_str());
     }
 
   private:
+    [[nodiscard]] easel::Director& director() { return session_.director(); }
+
+    static double secondsSince(Uint64 counter) {
+        return double(SDL_GetPerformanceCounter() - counter) /
+               double(SDL_GetPerformanceFrequency());
+    }
+
+    // Sleeps until the time is up or an event arrives (which stays queued), waking for the
+    // title's notice too.
+    void sleep(double seconds) {
+        seconds = std::min(seconds, kLongestSleep);
+        const Uint64 titleAt = window_.titleRestoreAt();
+        if (titleAt != 0) {
+            const Uint64 now = SDL_GetTicks64();
+            seconds = std::min(seconds, titleAt > now ? double(titleAt - now) / 1000 : 0.0);
+        }
+        SDL_WaitEventTimeout(nullptr, int(std::ceil(seconds * 1000)));
+    }
+
+    void handleEvents() {
+        const Uint64 start = SDL_GetPerformanceCounter();
+        bool any = false;
+        for (SDL_Event event; SDL_PollEvent(&event);) {
+            if (!any && idle_) catchUp();
+            any = true;
+            handle(event);
+        }
+        if (!any) return;
+        tickDue_ = true;
+        inputSeconds_ += secondsSince(start);
+    }
+
+    // After an idle sleep, the time slept passes in a tick of its own before the input that
+    // ended it, so that what the input starts (a particle system) begins with a frame's step,
+    // not with the whole pause. Nothing changed while idle, so there is nothing to draw.
+    void catchUp() {
+        idle_ = false;
+        const Uint64 start = SDL_GetPerformanceCounter();
+        const double dt = std::min(secondsSince(last_), idleDue_ + kLongestStep);
+        last_ = start;
+        elapsed_ += dt;
+        session_.setTime(elapsed_);
+        director().setDrawingEnabled(false);
+        director().tick(dt);
+        director().setDrawingEnabled(true);
+        inputSeconds_ += secondsSince(start);
+    }
+
+    void tick(double waited) {
+        // After a stall time jumps a little only; after a planned sleep, by the time slept.
+        const double longest = idle_ ? idleDue_ + kLongestStep : kLongestStep;
+        idle_ = false;
+        tickDue_ = false;
+        const double dt = std::min(waited, longest);
+        const Uint64 start = SDL_GetPerformanceCounter();
+        last_ = start;
+        elapsed_ += dt;
+        session_.setTime(elapsed_);
+        director().tick(dt);
+        const std::vector<easel::PixelBox>& changed = director().lastRedrawnBoxes();
+        if (!changed.empty()) window_.present(director().screen(), changed);
+        stats_.record(director().time(), secondsSince(start) + inputSeconds_);
+        inputSeconds_ = 0;
+    }
+
     void handle(const SDL_Event& event) {
         switch (event.type) {
             case SDL_QUIT:
@@ -271,7 +389,7 @@ class WindowLoop {
                 break;
             case SDL_KEYDOWN:
                 if (const auto undo = undoKeyOf(event.key.keysym))
-                    dabble::pressUndoKey(session_.director().runningScene(), *undo);
+                    dabble::pressUndoKey(director().runningScene(), *undo);
                 else if (!event.key.repeat)
                     key(event.key.keysym);
                 break;
@@ -286,6 +404,9 @@ class WindowLoop {
         switch (key.sym) {
             case SDLK_F12:
                 Java_com_dabble_app_DabbleActivity_nativeTest(nullptr, nullptr);
+                break;
+            case SDLK_F10:
+                session_.log().print("%s", stats_.line().c_str());
                 break;
             case SDLK_F11:
                 if (kiosk_) {
@@ -346,13 +467,15 @@ class WindowLoop {
                 session_.enterForeground();
                 break;
             case SDL_WINDOWEVENT_SIZE_CHANGED: {
+                window_.copyWholeNext();
                 const easel::Size frame = window_.pixelSize();
-                session_.director().setFrameSize(frame);
+                director().setFrameSize(frame);
                 session_.log().print("player: frame %gx%g", frame.width, frame.height);
                 break;
             }
             case SDL_WINDOWEVENT_EXPOSED:
-                window_.present(session_.director().screen());
+                // Shown again, in the background too, where no tick comes to do it.
+                window_.present(director().screen(), {});
                 break;
             default:
                 break;
@@ -362,9 +485,16 @@ class WindowLoop {
     AppSession& session_;
     Window& window_;
     SdlTouchInput touches_;
-    double elapsed_ = 0;
-    bool quit_ = false;
     bool kiosk_ = false;
+    FrameStats stats_;
+    bool logStatsAtExit_;
+    Uint64 last_ = 0;          // performance counter at the start of the last tick
+    double elapsed_ = 0;       // virtual seconds ticked
+    double inputSeconds_ = 0;  // wall time of the input handled since the last tick
+    bool tickDue_ = false;     // input or a window change arrived: tick at the next frame
+    bool idle_ = false;        // sleeping past a frame interval because nothing was due
+    double idleDue_ = 0;       // how long that sleep was planned to be at most
+    bool quit_ = false;
 };
 
 SessionServices windowServices(MixerDevice* device, Window& window, BrowserOpener& browser,
@@ -416,6 +546,10 @@ int runWindowPlayer(SessionConfig config, const WindowOptions& options) {
     // Fingers stay fingers and the mouse stays a mouse: no synthetic copies either way.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    // Frames are drawn in software: the window's own framebuffer (shared memory under X11) takes
+    // just the changed boxes, where a texture framebuffer would upload and composite the whole
+    // window through OpenGL every frame, on the processor where there is no GPU.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     // Closing the window is its own event, which kiosk mode ignores; SDL_QUIT is then only a
     // termination signal.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
@@ -469,7 +603,7 @@ int runWindowPlayer(SessionConfig config, const WindowOptions& options) {
     }
     std::signal(SIGHUP, noteHangUp);
     // SDL turns SIGTERM and SIGINT into a quit request; the window's close is its own event.
-    WindowLoop(*session, window, options.kiosk).run();
+    WindowLoop(*session, window, options.kiosk, options.frameStats).run();
     session->close();
     session.reset();  // flushes the store before SDL goes
     return 0;

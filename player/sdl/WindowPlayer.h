@@ -10,6 +10,9 @@
 // the window starts in full screen and stays there: the window's close, Alt+F4 and F11 are
 // ignored, and a parent quits with Ctrl+Alt+Q, which quits in any mode. A termination signal
 // still ends the player.
+//
+// The loop ticks only when the engine has something due or input arrived, sleeping in between,
+// and copies to the window only the boxes of the frame that changed.
 #pragma once
 
 #include <optional>
@@ -25,6 +28,7 @@ struct WindowOptions {
     bool kiosk = false;
     float musicLevel = 1.0f;  // a parent's share of the app's volumes, 0 … 1
     float effectsLevel = 1.0f;
+    bool frameStats = false;  // log the tick times at the end (F10 logs them at any time)
 };
 
 // Runs until the window is closed; returns the process exit status.

@@ -104,6 +104,23 @@ TEST_F(HeadlessRun, LogsToAFileWhenAsked) {
     EXPECT_GT(timeOf(readFile(dir_ / "run.log"), "scene: MenuScene"), 0);
 }
 
+// Every tick is timed, the input before it included, and the summary closes the run.
+TEST_F(HeadlessRun, FrameStatsCountEveryTickAndSayWhenTheSlowestCame) {
+    const auto result = run("wait 1\ntap 360 640\ndrag 100 600 300 600 0.5\nwait 0.5\n",
+                            {"--frame-stats"});
+    ASSERT_EQ(result.exitStatus, 0) << result.err;
+    const std::regex summary(
+        R"(frame stats: 120 ticks, median \d+\.\d\d ms, 99th percentile \d+\.\d\d ms, )"
+        R"(slowest (\d+\.\d\d) ms at (\d+\.\d{3}) s; after the first tick )");
+    std::smatch found;
+    ASSERT_TRUE(std::regex_search(result.out, found, summary)) << result.out;
+    EXPECT_GT(std::stod(found[1]), 0);
+    const double at = std::stod(found[2]);
+    EXPECT_GT(at, 0);
+    EXPECT_LE(at, 2.0 + 1e-3) << "a tick of the run";
+    EXPECT_EQ(run("wait 0.5\n").out.find("frame stats"), std::string::npos) << "only when asked";
+}
+
 TEST_F(HeadlessRun, MalformedLineStopsBeforeAnythingRuns) {
     const auto result = run("wait 1\n# comment\ntap 10\nshot never.png\n");
     EXPECT_EQ(result.exitStatus, 2);

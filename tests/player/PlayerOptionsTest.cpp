@@ -16,7 +16,8 @@ OptionsResult parse(std::vector<const char*> args) {
 TEST(PlayerOptions, ReadsHeadlessRunSettings) {
     const auto result = parse({"--headless", "--frame", "480x800", "--data-dir=/tmp/d", "--seed",
                                "42", "--script", "s.txt", "--out", "shots", "--log", "run.log",
-                               "--event-server", "http://127.0.0.1:8080", "--assets", "a"});
+                               "--event-server", "http://127.0.0.1:8080", "--assets", "a",
+                               "--frame-stats"});
     ASSERT_TRUE(result.ok()) << result.error;
     const PlayerOptions& o = result.options;
     EXPECT_EQ(o.mode, PlayerOptions::Mode::Headless);
@@ -29,6 +30,8 @@ TEST(PlayerOptions, ReadsHeadlessRunSettings) {
     EXPECT_EQ(o.logPath, "run.log");
     EXPECT_EQ(o.eventServer, "http://127.0.0.1:8080");
     EXPECT_EQ(o.assetDir, "a");
+    EXPECT_TRUE(o.frameStats);
+    EXPECT_FALSE(parse({"--headless"}).options.frameStats);
 }
 
 TEST(PlayerOptions, DefaultsToTheWindowAndNamesTheOtherModes) {
@@ -62,6 +65,7 @@ TEST(PlayerOptions, RefusesWhatItCannotUse) {
         {{"--script", "s.txt"}, "needs --headless"},
         {{"--out", "shots"}, "needs --headless"},
         {{"--headless=yes"}, "takes no value"},
+        {{"--frame-stats=1"}, "takes no value"},
     };
     for (const auto& c : cases) {
         const auto result = parse(c.args);

@@ -1,7 +1,7 @@
 // The window mode under a virtual X server: it starts and shows the menu, a mouse click is a
 // touch, losing the focus is a stay in the background, a resize keeps the show-all fit with bars,
 // a close request from outside (the window manager's delete message) flushes the store and
-// exits cleanly.
+// exits cleanly, and a screen where little or nothing moves costs next to no processor time.
 #include <gtest/gtest.h>
 
 // After GoogleTest: Xlib's macros (None, Bool, Status) would break its headers.
@@ -19,12 +19,15 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <iterator>
 #include <map>
 #include <optional>
 #include <set>
+#include <sstream>
 #include <thread>
 #include <utility>
 
@@ -724,6 +727,109 @@ TEST(WindowPlayer, F11TogglesFullScreenAndAltF4Closes) {
     XCloseDisplay(display);
     ASSERT_TRUE(status) << "Alt+F4 did not close the window";
     EXPECT_EQ(*status, 0) << readFile(dir / "err");
+}
+
+// Processor seconds the process has used so far, all its threads, user and system; -1 when the
+// system does not say.
+double cpuSeconds(pid_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const size_t name = text.rfind(')');
+    if (name == std::string::npos) return -1;
+    // After the name: state (field 3) … utime (14), stime (15).
+    std::istringstream fields(text.substr(name + 2));
+    std::string field;
+    unsigned long long utime = 0, stime = 0;
+    for (int i = 3; i <= 15 && fields >> field; ++i) {
+        if (i == 14) utime = std::stoull(field);
+        if (i == 15) stime = std::stoull(field);
+    }
+    return double(utime + stime) / double(sysconf(_SC_CLK_TCK));
+}
+
+// The share of one core the processes use over the next `span`, each.
+std::vector<double> coreShares(const std::vector<pid_t>& pids, std::chrono::seconds span) {
+    std::vector<double> before;
+    for (pid_t pid : pids) before.push_back(cpuSeconds(pid));
+    const auto start = std::chrono::steady_clock::now();
+    std::this_thread::sleep_for(span);
+    const double wall =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::vector<double> shares;
+    for (size_t i = 0; i < pids.size(); ++i)
+        shares.push_back((cpuSeconds(pids[i]) - before[i]) / wall);
+    return shares;
+}
+
+// A plain X client that draws a pair of eyes and redraws only when the pointer moves: what an
+// idle window costs under this X server (x11-apps). -1 when it is not installed.
+pid_t startReferenceClient(const VirtualDisplay& xvfb) {
+    const char* program = "/usr/bin/xeyes";
+    if (access(program, X_OK) != 0) return -1;
+    std::string display = "-display", name = xvfb.name();
+    char* argv[] = {const_cast<char*>(program), display.data(), name.data(), nullptr};
+    pid_t pid = -1;
+    return posix_spawn(&pid, program, nullptr, nullptr, argv, environ) == 0 ? pid : -1;
+}
+
+// Still screens sleep: the gallery page, where nothing moves, uses at most 1 % of a core; the
+// colouring screen, whose star trail rises every few seconds, at most 3 %. The player and an
+// idle reference client are measured side by side over the same ten seconds.
+TEST(WindowPlayer, StillScreensUseAlmostNoProcessorTime) {
+    VirtualDisplay xvfb;
+    if (xvfb.name().empty()) GTEST_SKIP() << "Xvfb did not start";
+    Display* display = XOpenDisplay(xvfb.name().c_str());
+    ASSERT_NE(display, nullptr);
+    ScratchDir dir("window-idle");
+    // The built-in demo leaves saved pictures in the gallery, to open one from there.
+    const RunResult demo =
+        runDabble({"--headless", "--frame", "480x800", "--data-dir", dir / "data", "--assets",
+                   DABBLE_TEST_ASSETS, "--out", dir / "shots", "--log", dir / "demo.log"});
+    ASSERT_EQ(demo.exitStatus, 0) << demo.err;
+
+    const std::string log = dir / "run.log";
+    const int pid = startWindowPlayer(xvfb, dir, "dummy");
+    ASSERT_GT(pid, 0);
+    const auto reached = [&](const char* scene) {
+        return waitFor([&] { return contains(log, std::string("scene: ") + scene); }, 60s);
+    };
+    bool ok = reached("MenuScene");
+    Window window = ok ? findWindowNamed(display, DefaultRootWindow(display), "Dabble") : 0;
+    std::vector<double> gallery, colouring;
+    if (window) {
+        std::this_thread::sleep_for(1s);     // the menu's fade
+        clickAt(display, window, 240, 712);  // the gallery button
+        ok = reached("SelectGalleryScene");
+        std::this_thread::sleep_for(1500ms);
+        if (ok) clickAt(display, window, 120, 420);  // the dancing gallery
+        ok = ok && reached("GalleryListScene");
+        std::this_thread::sleep_for(2s);  // the page's transition and its pictures' entrance
+        const pid_t reference = startReferenceClient(xvfb);
+        std::this_thread::sleep_for(1s);
+        std::vector<pid_t> measured{pid};
+        if (reference > 0) measured.push_back(reference);
+        if (ok) gallery = coreShares(measured, 10s);
+        if (reference > 0) {
+            kill(reference, SIGTERM);
+            waitForExit(reference);
+        }
+        if (ok) clickAt(display, window, 112, 264);  // the first picture
+        ok = ok && reached("DrawingScene");
+        std::this_thread::sleep_for(3s);  // it grows out of its corner and the hint comes and goes
+        if (ok) colouring = coreShares({pid}, 10s);
+    }
+    kill(pid, SIGTERM);
+    const int status = waitForExit(pid);
+    XCloseDisplay(display);
+    ASSERT_TRUE(ok && window) << "did not reach the screens; log:\n" << readFile(log);
+    EXPECT_EQ(status, 0) << readFile(dir / "err");
+    std::printf("processor time, share of one core: gallery page %.2f %%, colouring %.2f %%",
+                100 * gallery[0], 100 * colouring[0]);
+    if (gallery.size() > 1)
+        std::printf(", an idle xeyes beside the gallery page %.2f %%", 100 * gallery[1]);
+    std::printf("\n");
+    EXPECT_LE(gallery[0], 0.01) << "the still gallery page";
+    EXPECT_LE(colouring[0], 0.03) << "the colouring screen";
 }
 
 }  // namespace

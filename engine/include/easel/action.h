@@ -41,6 +41,10 @@ class Action : public Ref {
     // dt). Starting, when not yet started, happens inside the first call.
     virtual double step(double dt) = 0;
     [[nodiscard]] bool hasStarted() const { return started_; }
+    // Seconds during which stepping this action changes nothing: what is left of a delay it is
+    // waiting in; 0 when its next step may change something (and before its first step, which
+    // must happen on time). A host that sleeps between ticks sleeps this long at most.
+    [[nodiscard]] virtual double idleTime() const { return 0; }
 
     // A fresh, unstarted copy with the same configuration.
     [[nodiscard]] virtual Ptr<Action> clone() const = 0;
@@ -305,6 +309,7 @@ class DelayTime : public IntervalAction {
   public:
     static Ptr<DelayTime> create(double duration);
     void update(float) override {}
+    [[nodiscard]] double idleTime() const override;
     [[nodiscard]] Ptr<Action> clone() const override;
 
   protected:
@@ -322,6 +327,7 @@ class Sequence : public Action {
     void startWithTarget(Node* target) override;
     void stop() override;
     double step(double dt) override;
+    [[nodiscard]] double idleTime() const override;
     [[nodiscard]] Ptr<Action> clone() const override;
 
   protected:
@@ -358,6 +364,7 @@ class Repeat : public Action {
     void startWithTarget(Node* target) override;
     void stop() override;
     double step(double dt) override;
+    [[nodiscard]] double idleTime() const override;
     [[nodiscard]] Ptr<Action> clone() const override;
 
   protected:
@@ -378,6 +385,7 @@ class RepeatForever : public Action {
     void startWithTarget(Node* target) override;
     void stop() override;
     double step(double dt) override;
+    [[nodiscard]] double idleTime() const override;
     [[nodiscard]] Ptr<Action> clone() const override;
 
   protected:

@@ -30,6 +30,9 @@ class TextureCache;
 class MainThreadQueue {
   public:
     void post(std::function<void()> work);
+    // Called on the posting thread after every post, so that a host sleeping until the next due
+    // tick wakes for the work (the window player pushes an event). Empty: no call.
+    void setWakeUp(std::function<void()> wakeUp);
     // Runs everything posted so far; work posted while running waits for the next call.
     void drain();
     [[nodiscard]] size_t pending() const;
@@ -37,6 +40,7 @@ class MainThreadQueue {
   private:
     mutable std::mutex mutex_;
     std::vector<std::function<void()>> work_;
+    std::shared_ptr<const std::function<void()>> wakeUp_;
 };
 
 class Director {
@@ -79,6 +83,13 @@ class Director {
     void pause();
     void resume();
     [[nodiscard]] bool isPaused() const { return paused_; }
+    // Seconds from now in which no tick can change anything, so a host may sleep that long (or
+    // until input arrives) and then tick once with the whole time slept. 0 while something moves:
+    // an action that is not just waiting, a scheduled update (a particle system), a transition,
+    // a scene change or posted work; what is left of the shortest delay while every action waits
+    // in one; infinity when only input (or work posted later) can change the frame, and while
+    // paused. Work started by input takes its first step in the tick after that input.
+    [[nodiscard]] double secondsUntilDue() const;
     // Drops cached data nobody holds (unused textures).
     void purgeCachedData();
 
@@ -92,6 +103,7 @@ class Director {
     [[nodiscard]] Renderer& renderer() { return *renderer_; }
     // The screen: the frame size, show-all projection, black bars.
     [[nodiscard]] RenderTarget& screen() { return *screen_; }
+    [[nodiscard]] const RenderTarget& screen() const { return *screen_; }
     void drawScene();  // tick() calls it; exposed for tests that want a frame without time
     // Off: tick() skips drawing (logic-only tests and fast-forwarding); screen() then keeps the
     // last frame drawn until drawScene() is called.
@@ -106,6 +118,10 @@ class Director {
     // How many screen pixels the last drawScene() cleared and drew again (all of them for a full
     // redraw, none when nothing changed).
     [[nodiscard]] int64_t lastRedrawnPixels() const { return redrawn_; }
+    // The boxes of screen pixels the last drawScene() cleared and drew again, in frame pixels
+    // from the bottom-left and not overlapping: the whole screen for a full redraw, none when
+    // nothing changed. A host copies only these to its window.
+    [[nodiscard]] const std::vector<PixelBox>& lastRedrawnBoxes() const;
     // Bytes damage tracking keeps of past frames besides the renderer's layers: the backdrops of
     // unchanging quads that damaged boxes copy (see render/backdrop.h).
     [[nodiscard]] size_t backdropBytes() const;

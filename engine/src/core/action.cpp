@@ -158,6 +158,10 @@ Ptr<Action> DelayTime::clone() const {
     return create(duration_);
 }
 
+double DelayTime::idleTime() const {
+    return started_ && !done_ ? std::max(0.0, duration_ - elapsed_) : 0;
+}
+
 // --- instants
 
 void InstantAction::startWithTarget(Node* target) {

@@ -59,6 +59,10 @@ void Sequence::stop() {
     if (current_ < actions_.size() && actions_[current_]->hasStarted()) actions_[current_]->stop();
 }
 
+double Sequence::idleTime() const {
+    return started_ && current_ < actions_.size() ? actions_[current_]->idleTime() : 0;
+}
+
 double Sequence::step(double dt) {
     if (!started_) startWithTarget(target_);
     double left = dt;
@@ -176,6 +180,10 @@ void Repeat::stop() {
     if (inner_ && inner_->hasStarted() && !inner_->isDone()) inner_->stop();
 }
 
+double Repeat::idleTime() const {
+    return started_ && inner_ && done_ < times_ ? inner_->idleTime() : 0;
+}
+
 double Repeat::step(double dt) {
     if (!started_) startWithTarget(target_);
     if (!inner_) return dt;
@@ -208,6 +216,10 @@ void RepeatForever::startWithTarget(Node* target) {
 void RepeatForever::stop() {
     Action::stop();
     if (inner_ && inner_->hasStarted() && !inner_->isDone()) inner_->stop();
+}
+
+double RepeatForever::idleTime() const {
+    return started_ && inner_ ? inner_->idleTime() : 0;
 }
 
 double RepeatForever::step(double dt) {

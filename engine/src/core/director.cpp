@@ -2,6 +2,7 @@
 #include "easel/director.h"
 
 #include <algorithm>
+#include <limits>
 #include <optional>
 
 #include "easel/action.h"
@@ -46,8 +47,19 @@ struct NodeWork {
 // --- MainThreadQueue
 
 void MainThreadQueue::post(std::function<void()> work) {
+    std::shared_ptr<const std::function<void()>> wakeUp;
+    {
+        std::lock_guard lock(mutex_);
+        work_.push_back(std::move(work));
+        wakeUp = wakeUp_;
+    }
+    if (wakeUp && *wakeUp) (*wakeUp)();
+}
+
+void MainThreadQueue::setWakeUp(std::function<void()> wakeUp) {
+    auto shared = std::make_shared<const std::function<void()>>(std::move(wakeUp));
     std::lock_guard lock(mutex_);
-    work_.push_back(std::move(work));
+    wakeUp_ = std::move(shared);
 }
 
 void MainThreadQueue::drain() {
@@ -262,6 +274,23 @@ void Director::stepNodes(Node& root, double dt) {
     }
 }
 
+double Director::secondsUntilDue() const {
+    constexpr double kNever = std::numeric_limits<double>::infinity();
+    if (paused_ || !running_) return kNever;
+    if (next_ || asTransition(running_.get()) || queue_.pending() > 0) return 0;
+    double due = kNever;
+    std::vector<const Node*> stack{running_.get()};
+    while (!stack.empty() && due > 0) {
+        const Node* n = stack.back();
+        stack.pop_back();
+        if (!n->running_) continue;
+        if (n->updateScheduled_) return 0;
+        for (const Ptr<Action>& a : n->actions_) due = std::min(due, a->idleTime());
+        for (const Ptr<Node>& child : n->children_) stack.push_back(child.get());
+    }
+    return due;
+}
+
 void Director::pause() {
     paused_ = true;
 }
@@ -361,6 +390,10 @@ FramePainter::Frame frameOf(const Director& director) {
 
 void Director::drawScene() {
     redrawn_ = painter_->paint(*screen_, frameOf(*this));
+}
+
+const std::vector<PixelBox>& Director::lastRedrawnBoxes() const {
+    return painter_->lastBoxes();
 }
 
 void Director::drawWholeFrame(RenderTarget& target) {

@@ -53,11 +53,13 @@ std::optional<size_t> lastHiding(const Renderer& renderer,
 }  // namespace
 
 int64_t FramePainter::paint(RenderTarget& screen, const Frame& frame) {
+    boxes_.clear();
     if (screen.width() == 0 || screen.height() == 0) return 0;
     if (tracking_ && frame.scene && renderer_.canClip())
         if (const std::optional<int64_t> redrawn = paintDamage(screen, frame)) return *redrawn;
     forget();
     paintWhole(screen, frame, renderer_);
+    boxes_.assign(1, PixelBox{0, 0, screen.width(), screen.height()});
     return int64_t(screen.width()) * screen.height();
 }
 
@@ -126,6 +128,7 @@ std::optional<int64_t> FramePainter::paintDamage(RenderTarget& screen, const Fra
     }
     renderer_.popTarget();
     if (frame.designArea) blackenBars(screen, *frame.designArea);
+    boxes_ = boxes;
     return redrawn;
 }
 

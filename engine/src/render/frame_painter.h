@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "easel/renderer.h"
 #include "easel/types.h"
@@ -35,6 +36,9 @@ class FramePainter {
     // Draws the frame into the screen with the painter's renderer and returns how many pixels it
     // cleared and drew again: all of them for a full redraw, none when nothing changed.
     int64_t paint(RenderTarget& screen, const Frame& frame);
+    // The boxes the last paint() cleared and drew again, not overlapping: the whole screen for a
+    // full redraw, none when nothing changed.
+    [[nodiscard]] const std::vector<PixelBox>& lastBoxes() const { return boxes_; }
     // A full redraw of the frame into any target with any renderer, remembering nothing.
     static void paintWhole(RenderTarget& target, const Frame& frame, Renderer& renderer);
 
@@ -55,6 +59,7 @@ class FramePainter {
     bool tracking_ = true;
     FrameDamage damage_;
     Backdrop backdrop_;
+    std::vector<PixelBox> boxes_;
 };
 
 }  // namespace easel

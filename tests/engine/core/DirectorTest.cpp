@@ -2,12 +2,16 @@
 // the screen it draws.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <limits>
-
 #include <thread>
+#include <utility>
 
 #include "easel/action.h"
 #include "easel/sprite.h"
+#include "easel/texture.h"
+#include "easel/transition.h"
 #include "harness.h"
 
 namespace {
@@ -275,6 +279,135 @@ TEST(Director, PurgeDropsTexturesNobodyHolds) {
     h.director().purgeCachedData();
     EXPECT_EQ(cache.find("surelyMissing1.png"), nullptr);
     EXPECT_EQ(cache.find("surelyMissing2.png"), held.get());
+}
+
+// --- when the next tick is due
+
+constexpr double kNever = std::numeric_limits<double>::infinity();
+
+TEST(Director, SaysWhenTheNextTickIsDue) {
+    Harness h;
+    Ptr<Scene> scene = Scene::create();
+    h.runScene(scene);
+    h.tick();
+    EXPECT_EQ(h.director().secondsUntilDue(), kNever) << "a still scene waits for input";
+
+    Ptr<Node> timer = Node::create();
+    scene->addChild(timer);
+    timer->runAction(Sequence::create({DelayTime::create(2), CallFunc::create([] {})}));
+    EXPECT_EQ(h.director().secondsUntilDue(), 0) << "a new action's first step is due at once";
+    h.tick();
+    EXPECT_NEAR(h.director().secondsUntilDue(), 2, 1e-9) << "then only the delay's end is";
+
+    Ptr<Node> mover = Node::create();
+    scene->addChild(mover);
+    mover->runAction(MoveBy::create(1, {10, 0}));
+    h.tick();
+    EXPECT_EQ(h.director().secondsUntilDue(), 0) << "a move changes every tick";
+    mover->removeFromParent();
+    EXPECT_NEAR(h.director().secondsUntilDue(), 2 - h.director().animationInterval(), 1e-9);
+
+    mover->scheduleUpdate();
+    scene->addChild(mover);
+    EXPECT_EQ(h.director().secondsUntilDue(), 0) << "a scheduled update runs every tick";
+    mover->unscheduleUpdate();
+
+    h.director().mainThreadQueue().post([] {});
+    EXPECT_EQ(h.director().secondsUntilDue(), 0) << "posted work";
+    h.tick();
+
+    h.director().pause();
+    EXPECT_EQ(h.director().secondsUntilDue(), kNever) << "paused, nothing is due";
+    h.director().resume();
+
+    h.director().replaceScene(TransitionFade::create(0.5, Scene::create()));
+    EXPECT_EQ(h.director().secondsUntilDue(), 0) << "a scene change";
+    h.tick();
+    EXPECT_EQ(h.director().secondsUntilDue(), 0) << "a transition";
+}
+
+// A host that ticks only when something is due, each tick as long as it slept, sees a repeating
+// timer fire on the same virtual times as one that ticks sixty times a second.
+TEST(Director, TickingOnlyWhenDueKeepsTimersOnTime) {
+    Harness h;
+    Ptr<Scene> scene = Scene::create();
+    h.runScene(scene);
+    std::vector<double> fired;
+    Director& d = h.director();
+    scene->runAction(RepeatForever::create(Sequence::create(
+        {DelayTime::create(0.9), CallFunc::create([&] { fired.push_back(d.time()); })})));
+    d.tick(0);  // the first step starts the delay
+    const double start = d.time();
+    int ticks = 0;
+    while (fired.size() < 3 && ticks < 10) {
+        const double due = d.secondsUntilDue();
+        ASSERT_GT(due, 0) << "nothing but the timer runs";
+        d.tick(due);
+        ++ticks;
+    }
+    ASSERT_EQ(fired.size(), 3u);
+    for (size_t i = 0; i < fired.size(); ++i)
+        EXPECT_NEAR(fired[i] - start, 0.9 * double(i + 1), 1e-9);
+    EXPECT_EQ(ticks, 3);
+}
+
+TEST(Director, PostingWakesASleepingHost) {
+    Harness h;
+    std::atomic<int> wakes = 0;
+    h.director().mainThreadQueue().setWakeUp([&] { ++wakes; });
+    std::thread worker([&] { h.director().mainThreadQueue().post([] {}); });
+    worker.join();
+    EXPECT_EQ(wakes, 1);
+    h.director().mainThreadQueue().setWakeUp({});
+    h.director().mainThreadQueue().post([] {});
+    EXPECT_EQ(wakes, 1);
+}
+
+// The boxes a frame redrew cover every pixel that changed since the frame before, and add up to
+// the pixels it says it redrew.
+TEST(Director, ReportsTheBoxesEachFrameRedrew) {
+    HarnessOptions options;
+    options.frame = {200, 300};
+    options.drawEveryTick = true;
+    Harness h(options);
+    Ptr<Scene> scene = Scene::create();
+    Ptr<Sprite> red = Sprite::create(Texture::create(1, 1, {255, 0, 0, 255}));
+    red->setScale(20);
+    red->setPosition(50, 50);
+    scene->addChild(red);
+    h.runScene(scene);
+    h.tick();
+    Director& d = h.director();
+    const std::vector<PixelBox> whole{{0, 0, 200, 300}};
+    h.director().setFrameSize({200, 300});
+    h.tick();
+    EXPECT_EQ(d.lastRedrawnBoxes(), whole) << "a new frame size redraws everything";
+    h.tick();
+    EXPECT_TRUE(d.lastRedrawnBoxes().empty()) << "nothing moved";
+
+    const RenderTarget& screen = std::as_const(d).screen();
+    const std::vector<uint8_t> before = screen.pixels();
+    red->setPosition(120, 200);
+    h.tick();
+    int64_t area = 0;
+    for (const PixelBox& box : d.lastRedrawnBoxes()) area += box.area();
+    EXPECT_EQ(area, d.lastRedrawnPixels());
+    EXPECT_LT(area, 200 * 300);
+    const auto inABox = [&](int x, int y) {
+        return std::any_of(
+            d.lastRedrawnBoxes().begin(), d.lastRedrawnBoxes().end(),
+            [&](const PixelBox& b) { return x >= b.x0 && x < b.x1 && y >= b.y0 && y < b.y1; });
+    };
+    int changed = 0;
+    for (int y = 0; y < 300; ++y)
+        for (int x = 0; x < 200; ++x) {
+            const size_t i = (size_t(y) * 200 + x) * 4;
+            if (std::equal(before.begin() + i, before.begin() + i + 4, screen.row(y) + x * 4))
+                continue;
+            ++changed;
+            EXPECT_TRUE(inABox(x, y)) << x << "," << y;
+        }
+    EXPECT_EQ(changed, 2 * 20 * 20) << "the square left one place and arrived at another";
 }
 
 }  // namespace
