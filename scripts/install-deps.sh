@@ -1,6 +1,15 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Dabble builds, tests and runs with; skips what is already there.
+# With --arm64, also what the arm64 cross build and its emulated tests need (CMake preset arm64):
+# the cross compiler, qemu-user, and the arm64 forms of the libraries the project links, from
+# Debian's multiarch archive.
 set -euo pipefail
+arm64=false
+case "${1:-}" in
+  "") ;;
+  --arm64) arm64=true ;;
+  *) echo "usage: $0 [--arm64]" >&2; exit 2 ;;
+esac
 
 packages=(
   build-essential cmake ninja-build pkg-config
@@ -17,6 +26,22 @@ packages=(
   help2man lintian
 )
 
+# The libraries the build links and the Mesa driver the GLES cross-check draws with, in their
+# arm64 forms. libjack-dev picks the JACK that libsdl2-mixer-dev's chain installs natively, since
+# both architectures must agree.
+arm64_libraries=(
+  libpng-dev libspng-dev libdeflate-dev zlib1g-dev libsqlite3-dev libcurl4-openssl-dev libpugixml-dev
+  libsdl2-dev libsdl2-mixer-dev libjack-dev libfreetype-dev libmp3lame-dev
+  libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri libpixman-1-dev
+  libgtest-dev libbenchmark-dev libcpp-httplib-dev
+  libssl-dev
+  libxtst-dev
+)
+if $arm64; then
+  packages+=(g++-aarch64-linux-gnu qemu-user-static)
+  packages+=("${arm64_libraries[@]/%/:arm64}")
+fi
+
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -25,6 +50,10 @@ done
 
 sudo=""
 if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
+if $arm64 && ! dpkg --print-foreign-architectures | grep -qx arm64; then
+  echo "Adding the arm64 architecture to the package manager"
+  $sudo dpkg --add-architecture arm64
+fi
 # Another install (an unattended upgrade, a second terminal) may hold the package manager's
 # locks; apt-get then fails at once. Wait for them instead, up to a limit, saying what we wait for.
 lock_wait_limit=${DABBLE_APT_LOCK_WAIT:-600}

@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
 # One check of an installed Dabble:
-#   check_install.sh CHECK BUILD_DIR [DESKTOP_VALIDATOR] [APPSTREAMCLI] [LINTIAN]
+#   check_install.sh CHECK BUILD_DIR [DESKTOP_VALIDATOR] [APPSTREAMCLI] [LINTIAN] [EMULATOR]
 # CHECK: files | desktop-entry | metainfo | runs | package. Installs the build into a fresh prefix
-# first (package: builds the .deb with CPack instead).
+# first (package: builds the .deb with CPack instead). EMULATOR runs the installed programs of a
+# cross build (qemu-user).
 # Exit 0 when the check passes, 77 (skipped) when its validator is not installed, 1 otherwise.
 set -uo pipefail
-check=$1 build=$2 desktop_validate=${3:-} appstreamcli=${4:-} lintian=${5:-}
+check=$1 build=$2 desktop_validate=${3:-} appstreamcli=${4:-} lintian=${5:-} emulator=${6:-}
+run=()
+[ -z "$emulator" ] || run=("$emulator")
 app_id=com.dabble.dabble
 
 prefix=$(mktemp -d "${TMPDIR:-/tmp}/dabble-install-XXXXXX")
@@ -63,7 +66,7 @@ case $check in
   runs)
     # The installed program finds its own pack: no --assets, and no asset missing on the way.
     printf 'wait 3.5\nshot menu.png\nquit\n' >"$prefix/script.txt"
-    out=$("$prefix/bin/dabble" --headless --script "$prefix/script.txt" --out "$prefix/shots" \
+    out=$("${run[@]}" "$prefix/bin/dabble" --headless --script "$prefix/script.txt" --out "$prefix/shots" \
           --data-dir "$prefix/data" 2>&1) || fail "installed dabble failed: $out"
     grep -q "player: assets from $prefix/share/dabble/assets" <<<"$out" \
       || fail "installed dabble did not use its installed pack: $out"
@@ -71,8 +74,19 @@ case $check in
     ! grep -q "missing asset" <<<"$out" || fail "assets missing: $out"
     [ -s "$prefix/shots/menu.png" ] || fail "no screenshot"
     # The window mode reaches the installed window player, which says there is no display.
-    out=$(DISPLAY= WAYLAND_DISPLAY= SDL_VIDEODRIVER= SDL_AUDIODRIVER=dummy \
-          "$prefix/bin/dabble" --data-dir "$prefix/data" 2>&1) && fail "a window without a display: $out"
+    window_player=$prefix/libexec/dabble/dabble-window
+    without_display() {
+      DISPLAY= WAYLAND_DISPLAY= SDL_VIDEODRIVER= SDL_AUDIODRIVER=dummy "${run[@]}" "$@" \
+        --data-dir "$prefix/data" 2>&1
+    }
+    out=$(without_display "$prefix/bin/dabble") && fail "a window without a display: $out"
+    if [ -n "$emulator" ]; then
+      # An emulated dabble cannot exec another emulated program (no binfmt): it must name the
+      # installed window player, which then runs through the emulator by itself.
+      grep -q "cannot start the window player $window_player" <<<"$out" \
+        || fail "dabble did not look for its installed window player: $out"
+      out=$(without_display "$window_player") && fail "a window without a display: $out"
+    fi
     grep -q "try dabble --headless" <<<"$out" || fail "the window player did not start: $out"
     echo "installed dabble runs on $prefix/share/dabble/assets and starts its window player" ;;
   *) echo "unknown check $check"; exit 2 ;;

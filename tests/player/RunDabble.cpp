@@ -32,7 +32,10 @@ ScratchDir::~ScratchDir() {
 
 int startDabble(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv,
                 const std::string& outFile, const std::string& errFile) {
-    std::vector<std::string> argStore{DABBLE_BINARY};
+    // A cross build's dabble runs through the emulator that runs this test.
+    std::vector<std::string> argStore;
+    if (*DABBLE_EMULATOR) argStore.emplace_back(DABBLE_EMULATOR);
+    argStore.emplace_back(DABBLE_BINARY);
     argStore.insert(argStore.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (auto& a : argStore) argv.push_back(a.data());

@@ -271,7 +271,10 @@ std::optional<Wav> speak(const std::string& text, bool english, std::string& why
     int status = 0;
     waitpid(pid, &status, 0);
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        why = "espeak-ng failed";
+        // 127 is the child's own exit when it could not exec, where the C library cannot report
+        // that from posix_spawnp itself (under an emulator that forks for vfork, say).
+        const bool notFound = WIFEXITED(status) && WEXITSTATUS(status) == 127;
+        why = notFound ? "espeak-ng not found" : "espeak-ng failed";
         return std::nullopt;
     }
     // RIFF header: find "fmt " and "data"; the streamed data size may be a placeholder.

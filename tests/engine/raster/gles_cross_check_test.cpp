@@ -1,6 +1,6 @@
 // The software renderer against OpenGL ES 2 (Mesa on EGL's surfaceless platform): the same draw
-// lists, the same pixels within 2 per channel, pixels next to a quad's edge aside (there the
-// two rasterisers may differ by one pixel of coverage or clamp a different texel).
+// lists, the same pixels within 2 per channel (3 on aarch64), pixels next to a quad's edge aside
+// (there the two rasterisers may differ by one pixel of coverage or clamp a different texel).
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -17,7 +17,13 @@ using rastertest::rotationClockwise;
 using rastertest::texturedQuad;
 using rastertest::translation;
 
+// Mesa's sampling rounds differently from one architecture to another: built for aarch64 it
+// lands up to one step further from the exact rounding than it does on x86.
+#if defined(__aarch64__)
+constexpr int kTolerance = 3;
+#else
 constexpr int kTolerance = 2;
+#endif
 
 double distanceToSegment(Vec2 p, Vec2 a, Vec2 b) {
     const Vec2 ab = b - a;
