@@ -21,3 +21,6 @@ find_program(DABBLE_QEMU_AARCH64 NAMES qemu-aarch64-static qemu-aarch64)
 if(DABBLE_QEMU_AARCH64)
   set(CMAKE_CROSSCOMPILING_EMULATOR ${DABBLE_QEMU_AARCH64})
 endif()
+
+# Debian's name of the architecture, for the package CPack makes.
+set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE arm64)

@@ -36,6 +36,7 @@ arm64_libraries=(
   libgtest-dev libbenchmark-dev libcpp-httplib-dev
   libssl-dev
   libxtst-dev
+  libtomlplusplus-dev libcairo2-dev
 )
 if $arm64; then
   packages+=(g++-aarch64-linux-gnu qemu-user-static)

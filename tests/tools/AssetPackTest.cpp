@@ -235,7 +235,11 @@ TEST_F(AssetPack, GeneratorWritesTheSameBytesOnEveryRunAndThreadCount) {
         const std::string name = entry.path().lexically_relative(a.path()).string();
         const std::vector<uint8_t> first = readBytes(entry.path());
         EXPECT_EQ(first, readBytes(b.path() / name)) << name << " differs between runs";
+#if !DABBLE_PACK_FROM_BUILD_MACHINE
+        // A cross build's pack comes from the build machine's generator, whose C library and MP3
+        // encoder round their last bits differently: there only the runs here are compared.
         EXPECT_EQ(first, readBytes(packDir() / name)) << name << " differs from the build's pack";
+#endif
         ++compared;
     }
     EXPECT_GE(compared, 30);
