@@ -5,9 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include "render/raster/pixel_math_sse2.h"  // SSE2, or its operations in NEON on aarch64
 
 namespace easel {
 
@@ -15,7 +13,7 @@ inline uint8_t premultiplyChannel(uint8_t c, uint8_t a) {
     return uint8_t((unsigned(c) * a + 127) / 255);
 }
 
-#if defined(__SSE2__)
+#if EASEL_RASTER_SSE2
 namespace premultiply_detail {
 
 // x / 255 rounded to nearest for x = c·a ≤ 255², as (t + (t >> 8)) >> 8 with t = x + 128: the
@@ -39,7 +37,7 @@ inline __m128i premultiplyLanes(__m128i wide) {
 // (alpha 0, whatever their colour) written as zeros, the bytes the multiplication gives.
 inline void premultiplyCopy(const uint8_t* in, uint8_t* out, size_t pixelCount) {
     size_t i = 0;
-#if defined(__SSE2__)
+#if EASEL_RASTER_SSE2
     const __m128i zero = _mm_setzero_si128();
     const __m128i alphaBytes = _mm_set1_epi32(int(0xFF000000u));
     for (; i + 4 <= pixelCount; i += 4, in += 16, out += 16) {

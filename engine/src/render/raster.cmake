@@ -23,6 +23,14 @@ if(CMAKE_SYSTEM_PROCESSOR MATCHES "x86_64|AMD64|amd64")
   target_compile_definitions(easel PRIVATE EASEL_RASTER_HAS_AVX2=1)
 endif()
 
+# NEON kernels beside the portable (plain C++) ones on aarch64, offered at run time where the CPU
+# reports NEON: the four-pixel kernels of the SSE2 build, their operations written in NEON. NEON
+# is in aarch64's base instruction set, so no fence is needed.
+if(CMAKE_SYSTEM_PROCESSOR MATCHES "aarch64|arm64")
+  target_sources(easel PRIVATE src/render/raster/quad_raster_neon.cpp)
+  target_compile_definitions(easel PRIVATE EASEL_RASTER_HAS_NEON=1)
+endif()
+
 pkg_check_modules(EASEL_GLES IMPORTED_TARGET GLOBAL egl glesv2)
 if(EASEL_GLES_FOUND)
   set(EASEL_HAS_GLES ON CACHE INTERNAL "easel has the GLES draw-list executor")

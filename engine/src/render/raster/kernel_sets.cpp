@@ -5,6 +5,11 @@
 #include <cstdlib>
 #include <string>
 
+#if EASEL_RASTER_HAS_NEON
+#include <asm/hwcap.h>
+#include <sys/auxv.h>
+#endif
+
 #include "render/raster/quad_raster.h"
 
 namespace easel::raster {
@@ -18,6 +23,11 @@ void drawQuadIn(RenderTarget&, const QuadDraw&, const RasterOptions&, const Pixe
 }
 #if EASEL_RASTER_HAS_AVX2
 namespace avx2 {
+void drawQuadIn(RenderTarget&, const QuadDraw&, const RasterOptions&, const PixelBox&);
+}
+#endif
+#if EASEL_RASTER_HAS_NEON
+namespace neon {
 void drawQuadIn(RenderTarget&, const QuadDraw&, const RasterOptions&, const PixelBox&);
 }
 #endif
@@ -35,6 +45,13 @@ bool cpuHasAvx2() {
 }
 #endif
 
+#if EASEL_RASTER_HAS_NEON
+bool cpuHasNeon() {
+    static const bool supported = (getauxval(AT_HWCAP) & HWCAP_ASIMD) != 0;
+    return supported;
+}
+#endif
+
 #if defined(__SSE2__)
 constexpr std::string_view kPortableName = "sse2";
 #else
@@ -46,6 +63,9 @@ constexpr KernelSet kSets[] = {
     {kPortableName, always, portable::drawQuadIn},
 #if EASEL_RASTER_HAS_AVX2
     {"avx2", cpuHasAvx2, avx2::drawQuadIn},
+#endif
+#if EASEL_RASTER_HAS_NEON
+    {"neon", cpuHasNeon, neon::drawQuadIn},
 #endif
 };
 

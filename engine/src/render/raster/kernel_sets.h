@@ -3,11 +3,14 @@
 //
 // - reference: the reference rasteriser (reference_raster.cpp), pixel by pixel, straight from
 //   the rules; slow by design, the one every other set is tested against.
-// - sse2: the fast paths built for the portable instruction set (plain C++ where it has no SSE2).
+// - sse2: the fast paths built for the portable instruction set (plain C++ where it has no SSE2,
+//   then named portable).
 // - avx2: the fast paths built for AVX2, offered where the CPU has it.
+// - neon: on aarch64, the fast paths of the SSE2 build with their operations written in NEON,
+//   offered where the CPU reports it.
 //
 // The fastest set this CPU runs is used unless EASEL_KERNELS or a renderer's options name
-// another. A new set (say NEON) is a drawQuadIn built for it and one row of kernelSets().
+// another. A new set is a drawQuadIn built for it and one row of kernelSets().
 #pragma once
 
 #include <span>

@@ -1,12 +1,21 @@
-// Four pixels at a time with SSE2 (part of every x86-64 CPU): the same arithmetic as
-// pixel_math.h, lane for lane, so both give identical bytes. Pixels are unpacked to 16-bit lanes,
-// two pixels a register.
+// Four pixels at a time with SSE2 (part of every x86-64 CPU), or on aarch64 with the same
+// operations written in NEON (sse2_neon.h): the same arithmetic as pixel_math.h, lane for lane,
+// so all give identical bytes. Pixels are unpacked to 16-bit lanes, two pixels a register.
+//
+// On aarch64 a file that is to have only the plain C++ forms (the portable kernel set) defines
+// EASEL_RASTER_PLAIN_CPP before it includes anything.
 #pragma once
 
 #if defined(__SSE2__)
 #define EASEL_RASTER_SSE2 1
 #include <emmintrin.h>
+#elif defined(__aarch64__) && !defined(EASEL_RASTER_PLAIN_CPP)
+#define EASEL_RASTER_SSE2 1
+#define EASEL_RASTER_NEON 1
+#include "render/raster/sse2_neon.h"
+#endif
 
+#if EASEL_RASTER_SSE2
 #include <cstdint>
 
 namespace easel::raster::sse2 {
@@ -100,7 +109,11 @@ namespace easel::raster::sse2 {
 }
 
 [[gnu::always_inline]] inline bool allZero(__m128i v) {
+#if EASEL_RASTER_NEON
+    return vmaxvq_u32(neonU32(v)) == 0;  // one across-lanes maximum instead of a byte mask
+#else
     return _mm_movemask_epi8(_mm_cmpeq_epi8(v, zero())) == 0xFFFF;
+#endif
 }
 [[gnu::always_inline]] inline int alphaMask(__m128i v, __m128i value) {
     return _mm_movemask_epi8(_mm_cmpeq_epi8(v, value)) & 0x8888;
