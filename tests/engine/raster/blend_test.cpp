@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "raster_fixtures.h"
 #include "render/raster/quad_raster.h"
@@ -129,8 +130,15 @@ TEST_P(EveryInputPair, OverAddsSourceToDestinationTimesOneMinusSourceAlpha) {
         }
 }
 
-INSTANTIATE_TEST_SUITE_P(FastAndReference, EveryInputPair,
-                         ::testing::Values("reference", "sse2", "avx2"),
+// Every kernel set this build has: reference, sse2 and avx2 on x86-64; reference, portable and
+// neon on aarch64.
+std::vector<const char*> kernelSetNames() {
+    std::vector<const char*> names;
+    for (const raster::KernelSet& set : raster::kernelSets()) names.push_back(set.name.data());
+    return names;
+}
+
+INSTANTIATE_TEST_SUITE_P(FastAndReference, EveryInputPair, ::testing::ValuesIn(kernelSetNames()),
                          [](const auto& info) { return std::string(info.param); });
 
 TEST(SoftwareBlend, AdditiveClampsAtWhite) {
