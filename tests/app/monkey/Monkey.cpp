@@ -19,8 +19,13 @@
 namespace dabble::test {
 namespace {
 
-// A tick slower than this, in wall time, is a hang: the child would see the app freeze.
-constexpr double kHangSeconds = 1.0;
+// A tick slower than this, in wall time, is a hang: the child would see the app freeze. Under an
+// emulator (a cross build's tests) every tick takes some ten to forty times as long, and the
+// limit grows with it.
+#ifndef DABBLE_EMULATED_SLOWDOWN
+#define DABBLE_EMULATED_SLOWDOWN 1
+#endif
+constexpr double kHangSeconds = 1.0 * DABBLE_EMULATED_SLOWDOWN;
 
 // Log lines that report a fault. A clean run of every screen logs none of them.
 constexpr const char* kFaultLines[] = {
