@@ -77,6 +77,7 @@ void AppSession::build(const SessionConfig& config, SessionServices services) {
     parts.randomSeed = config.seed;
     parts.settings = config.hostSettings;
     parts.settings["eventServer"] = config.eventServer;
+    if (config.savesInBackground) parts.settings.emplace("savesInBackground", "1");
     parts.files = std::move(files);
 
     context_ = std::make_unique<easel::Context>(std::move(parts));

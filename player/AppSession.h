@@ -35,6 +35,9 @@ struct SessionConfig {
     // Handed to the app as host settings (see app/shell/HostSettings.h).
     std::map<std::string, std::string> hostSettings;
     std::vector<std::string> settingsProblems;  // logged once the log is open
+    // Encode, write and commit a save on a worker (the window); headless runs save at once, so
+    // that every run is the same.
+    bool savesInBackground = false;
 };
 
 // The lock file in the data directory: one running Dabble owns the directory.

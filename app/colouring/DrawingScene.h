@@ -25,12 +25,14 @@
 // thread.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "colouring/DecorationList.h"
 #include "colouring/History.h"
+#include "colouring/PictureSave.h"
 #include "colouring/TwoFingerTap.h"
 #include "easel/action.h"
 #include "easel/audio.h"
@@ -40,12 +42,14 @@
 #include "easel/sprite.h"
 #include "easel/touch_router.h"
 #include "shell/DeviceProfile.h"
+#include "shell/PendingWork.h"
 #include "shell/ScreenRequests.h"
 #include "store/ArtworkStore.h"
 
 class DrawingScene final : public easel::Layer,
                            public dabble::AnswersUndoKeys,
-                           public dabble::KeepsWorkOnClose {
+                           public dabble::KeepsWorkOnClose,
+                           public dabble::HoldsPendingWork {
   public:
     // --- tags and fixed numbers other code finds the scene's parts by
     static constexpr int kColorLayerTag = 0;
@@ -211,21 +215,23 @@ class DrawingScene final : public easel::Layer,
 
     // --- saving (Saving.cpp)
     enum class Flash { No, Yes };
-    // The camera button's save: both images captured as the screen stands and written side by
-    // side, one store transaction for the entry and its decorations, then the flash (unless
-    // asked for none). When an image cannot be written nothing is stored and no flash runs.
-    // True when the entry was stored.
-    bool takeScreenShot(Flash flash = Flash::Yes);
-    // The canvas image: the white backdrop, the colour layer and the paint flattened into a
-    // target that stands behind the scene.
-    easel::Ptr<easel::RenderTexture> takeScreenShot1();
-    // The screen exactly as displayed, menus included, into a target behind the scene.
-    easel::Ptr<easel::RenderTexture> captureScreen();
+    // The camera button's save: both images captured as the screen stands, then encoded,
+    // written and committed as one entry with its decorations (on a worker where the host
+    // allows), then the flash (unless asked for none) once the commit has landed. Nothing is
+    // stored and no flash runs when any step fails. Does nothing while a save is under way.
+    // True when the entry was stored, or, on a worker, when the save began.
+    bool takeScreenShot(Flash flash = Flash::Yes,
+                        dabble::PictureSave::Where where = dabble::PictureSave::hostsChoice());
+    [[nodiscard]] bool isSaving() const;
+    // Waits for the save under way and delivers its outcome; true when it was stored.
+    bool finishSave();
+    // The canvas image: the white backdrop, the colour layer and the paint flattened into the
+    // scene's canvas capture.
+    void takeScreenShot1();
+    // The screen exactly as displayed, menus included, into the scene's screen capture.
+    void captureScreen();
     // The new entry as the store takes it: theme, picture number and the placed decorations.
     [[nodiscard]] dabble::SaveRequest saveAcc() const;
-    // Captures and writes both images of the entry; the captures and the backdrop then leave
-    // the scene. False when either file could not be written.
-    bool savePic(const std::string& canvasFile, const std::string& screenFile);
     // The white flash after a save; isPictureFalse ends it.
     void flashEffect();
     void isPictureFalse();
@@ -253,6 +259,10 @@ class DrawingScene final : public easel::Layer,
     // The app is closing: a changed picture is saved to its theme's gallery as the camera saves
     // it, without the flash, and the log says so in one line; an unchanged one saves nothing.
     void keepWorkOnClose() override;
+    // A save under way is finished before the app goes to the background or the screen is left.
+    void finishPendingWork() override;
+    void onExit() override;
+    void update(float dt) override;
     // The visit's steps.
     [[nodiscard]] const dabble::PictureHistory& history() const { return history_; }
     [[nodiscard]] dabble::PictureHistory& history() { return history_; }
@@ -395,6 +405,16 @@ class DrawingScene final : public easel::Layer,
     // The scale each bubble placed settles at, for one that is undone while it pops in. A bubble
     // made where a released one stood takes over its entry as it is placed.
     std::unordered_map<const easel::Sprite*, float> settledScales_;
+
+    // --- saving state (Saving.cpp)
+    struct PendingSave {
+        dabble::PictureSave save;
+        Flash flash;
+        uint64_t version;  // history_.version() at the capture
+    };
+    easel::Ptr<easel::RenderTexture> canvasCapture_, screenCapture_;  // kept for every save
+    // After the captures it reads, so that it is finished (its worker done) before they go.
+    std::optional<PendingSave> pendingSave_;
 
     // --- play-mode helpers (PlayMode.cpp)
     static constexpr int kReadTextTag = 8726;  // the scene's pending narration request

@@ -1,8 +1,9 @@
-// Saving a picture from the camera button. Both images are captured as the screen stands at the
-// touch, encoded side by side and written atomically; only then does the store commit the entry
-// and its decorations, in one transaction, and the white flash run. When an image cannot be
-// written the store keeps what it had and no flash runs, so a failed save never looks like a
-// saved one and the child can simply press the camera again.
+// Saving a picture from the camera button. Both images are captured on the main thread as the
+// screen stands at the touch, into two targets the scene keeps for every save; encoding them,
+// writing both files and committing the entry then run away from the main thread where the host
+// allows (PictureSave), and the white flash comes only once the commit has landed. A save that
+// fails stores nothing and shows no flash, so a failed save never looks like a saved one and the
+// child can simply press the camera again; while one is under way the camera does nothing.
 #include "colouring/DrawingScene.h"
 #include "easel/action.h"
 #include "easel/context.h"
@@ -22,14 +23,16 @@ easel::Vec2 screenCentre() {
     return {deviceSize.width / 2, deviceSize.height / 2};
 }
 
-// A transparent full-screen target placed like the canvas.
-Ptr<RenderTexture> makeCaptureTarget() {
-    Ptr<RenderTexture> target =
-        RenderTexture::create(int(deviceSize.width), int(deviceSize.height));
-    target->clear({0, 0, 0, 0});
-    target->setAnchorPoint({0, 0});
-    target->setPosition(screenCentre());
-    return target;
+// A transparent full-screen target placed like the canvas; made once and cleared for each save,
+// so that a save neither allocates nor faults in two screens' worth of fresh pages.
+RenderTexture& captureTarget(Ptr<RenderTexture>& kept) {
+    if (!kept) {
+        kept = RenderTexture::create(int(deviceSize.width), int(deviceSize.height));
+        kept->setAnchorPoint({0, 0});
+        kept->setPosition(screenCentre());
+    }
+    kept->clear({0, 0, 0, 0});
+    return *kept;
 }
 
 // The placed decorations as the store keeps them: element j is the decoration with tag j at its
@@ -45,17 +48,47 @@ std::vector<dabble::Decoration> decorationsOf(const dabble::DecorationList& list
 
 // --- the save
 
-bool DrawingScene::takeScreenShot(Flash flash) {
-    easel::Context& context = easel::ctx();
-    dabble::ArtworkStore store(context.store(), context.files(), context.log());
-    dabble::SaveRequest request = saveAcc();
-    request.writeImages = [this](const std::string& canvasFile, const std::string& screenFile) {
-        return savePic(canvasFile, screenFile);
-    };
-    if (!store.save(request)) return false;  // the store has logged which image failed
-    savedVersion_ = history_.version();
-    if (flash == Flash::Yes) flashEffect();
+bool DrawingScene::takeScreenShot(Flash flash, dabble::PictureSave::Where where) {
+    if (pendingSave_) return false;  // one save at a time
+    // The screen first, so that it shows exactly what was displayed at the touch: the canvas
+    // image's backdrop never stands in it.
+    captureScreen();
+    takeScreenShot1();
+    pendingSave_ =
+        PendingSave{dabble::PictureSave::start(saveAcc(), *canvasCapture_, *screenCapture_, where),
+                    flash, history_.version()};
+    if (where == dabble::PictureSave::Where::Now) return finishSave();
+    scheduleUpdate();  // update() looks for the outcome every frame
     return true;
+}
+
+bool DrawingScene::isSaving() const {
+    return pendingSave_.has_value();
+}
+
+bool DrawingScene::finishSave() {
+    if (!pendingSave_) return false;
+    PendingSave pending = std::move(*pendingSave_);
+    pendingSave_.reset();
+    unscheduleUpdate();
+    if (!pending.save.finish()) return false;  // the store has logged what failed
+    savedVersion_ = pending.version;
+    if (pending.flash == Flash::Yes && isRunning()) flashEffect();
+    return true;
+}
+
+void DrawingScene::update(float) {
+    if (pendingSave_ && pendingSave_->save.isDone()) finishSave();
+}
+
+void DrawingScene::finishPendingWork() {
+    finishSave();
+}
+
+void DrawingScene::onExit() {
+    // Leaving the screen while a save is under way finishes it: the child pressed the camera.
+    finishSave();
+    easel::Layer::onExit();
 }
 
 dabble::SaveRequest DrawingScene::saveAcc() const {
@@ -67,52 +100,32 @@ dabble::SaveRequest DrawingScene::saveAcc() const {
     return request;
 }
 
-bool DrawingScene::savePic(const std::string& canvasFile, const std::string& screenFile) {
-    // The screen first, so that it shows exactly what was displayed at the touch: the canvas
-    // image's backdrop and target never stand in it.
-    Ptr<RenderTexture> screenImage = captureScreen();
-    Ptr<RenderTexture> canvasImage = takeScreenShot1();
-    const bool written = RenderTexture::saveToFiles(
-        {{canvasImage.get(), canvasFile}, {screenImage.get(), screenFile}});
-    // Once written nothing needs the captures; left behind they would cost a full-screen draw
-    // every frame and grow with every save.
-    removeChild(canvasImage.get());
-    removeChild(screenImage.get());
-    if (saveBackdrop) {
-        removeChild(saveBackdrop);
-        saveBackdrop = nullptr;
-    }
-    return written;
-}
-
-Ptr<RenderTexture> DrawingScene::captureScreen() {
-    Ptr<RenderTexture> target = makeCaptureTarget();
-    addChild(target, kBackZ);
+void DrawingScene::captureScreen() {
+    RenderTexture& target = captureTarget(screenCapture_);
     easel::Node* root = parent() ? parent() : this;
-    auto scope = target->draw();
-    // The scene holds the target too; a target never draws itself into itself.
+    auto scope = target.draw();
     root->visit(easel::ctx().director().renderer());
-    return target;
 }
 
-Ptr<RenderTexture> DrawingScene::takeScreenShot1() {
+void DrawingScene::takeScreenShot1() {
     const float s = g_phoneScale;
-    Ptr<RenderTexture> target = makeCaptureTarget();
-    addChild(target, kBackZ);
-
+    RenderTexture& target = captureTarget(canvasCapture_);
     Ptr<easel::Sprite> colour = easel::Sprite::create(Ptr<easel::Texture>(colorLayer->texture()));
     colour->setScale(s);
     colour->setPosition(screenCentre() - easel::Vec2{0, float(imageDownY)});
     Ptr<easel::Sprite> backdrop = dabble::makeSprite(kBackdropImage, screenCentre(), 1);
     saveBackdrop = backdrop.get();
     addChild(backdrop, kBackdropZ);
-
-    easel::Renderer& renderer = easel::ctx().director().renderer();
-    auto scope = target->draw();
-    backdrop->visit(renderer);
-    colour->visit(renderer);
-    paintCanvas->visit(renderer);
-    return target;
+    {
+        easel::Renderer& renderer = easel::ctx().director().renderer();
+        auto scope = target.draw();
+        backdrop->visit(renderer);
+        colour->visit(renderer);
+        paintCanvas->visit(renderer);
+    }
+    // Drawn once, the backdrop leaves the scene; it would otherwise cost a draw every frame.
+    removeChild(saveBackdrop);
+    saveBackdrop = nullptr;
 }
 
 // --- the flash

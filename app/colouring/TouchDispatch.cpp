@@ -146,8 +146,9 @@ bool DrawingScene::touchTopBar(Vec2 p) {
     if (isTouchInside6(backBtn, p)) {
         leave();
     } else if (isTouchInside6(cameraBtn, p)) {
-        // While the save flash runs the camera swallows the touch without a sound.
-        if (isFlashing) return true;
+        // While a save is under way or its flash runs, the camera swallows the touch without a
+        // sound.
+        if (isFlashing || isSaving()) return true;
         playEffect("btn_camera.mp3");
         takeScreenShot();
     } else if (isTouchInside6(playBtn, p)) {

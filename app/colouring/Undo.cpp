@@ -94,6 +94,7 @@ void DrawingScene::keepWorkOnClose() {
     // Leaving the screen by its back button gives the picture up; a touch still under way ends
     // with the app and counts as a step.
     if (isLeaving) return;
+    finishSave();  // a camera save under way lands first; it may already keep every change
     if (isTouchUnderWay()) {
         stepAwaitsTap_ = false;
         recordStep();
@@ -103,7 +104,7 @@ void DrawingScene::keepWorkOnClose() {
     if (isPlayMode) leavePlayMode();
     const bool overlaid = howToLayer && howToLayer->isVisible();
     if (howToLayer) howToLayer->setVisible(false);
-    const bool saved = takeScreenShot(Flash::No);
+    const bool saved = takeScreenShot(Flash::No, dabble::PictureSave::Where::Now);
     if (howToLayer) howToLayer->setVisible(overlaid);
     easel::Log& log = easel::ctx().log();
     if (saved)

@@ -10,6 +10,7 @@ target_sources(dabble_app PRIVATE
   colouring/PlayMode.cpp
   colouring/Reopening.cpp
   colouring/SavedPictureArt.cpp
+  colouring/PictureSave.cpp
   colouring/Saving.cpp
   colouring/Strokes.cpp
   colouring/TouchDispatch.cpp

@@ -580,6 +580,7 @@ int runWindowPlayer(SessionConfig config, const WindowOptions& options) {
     config.frame = window.pixelSize();
     std::string error;
     config.owner = "dabble in a window";
+    config.savesInBackground = true;
     auto session = AppSession::open(
         config,
         windowServices(device.get(), window, browser, {options.musicLevel, options.effectsLevel}),

@@ -9,9 +9,14 @@
 // is locked by another program, a full or failing disk, or a store that cannot keep anything at
 // all refuses with false and one log line. No call waits longer than kLongestWaitMs for a lock,
 // so a locked store never freezes the thread that draws the screen.
+//
+// A store may be used from more than one thread (a save commits on a worker): each call, and
+// each Transaction for its whole life, holds the store's own lock, so another thread's calls
+// wait for it rather than interleave.
 #pragma once
 
 #include <memory>
+#include <mutex>
 #include <string>
 
 namespace easel {
@@ -25,29 +30,47 @@ class KeyValueStore {
     // The longest a read, write or commit waits for another process's lock before it gives up.
     static constexpr int kLongestWaitMs = 100;
 
-    virtual int integer(const std::string& key, int def = 0) = 0;
-    virtual float floating(const std::string& key, float def = 0.0f) = 0;
-    virtual std::string string(const std::string& key, const std::string& def = "") = 0;
+    int integer(const std::string& key, int def = 0) {
+        const Guard guard(mutex_);
+        return readInteger(key, def);
+    }
+    float floating(const std::string& key, float def = 0.0f) {
+        const Guard guard(mutex_);
+        return readFloat(key, def);
+    }
+    std::string string(const std::string& key, const std::string& def = "") {
+        const Guard guard(mutex_);
+        return readString(key, def);
+    }
     // Whether the key holds a value (written, or read back from the file).
-    virtual bool contains(const std::string& key) = 0;
+    bool contains(const std::string& key) {
+        const Guard guard(mutex_);
+        return holds(key);
+    }
 
     // True when the write joined the open transaction; false, logged, when the store refused it
     // (the value is then not written, or, in a store that cannot keep anything, kept in memory
     // for this run only).
     [[nodiscard]] bool setInteger(const std::string& key, int value) {
+        const Guard guard(mutex_);
         return writeInteger(key, value);
     }
     [[nodiscard]] bool setFloat(const std::string& key, float value) {
+        const Guard guard(mutex_);
         return writeFloat(key, value);
     }
     [[nodiscard]] bool setString(const std::string& key, const std::string& value) {
+        const Guard guard(mutex_);
         return writeString(key, value);
     }
 
     // Commits every write made since the last flush: true once they are durable, or when nothing
     // was pending. On false the pending writes are undone, logged, and the store is as it was at
     // the last commit. Inside a Transaction, flushing is deferred to the transaction's commit.
-    [[nodiscard]] bool flush() { return commitPending(); }
+    [[nodiscard]] bool flush() {
+        const Guard guard(mutex_);
+        return commitPending();
+    }
 
     // Whether flushed values outlive the process; false for a store held in memory (including
     // the fallback when the store file could not be opened), so callers can say nothing is kept.
@@ -55,9 +78,9 @@ class KeyValueStore {
     // Whether a write could be made durable now: false, with the reason, when the store cannot
     // take a write lock (another program holds one, the file or directory is read-only) or keeps
     // nothing. Asked once at start so that a parent can be told before a picture is lost.
-    [[nodiscard]] virtual bool canWrite(std::string& why) {
-        why.clear();
-        return true;
+    [[nodiscard]] bool canWrite(std::string& why) {
+        const Guard guard(mutex_);
+        return probeWrite(why);
     }
 
     // Scope of writes that land together: commit() makes them durable at once; a scope left
@@ -70,7 +93,8 @@ class KeyValueStore {
     // began() is false, every write inside is refused at once and commit() fails.
     class Transaction {
       public:
-        explicit Transaction(KeyValueStore& store) : store_(store), began_(store_.beginGroup()) {}
+        explicit Transaction(KeyValueStore& store)
+            : store_(store), held_(store.mutex_), began_(store_.beginGroup()) {}
         ~Transaction() {
             if (!done_) store_.endGroup(false);
         }
@@ -87,12 +111,21 @@ class KeyValueStore {
 
       private:
         KeyValueStore& store_;
+        std::unique_lock<std::recursive_mutex> held_;  // released after the group has ended
         bool began_;
         bool done_ = false;
     };
 
   protected:
-    // What the setters and flush() do, for each backend to supply.
+    // What the public calls do, for each backend to supply; they run under the store's lock.
+    virtual int readInteger(const std::string& key, int def) = 0;
+    virtual float readFloat(const std::string& key, float def) = 0;
+    virtual std::string readString(const std::string& key, const std::string& def) = 0;
+    virtual bool holds(const std::string& key) = 0;
+    virtual bool probeWrite(std::string& why) {
+        why.clear();
+        return true;
+    }
     virtual bool writeInteger(const std::string& key, int value) = 0;
     virtual bool writeFloat(const std::string& key, float value) = 0;
     virtual bool writeString(const std::string& key, const std::string& value) = 0;
@@ -101,6 +134,10 @@ class KeyValueStore {
     virtual bool beginGroup() = 0;
     // Closes the innermost group; with commit, true when its writes were kept.
     virtual bool endGroup(bool commit) = 0;
+
+  private:
+    using Guard = std::lock_guard<std::recursive_mutex>;
+    std::recursive_mutex mutex_;
 };
 
 // SQLite in one file (table kv(key TEXT PRIMARY KEY, value TEXT NOT NULL)), WAL mode, never opened

@@ -18,7 +18,7 @@ class MemoryStore final : public TextStore {
 
     bool commitPending() override { return refusal_.empty(); }
     [[nodiscard]] bool isPersistent() const override { return false; }
-    [[nodiscard]] bool canWrite(std::string& why) override {
+    bool probeWrite(std::string& why) override {
         why = refusal_;
         return refusal_.empty();
     }

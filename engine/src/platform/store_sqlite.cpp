@@ -165,7 +165,7 @@ class SqliteStore final : public TextStore {
         return false;
     }
 
-    bool canWrite(std::string& why) override {
+    bool probeWrite(std::string& why) override {
         why.clear();
         if (inTransaction()) return true;
         if (tryExecute("BEGIN IMMEDIATE")) {
@@ -337,7 +337,7 @@ class ReadOnlyStore final : public TextStore {
     }
     bool commitPending() override { return !std::exchange(unflushed_, false); }
     [[nodiscard]] bool isPersistent() const override { return false; }
-    [[nodiscard]] bool canWrite(std::string& why) override {
+    bool probeWrite(std::string& why) override {
         why = why_;
         return false;
     }

@@ -44,20 +44,20 @@ namespace easel {
 // A store that keeps every value as text: the typed reads and writes in one place, the backends
 // supply reading and writing one key's text.
 class TextStore : public KeyValueStore {
-  public:
-    int integer(const std::string& key, int def) override {
+  protected:
+    int readInteger(const std::string& key, int def) override {
         const auto v = readText(key);
         return v ? store_text::toInteger(*v) : def;
     }
-    float floating(const std::string& key, float def) override {
+    float readFloat(const std::string& key, float def) override {
         const auto v = readText(key);
         return v ? store_text::toFloat(*v) : def;
     }
-    std::string string(const std::string& key, const std::string& def) override {
+    std::string readString(const std::string& key, const std::string& def) override {
         auto v = readText(key);
         return v ? std::move(*v) : def;
     }
-    bool contains(const std::string& key) override { return readText(key).has_value(); }
+    bool holds(const std::string& key) override { return readText(key).has_value(); }
 
   protected:
     bool writeInteger(const std::string& key, int value) override {

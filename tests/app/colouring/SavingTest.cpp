@@ -2,9 +2,12 @@
 // launched app with the generated asset pack and the SQLite store in a temporary data directory.
 #include <gtest/gtest.h>
 
+#include <condition_variable>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <mutex>
+#include <thread>
 
 #include "FaultInjection.h"
 #include "TempDirectory.h"
@@ -157,6 +160,113 @@ TEST_F(SavingTest, PicturesWhoseStoreWasLostComeBackAsThePicturesTheyShow) {
         EXPECT_EQ(artwork().read(1, 0).pictureNumber, 6);
         EXPECT_EQ(artwork().read(1, 1).pictureNumber, 2);
         app_.reset();
+    }
+}
+
+// --- a save on a worker
+
+// Holds a save's first file write until the test lets it go, so that the save stays under way on
+// its worker for as long as the test needs.
+class WriteGate final : public easel::FileFaults {
+  public:
+    bool fails(easel::FileStep step) override {
+        if (step != easel::FileStep::write) return false;
+        std::unique_lock lock(mutex_);
+        reached_ = true;
+        changed_.notify_all();
+        changed_.wait(lock, [this] { return open_; });
+        return false;
+    }
+    [[nodiscard]] bool waitUntilReached() {
+        std::unique_lock lock(mutex_);
+        return changed_.wait_for(lock, std::chrono::seconds(30), [this] { return reached_; });
+    }
+    void open() {
+        const std::lock_guard lock(mutex_);
+        open_ = true;
+        changed_.notify_all();
+    }
+
+  private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    bool reached_ = false, open_ = false;
+};
+
+class SavingOnAWorker : public SavingTest {
+  protected:
+    void SetUp() override {
+        HarnessOptions options = framedAt({720, 1280});
+        options.hostSettings["savesInBackground"] = "1";
+        app_ = std::make_unique<AppHarness>(options);
+        ASSERT_TRUE(app_->launch());
+        openNew(0, 3);
+        h().context().files().setFaults(gate_);
+    }
+    // Frames go by, in real time too, until the save's outcome has been delivered.
+    void advanceUntilDelivered() {
+        for (int frame = 0; frame < 3000 && scene().isSaving(); ++frame) {
+            h().advance(1.0 / 60);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+    std::shared_ptr<WriteGate> gate_ = std::make_shared<WriteGate>();
+};
+
+TEST_F(SavingOnAWorker, TheFlashFollowsTheCommitAndAPressMeanwhileDoesNothing) {
+    pressCamera();
+    ASSERT_TRUE(gate_->waitUntilReached());
+    EXPECT_TRUE(scene().isSaving());
+    EXPECT_FALSE(scene().isFlashing);
+    h().advance(0.2);
+    h().audio().clear();
+    pressCamera();  // swallowed while the first is under way, without a sound
+    EXPECT_EQ(countEffect(h().audio(), "btn_camera.mp3"), 0);
+    EXPECT_FALSE(h().logged("save done"));
+    EXPECT_FALSE(scene().isFlashing);
+
+    gate_->open();
+    advanceUntilDelivered();
+    EXPECT_TRUE(scene().isFlashing);
+    EXPECT_EQ(h().log().count("save done: gallery number 0"), 1);
+    EXPECT_EQ(h().store().integer(keys::entryCount(0)), 1);
+    EXPECT_TRUE(fs::exists(file("img0.png")));
+
+    h().advance(0.6);  // the flash has faded: the next press saves the next number
+    pressCamera();
+    advanceUntilDelivered();
+    EXPECT_EQ(h().log().count("save done: gallery number 1"), 1);
+    EXPECT_EQ(h().store().integer(keys::entryCount(0)), 2);
+}
+
+// The back button, or the app going to the background, while a save is under way: the save
+// still lands, exactly once, before the screen goes.
+TEST_F(SavingOnAWorker, LeavingTheScreenOrTheForegroundFinishesTheSaveExactlyOnce) {
+    for (const bool leave : {false, true}) {
+        SCOPED_TRACE(leave ? "back button" : "background");
+        const int before = h().store().integer(keys::entryCount(0));
+        pressCamera();
+        ASSERT_TRUE(gate_->waitUntilReached());
+        std::thread opener([this] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            gate_->open();
+        });
+        if (leave) {
+            const float s = g_phoneScale;
+            app_->tapDesign({70 * s, deviceSize.height - 70 * s});
+            h().advance(1.5);
+        } else {
+            app_->background(0.5);
+        }
+        opener.join();
+        EXPECT_EQ(h().store().integer(keys::entryCount(0)), before + 1);
+        EXPECT_EQ(h().log().count("save done: gallery number " + std::to_string(before)), 1);
+        if (!leave) {
+            EXPECT_FALSE(scene().isSaving());
+            gate_ = std::make_shared<WriteGate>();
+            h().context().files().setFaults(gate_);
+            h().advance(0.6);
+        }
     }
 }
 

@@ -184,25 +184,25 @@ TEST_F(ArtworkStoreTest, DecorationsReadBackExactlyUnderTheGalleryNumber) {
 // A store that counts the keys read, to show that a page reads only its own entries.
 class CountingStore final : public easel::KeyValueStore {
   public:
-    int integer(const std::string& key, int def) override {
-        ++reads;
-        return inner_->integer(key, def);
-    }
-    float floating(const std::string& key, float def) override {
-        ++reads;
-        return inner_->floating(key, def);
-    }
-    std::string string(const std::string& key, const std::string& def) override {
-        ++reads;
-        return inner_->string(key, def);
-    }
-    bool contains(const std::string& key) override {
-        ++reads;
-        return inner_->contains(key);
-    }
     int reads = 0;
 
   protected:
+    int readInteger(const std::string& key, int def) override {
+        ++reads;
+        return inner_->integer(key, def);
+    }
+    float readFloat(const std::string& key, float def) override {
+        ++reads;
+        return inner_->floating(key, def);
+    }
+    std::string readString(const std::string& key, const std::string& def) override {
+        ++reads;
+        return inner_->string(key, def);
+    }
+    bool holds(const std::string& key) override {
+        ++reads;
+        return inner_->contains(key);
+    }
     bool writeInteger(const std::string& key, int value) override {
         return inner_->setInteger(key, value);
     }
