@@ -391,6 +391,8 @@ class DrawingScene final : public easel::Layer,
     // The sparkles just baked belong to the newest step.
     void foldBakeIntoStep();
     void recordStep();
+    // Runs the request now, or queues it for the end of the touch under way.
+    void requestHistory(HistoryRequest request);
     void runHistoryRequests();
     void applyHistoryRequest(HistoryRequest request);
     [[nodiscard]] bool isTouchUnderWay() const;

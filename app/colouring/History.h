@@ -45,7 +45,8 @@ struct DecorationSnapshot {
 
 class PictureHistory {
   public:
-    // 20 steps that each change the whole canvas fit within this at the largest frame.
+    // The most the shadow and the steps hold together. Twenty steps that each repaint the whole
+    // canvas of the largest frame fit in it, as painted pixels compress; noise would not.
     static constexpr size_t kMemoryBudget = size_t(40) << 20;
     static constexpr int kMaxSteps = 100;
 

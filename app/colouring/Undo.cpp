@@ -47,14 +47,16 @@ void restoreList(dabble::DecorationList& list, const std::vector<dabble::KeptDec
 // --- requests
 
 void DrawingScene::undo() {
-    if (isLeaving || isPlayMode || isHowToMode) return;
-    historyRequests_.push_back(HistoryRequest::Undo);
-    if (!isTouchUnderWay()) runHistoryRequests();
+    requestHistory(HistoryRequest::Undo);
 }
 
 void DrawingScene::redo() {
+    requestHistory(HistoryRequest::Redo);
+}
+
+void DrawingScene::requestHistory(HistoryRequest request) {
     if (isLeaving || isPlayMode || isHowToMode) return;
-    historyRequests_.push_back(HistoryRequest::Redo);
+    historyRequests_.push_back(request);
     if (!isTouchUnderWay()) runHistoryRequests();
 }
 

@@ -24,10 +24,11 @@ TEST(Script, ReadsEveryCommandWithItsValuesAndLine) {
         "drag 0 100 720 100 0.25\n"
         "shot menu.png\n"
         "background 2\n"
-        "quit\n");
+        "quit\n"
+        "close\n");
     ASSERT_TRUE(result.ok()) << result.error;
     const auto& c = result.commands;
-    ASSERT_EQ(c.size(), 9u);
+    ASSERT_EQ(c.size(), 10u);
     EXPECT_EQ(c[0].kind, Kind::Wait);
     EXPECT_DOUBLE_EQ(c[0].seconds, 0.5);
     EXPECT_EQ(c[0].line, 2);
@@ -49,6 +50,7 @@ TEST(Script, ReadsEveryCommandWithItsValuesAndLine) {
     EXPECT_DOUBLE_EQ(c[7].seconds, 2);
     EXPECT_EQ(c[8].kind, Kind::Quit);
     EXPECT_EQ(c[8].line, 11);
+    EXPECT_EQ(c[9].kind, Kind::Close);
 }
 
 TEST(Script, DownMoveAndUpTakeAnOptionalFingerNumber) {
@@ -84,6 +86,7 @@ TEST(Script, RefusesAMalformedLineNamingItsNumber) {
         {"shot ../outside.png", "plain file name"},
         {"shot sub/dir.png", "plain file name"},
         {"quit now", "quit"},
+        {"close the window", "close"},
         {"down 1 2 3 4", "down X Y [FINGER]"},
         {"move 1 2 1.5", "whole number from 0 to 9"},
         {"up 1 2 -1", "whole number from 0 to 9"},
