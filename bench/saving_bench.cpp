@@ -14,9 +14,12 @@ namespace {
 
 using dabble::test::AppHarness;
 
-std::unique_ptr<AppHarness> launchedApp() {
+std::unique_ptr<AppHarness> launchedApp(easel::Size frame = {720, 1280},
+                                        bool savesInBackground = false) {
     dabble::test::HarnessOptions options;
+    options.frame = frame;
     options.assetDirs = {DABBLE_ASSET_DIR};
+    if (savesInBackground) options.hostSettings.emplace("savesInBackground", "1");
     auto app = std::make_unique<AppHarness>(options);
     app->launch();
     return app;
@@ -50,6 +53,60 @@ void BM_TakeScreenShot(benchmark::State& state) {
     state.SetLabel("whole save, 720 x 1280");
 }
 BENCHMARK(BM_TakeScreenShot)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The save with N accessories placed, as the window makes it: what holds the main thread (the
+// two captures and handing the rest to a worker), and the whole save, worker included.
+void BM_SaveOnTheMainThread(benchmark::State& state) {
+    auto app = launchedApp({720, 1280}, true);
+    DrawingScene* scene = openColouring(*app, false);
+    placeDecorations(*scene, int(state.range(0)));
+    for (auto _ : state) {
+        scene->takeScreenShot();
+        state.PauseTiming();
+        scene->finishSave();
+        state.ResumeTiming();
+    }
+    state.SetLabel("captures and hand-over, 720 x 1280");
+}
+BENCHMARK(BM_SaveOnTheMainThread)
+    ->Arg(0)
+    ->Arg(100)
+    ->Arg(500)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+void BM_SaveWhole(benchmark::State& state) {
+    auto app = launchedApp({720, 1280}, true);
+    DrawingScene* scene = openColouring(*app, false);
+    placeDecorations(*scene, int(state.range(0)));
+    for (auto _ : state) {
+        scene->takeScreenShot();
+        scene->finishSave();
+    }
+    state.SetLabel("captures, encoding, writing and the commit, 720 x 1280");
+}
+BENCHMARK(BM_SaveWhole)->Arg(0)->Arg(100)->Arg(500)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A full frame at 1080 x 1920 drawn while the worker encodes, writes and commits a save with 500
+// accessories: the tick the child sees while waiting for the flash.
+void BM_FrameDuringSave(benchmark::State& state) {
+    auto app = launchedApp({1080, 1920}, true);
+    DrawingScene* scene = openColouring(*app, false);
+    placeDecorations(*scene, 500);
+    easel::Director& director = app->engine().director();
+    director.setDamageTracking(false);
+    for (auto _ : state) {
+        state.PauseTiming();
+        scene->takeScreenShot();
+        state.ResumeTiming();
+        director.drawScene();
+        state.PauseTiming();
+        scene->finishSave();
+        state.ResumeTiming();
+    }
+    state.SetLabel("full frame with a save on the worker, 1080 x 1920");
+}
+BENCHMARK(BM_FrameDuringSave)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // A full frame of the colouring scene after one save and after 100: the saves leave nothing
 // behind that is drawn.
