@@ -57,4 +57,24 @@ std::string FrameStats::line() const {
     return text;
 }
 
+std::string FrameStats::slowTicks(double over, size_t most) const {
+    std::vector<Tick> slow;
+    for (const Tick& t : ticks_)
+        if (t.seconds > over) slow.push_back(t);
+    if (slow.empty()) return "";
+    std::sort(slow.begin(), slow.end(),
+              [](const Tick& a, const Tick& b) { return a.seconds > b.seconds; });
+    char text[64];
+    std::snprintf(text, sizeof text, "frame stats: %zu tick%s over %.1f ms:", slow.size(),
+                  slow.size() == 1 ? "" : "s", over * 1e3);
+    std::string line = text;
+    for (size_t i = 0; i < slow.size() && i < most; ++i) {
+        std::snprintf(text, sizeof text, "%s %.2f ms at %.3f s", i ? "," : "",
+                      slow[i].seconds * 1e3, slow[i].virtualTime);
+        line += text;
+    }
+    if (slow.size() > most) line += ", …";
+    return line;
+}
+
 }  // namespace dabble::player

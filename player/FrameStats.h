@@ -25,6 +25,9 @@ class FrameStats {
     // 0.017 s; after the first tick (40.10 ms) slowest 15.52 ms at 12.350 s"; "frame stats: no
     // ticks" before the first.
     [[nodiscard]] std::string line() const;
+    // "frame stats: 2 ticks over 16.7 ms: 18.52 ms at 12.350 s, 17.01 ms at 40.017 s", the
+    // slowest first and at most `most` of them; "" when none is over.
+    [[nodiscard]] std::string slowTicks(double over = 1.0 / 60, size_t most = 12) const;
 
   private:
     struct Tick {

@@ -210,7 +210,11 @@ int runHeadless(const PlayerOptions& o, dabble::player::SessionConfig config) {
     runner.setFrameStats(o.frameStats);
     if (std::string problem = runner.run(script.commands); !problem.empty())
         return fail(kExitFailure, problem);
-    if (o.frameStats) session->log().print("%s", runner.frameStats().line().c_str());
+    if (o.frameStats) {
+        session->log().print("%s", runner.frameStats().line().c_str());
+        if (const std::string slow = runner.frameStats().slowTicks(); !slow.empty())
+            session->log().print("%s", slow.c_str());
+    }
     session->log().print("runner: %s done, %d screenshots in %s", scriptName.c_str(),
                          runner.screenshotCount(),
                          std::filesystem::absolute(outDir).lexically_normal().c_str());

@@ -1,6 +1,9 @@
 #include "menu/MenuScene.h"
 
+#include <algorithm>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "easel/action.h"
 #include "easel/context.h"
@@ -18,6 +21,9 @@
 namespace {
 
 constexpr double kSceneChangeDelay = 0.4;
+// Once the menu has faded in, the picture lists of both themes start decoding, so that the list a
+// button leads to builds without waiting for its images.
+constexpr double kListDecodeDelay = 1.0;
 constexpr double kInfoFadeIn = 0.5;
 constexpr int kSceneChangeActionTag = 750;  // the pending change after a title button
 
@@ -69,8 +75,17 @@ void MenuScene::createMenu() {
     createHitAreas();
     createCornerButtons();
     createSparkles();
+    decodePictureListsAhead();
 
     HTTPClient();
+}
+
+void MenuScene::decodePictureListsAhead() {
+    std::vector<std::string> images = DrawingListScene::largeImages(0);
+    for (std::string& name : DrawingListScene::largeImages(1))
+        if (std::find(images.begin(), images.end(), name) == images.end())
+            images.push_back(std::move(name));
+    dabble::decodeAheadGradually(*this, std::move(images), kListDecodeDelay);
 }
 
 void MenuScene::createTitle() {

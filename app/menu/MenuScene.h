@@ -72,6 +72,7 @@ class MenuScene final : public easel::Layer {
     void createHitAreas();
     void createCornerButtons();
     void createSparkles();
+    void decodePictureListsAhead();
 
     // --- touches
     // The touch lies in the node's box: unscaled content size around its position.

@@ -106,14 +106,19 @@ void DrawingListScene::createScene() {
     easel::ctx().log().print("deviceSize.width = %f", double(deviceSize.width));
 }
 
-void DrawingListScene::firstCreate() {
-    // The screen's large images are decoded side by side while it is put together.
+std::vector<std::string> DrawingListScene::largeImages(int theme) {
     std::vector<std::string> large{kBackgroundImage, kPictureBackdropImage, kDrawerImage};
     for (int i = 0; i < kPictureCount; ++i) {
-        large.push_back(largeImage(g_selectedThemeNum, i));
-        large.push_back(thumbImage(g_selectedThemeNum, i));
+        large.push_back(largeImage(theme, i));
+        large.push_back(thumbImage(theme, i));
     }
-    easel::ctx().textures().decodeAhead(large);
+    return large;
+}
+
+void DrawingListScene::firstCreate() {
+    // Names decoded or under way (the menu asks for them) are skipped; the rest decode side by
+    // side while the screen is put together.
+    easel::ctx().textures().decodeAhead(largeImages(g_selectedThemeNum));
 
     createBackground();
     createButtons();
@@ -239,6 +244,8 @@ void DrawingListScene::moveRightPosition() {
 void DrawingListScene::updateArrows() {
     arrowLeft_->setOpacity(curPic_ == 0 ? kDimmedArrow : 255);
     arrowRight_->setOpacity(curPic_ == kPictureCount - 1 ? kDimmedArrow : 255);
+    // The picture in the middle is the one a touch is likely to choose next.
+    DrawingLineScene::decodeImagesAhead(g_selectedThemeNum, curPic_);
 }
 
 void DrawingListScene::springStripTo(float x) {

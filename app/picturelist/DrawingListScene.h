@@ -9,6 +9,9 @@
 #pragma once
 
 #include <string>
+#include <vector>
+
+#include <string>
 
 #include "easel/finger_tracker.h"
 #include "easel/scene.h"
@@ -25,6 +28,10 @@ class DrawingListScene final : public easel::Layer {
     // A new scene holding a new picture list; null when the layer cannot be made.
     static easel::Ptr<easel::Scene> scene();
     static easel::Ptr<DrawingListScene> create();
+    // The list's large images and thumbnails of a theme: the screen starts decoding them on the
+    // texture cache's workers as it is built, and the menu, which leads to it, while it shows, so
+    // that the screen builds without waiting for them.
+    static std::vector<std::string> largeImages(int theme);
 
     [[nodiscard]] std::string describe() const override { return "DrawingListScene"; }
 

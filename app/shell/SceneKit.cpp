@@ -3,6 +3,7 @@
 #include "easel/action.h"
 #include "easel/context.h"
 #include "easel/log.h"
+#include "easel/texture.h"
 #include "easel/transition.h"
 #include "shell/Globals.h"
 #include "shell/Language.h"
@@ -13,6 +14,7 @@ constexpr double kFadeDuration = 0.5;
 constexpr double kStarRise = 1.0;
 constexpr float kScreenMusicVolume = 0.2f;
 constexpr double kScreenMusicDelay = 0.5;
+constexpr double kOneTick = 1.0 / 60;
 
 easel::Ptr<easel::Sprite> makeSprite(const std::string& image, easel::Vec2 position, float scale,
                                      easel::Vec2 anchor) {
@@ -63,6 +65,16 @@ void startMusicSoon(easel::Node& layer, std::function<void()> playBg) {
         easel::DelayTime::create(kScreenMusicDelay),
         easel::CallFunc::create(std::move(playBg)),
     }));
+}
+
+void decodeAheadGradually(easel::Node& node, std::vector<std::string> images, double delay) {
+    std::vector<easel::Ptr<easel::Action>> steps{easel::DelayTime::create(delay)};
+    for (std::string& image : images) {
+        steps.push_back(easel::CallFunc::create(
+            [image = std::move(image)] { easel::ctx().textures().decodeAhead({image}); }));
+        steps.push_back(easel::DelayTime::create(kOneTick));
+    }
+    node.runAction(easel::Sequence::create(std::move(steps)));
 }
 
 void fadeTo(easel::Ptr<easel::Scene> next) {

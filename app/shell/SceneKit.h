@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "easel/finger_tracker.h"
 #include "easel/scene.h"
@@ -46,6 +47,11 @@ easel::Vec2 touchPoint(const easel::TouchSet& touches, const easel::FingerTracke
 // The title-screen way of starting a screen's music: the music volume set to 0.2 at once, and
 // playBg called on the layer 0.5 s later (the layer's own action, so it stops with the layer).
 void startMusicSoon(easel::Node& layer, std::function<void()> playBg);
+
+// Starts decoding the images on the texture cache's workers after `delay` seconds, one a tick
+// (the node's action): each file is read on the main thread, and reading a screen's worth of
+// large images at once would hold one tick for tens of milliseconds.
+void decodeAheadGradually(easel::Node& node, std::vector<std::string> images, double delay);
 
 // Replaces the running scene through the 0.5 s fade; nothing when next is null.
 void fadeTo(easel::Ptr<easel::Scene> next);

@@ -105,6 +105,11 @@ Ptr<easel::Scene> DrawingLineScene::scene() {
     return dabble::sceneHolding(create());
 }
 
+void DrawingLineScene::decodeImagesAhead(int theme, int picture) {
+    easel::ctx().textures().decodeAhead(
+        {dabble::pictureImage(theme, picture, "outline"), kShutterImage, kDimImage});
+}
+
 Ptr<DrawingLineScene> DrawingLineScene::create() {
     Ptr<DrawingLineScene> layer = easel::make<DrawingLineScene>();
     layer->createScene();
@@ -120,8 +125,9 @@ void DrawingLineScene::createScene() {
     audio.stopMusic();
     audio.setMusicVolume(1.0f);
 
-    // The full-screen images of the cover are decoded side by side while the screen is built.
-    easel::ctx().textures().decodeAhead({outlineImage(), kShutterImage, kDimImage});
+    // The full-screen images of the cover decode side by side while the screen is built, unless
+    // the picture list started them already.
+    decodeImagesAhead(g_selectedThemeNum, g_selectedPicNum);
 
     const float W = deviceSize.width, H = deviceSize.height;
     addChild(makeSprite("recWhite.png", {W / 2, H / 2}, 1), 0, kBackdropTag);

@@ -29,6 +29,10 @@ class DrawingLineScene final : public easel::Layer {
     // A new scene holding a new tracing scene; null when the layer cannot be made.
     static easel::Ptr<easel::Scene> scene();
     static easel::Ptr<DrawingLineScene> create();
+    // Starts decoding a picture's full-screen tracing images (its outline, the cover's) on the
+    // texture cache's workers: the screen calls it as it is built, and the picture list for the
+    // picture it shows.
+    static void decodeImagesAhead(int theme, int picture);
 
     [[nodiscard]] std::string describe() const override { return "DrawingLineScene"; }
 

@@ -43,5 +43,19 @@ TEST(FrameStats, OneTickIsItsOwnMedianAndSlowest) {
     EXPECT_DOUBLE_EQ(s.slowestLater, 0);
 }
 
+TEST(FrameStats, ListsTheTicksOverAFrameSlowestFirst) {
+    FrameStats stats;
+    stats.record(1, 0.010);
+    EXPECT_EQ(stats.slowTicks(), "") << "none over 16.7 ms";
+    stats.record(2, 0.0175);
+    stats.record(3, 0.030);
+    stats.record(4, 0.020);
+    EXPECT_EQ(stats.slowTicks(),
+              "frame stats: 3 ticks over 16.7 ms: 30.00 ms at 3.000 s, 20.00 ms at 4.000 s, 17.50 "
+              "ms at 2.000 s");
+    EXPECT_EQ(stats.slowTicks(1.0 / 60, 1),
+              "frame stats: 3 ticks over 16.7 ms: 30.00 ms at 3.000 s, …");
+}
+
 }  // namespace
 }  // namespace dabble::player

@@ -1,6 +1,12 @@
 // Image decoding and its worker pool.
 #include "render/image_decoding.h"
 
+#ifdef __linux__
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#endif
+
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -13,8 +19,13 @@
 namespace easel::image_decoding {
 namespace {
 
+constexpr int kWorkerNice = 10;
+
 // Workers start with the first decoding. At exit the queue is run to its end before the workers
-// are joined, so no future handed out is left without its value.
+// are joined, so no future handed out is left without its value. They run at a lower priority
+// than the main thread: most decodings are asked for ahead of a screen, and on a machine with few
+// cores they must not take a tick's time from the frame on screen (a screen that waits for its
+// images leaves them the processor anyway).
 class DecodePool {
   public:
     static DecodePool& shared() {
@@ -49,6 +60,7 @@ class DecodePool {
     }
 
     void work() {
+        lowerPriority();
         while (true) {
             std::packaged_task<Decoded()> task;
             {
@@ -60,6 +72,14 @@ class DecodePool {
             }
             task();
         }
+    }
+
+    // Linux keeps a nice value per thread; elsewhere the call may lower the whole process, so
+    // the workers keep the main thread's priority there.
+    static void lowerPriority() {
+#ifdef __linux__
+        setpriority(PRIO_PROCESS, pid_t(syscall(SYS_gettid)), kWorkerNice);
+#endif
     }
 
     std::mutex mutex_;
