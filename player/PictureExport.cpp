@@ -27,24 +27,6 @@ namespace {
 constexpr const char* kThemeWords[] = {"dancing", "fairy"};
 constexpr int kThemes = 2;
 
-// An engine context for drawing saved pictures: the asset pack to read from, the data
-// directory's files read-only, the store's snapshot, and the software renderer. Nothing of it
-// writes anywhere.
-std::unique_ptr<easel::Context> drawingContext(const ExportRequest& request,
-                                               std::unique_ptr<easel::KeyValueStore> store,
-                                               easel::Log& log) {
-    easel::ContextParts parts;
-    parts.log =
-        std::shared_ptr<easel::Log>(&log, [](easel::Log*) {});  // the caller's, outliving it
-    parts.files = std::make_unique<easel::FileSystem>(
-        log, std::vector<std::string>{request.assetDir}, request.dataDir);
-    parts.store = std::move(store);
-    parts.renderer = easel::makeSoftwareRenderer();
-    auto context = std::make_unique<easel::Context>(std::move(parts));
-    context->makeCurrent();
-    return context;
-}
-
 std::optional<std::vector<uint8_t>> readBytes(const std::string& path) {
     std::error_code ec;
     if (path.empty() || !fs::is_regular_file(path, ec)) return std::nullopt;
@@ -77,6 +59,21 @@ std::optional<std::vector<uint8_t>> pictureBytes(ArtworkStore& artwork, ExportSt
 }
 
 }  // namespace
+
+std::unique_ptr<easel::Context> makeDrawingContext(const ExportRequest& request,
+                                                   std::unique_ptr<easel::KeyValueStore> store,
+                                                   easel::Log& log) {
+    easel::ContextParts parts;
+    parts.log =
+        std::shared_ptr<easel::Log>(&log, [](easel::Log*) {});  // the caller's, outliving it
+    parts.files = std::make_unique<easel::FileSystem>(
+        log, std::vector<std::string>{request.assetDir}, request.dataDir);
+    if (store) parts.store = std::move(store);
+    parts.renderer = easel::makeSoftwareRenderer();
+    auto context = std::make_unique<easel::Context>(std::move(parts));
+    context->makeCurrent();
+    return context;
+}
 
 std::string exportFileName(int theme, int galleryNumber) {
     char name[64];
@@ -121,7 +118,7 @@ ExportResult forEachSavedPicture(const ExportRequest& request, easel::Log& log,
         result.error = "no saved pictures can be read in " + request.dataDir;
         return result;
     }
-    std::unique_ptr<easel::Context> context = drawingContext(request, std::move(store), log);
+    std::unique_ptr<easel::Context> context = makeDrawingContext(request, std::move(store), log);
     ArtworkStore artwork = ArtworkStore::ofContext();
     for (int theme = 0; theme < kThemes; ++theme) {
         const GalleryListing listing = artwork.list(theme);
@@ -136,7 +133,7 @@ ExportResult forEachSavedPicture(const ExportRequest& request, easel::Log& log,
                 continue;
             }
             const int gallery = std::atoi(listing.names[i].c_str());
-            switch (deliver({exportFileName(theme, gallery), std::move(*png)})) {
+            switch (deliver({theme, gallery, exportFileName(theme, gallery), std::move(*png)})) {
                 case Delivered::Written:
                     ++result.written;
                     break;

@@ -12,12 +12,15 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace easel {
+class Context;
+class KeyValueStore;
 class Log;
-}
+}  // namespace easel
 
 namespace dabble::player {
 
@@ -31,6 +34,8 @@ struct ExportRequest {
 
 // One picture as it comes out: its file name and its PNG bytes.
 struct ExportedPicture {
+    int theme = 0;
+    int galleryNumber = 0;
     std::string name;  // "dancing-0003.png"
     std::vector<uint8_t> png;
 };
@@ -57,6 +62,13 @@ ExportResult forEachSavedPicture(const ExportRequest& request, easel::Log& log,
 // Writes each picture as a PNG file into outDir, which is created when missing.
 ExportResult exportPictures(const ExportRequest& request, const std::string& outDir,
                             easel::Log& log);
+
+// An engine context, made current, for drawing pictures: the asset pack to read from, the data
+// directory's files read-only, a store (a snapshot, or in memory when null) and the software
+// renderer. Nothing of it writes anywhere. The log must outlive it.
+std::unique_ptr<easel::Context> makeDrawingContext(const ExportRequest& request,
+                                                   std::unique_ptr<easel::KeyValueStore> store,
+                                                   easel::Log& log);
 
 // Writes bytes to a new file; false when the name is taken (the file is left alone) or the write
 // fails (*why says so). Never replaces a file, even one that appears meanwhile.

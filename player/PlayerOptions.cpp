@@ -22,10 +22,15 @@ std::optional<Int> parseWhole(std::string_view text) {
 // The options that take a value, and where the value goes.
 std::string* valueSlot(PlayerOptions& o, const std::string& name) {
     const std::map<std::string, std::string*> slots = {
-        {"--data-dir", &o.dataDir},      {"--assets", &o.assetDir},
-        {"--script", &o.scriptPath},     {"--out", &o.outDir},
-        {"--log", &o.logPath},           {"--event-server", &o.eventServer},
-        {"--check-assets", &o.checkDir}, {"--export", &o.exportDir},
+        {"--data-dir", &o.dataDir},
+        {"--assets", &o.assetDir},
+        {"--script", &o.scriptPath},
+        {"--out", &o.outDir},
+        {"--log", &o.logPath},
+        {"--event-server", &o.eventServer},
+        {"--check-assets", &o.checkDir},
+        {"--export", &o.exportDir},
+        {"--print-sheets", &o.sheetsPath},
     };
     const auto it = slots.find(name);
     return it == slots.end() ? nullptr : it->second;
@@ -75,6 +80,12 @@ std::string applyValue(PlayerOptions& o, const std::string& name, const std::str
         return o.frame ? ""
                        : "--frame wants WxH in pixels, for example 720x1280, got \"" + value + "\"";
     }
+    if (name == "--paper") {
+        const auto paper = parsePaper(value);
+        if (!paper) return "--paper wants a4 or letter, got \"" + value + "\"";
+        o.paper = *paper;
+        return "";
+    }
     if (name == "--seed") {
         const auto seed = parseWhole<uint64_t>(value);
         if (!seed) return "--seed wants a whole number, got \"" + value + "\"";
@@ -87,12 +98,13 @@ std::string applyValue(PlayerOptions& o, const std::string& name, const std::str
     *slot = value;
     if (name == "--check-assets") o.mode = PlayerOptions::Mode::CheckAssets;
     if (name == "--export") o.mode = PlayerOptions::Mode::Export;
+    if (name == "--print-sheets") o.mode = PlayerOptions::Mode::PrintSheets;
     return "";
 }
 
 bool takesValue(const std::string& name) {
     PlayerOptions scratch;
-    return name == "--frame" || name == "--seed" || isSettingName(name) ||
+    return name == "--frame" || name == "--seed" || name == "--paper" || isSettingName(name) ||
            valueSlot(scratch, name) != nullptr;
 }
 
@@ -104,9 +116,20 @@ std::string checkModeFit(const PlayerOptions& o) {
     return "";
 }
 
+// The switches of exporting and printing.
+bool* exportFlag(PlayerOptions& o, const std::string& name) {
+    if (name == "--as-shown") return &o.exportAsShown;
+    if (name == "--pdf") return &o.exportPdf;
+    if (name == "--print") return &o.print;
+    return nullptr;
+}
+
 std::string checkExportFit(const PlayerOptions& o) {
-    if (o.mode != PlayerOptions::Mode::Export && o.exportAsShown)
-        return "--as-shown needs --export";
+    const bool exporting = o.mode == PlayerOptions::Mode::Export;
+    if (!exporting && o.exportAsShown) return "--as-shown needs --export";
+    if (!exporting && o.exportPdf) return "--pdf needs --export";
+    if (!exporting && o.mode != PlayerOptions::Mode::PrintSheets && o.print)
+        return "--print needs --print-sheets FILE.pdf or --export DIR --pdf";
     return "";
 }
 
@@ -149,9 +172,9 @@ OptionsResult parseOptions(int argc, const char* const* argv) {
             o.mode = PlayerOptions::Mode::Version;
             return result;
         }
-        if (arg == "--as-shown") {
+        if (bool* flag = exportFlag(o, arg)) {
             if (hasValue) return fail(arg + " takes no value");
-            o.exportAsShown = true;
+            *flag = true;
             continue;
         }
         if (arg == "--settings") {
@@ -195,7 +218,12 @@ std::string usageText() {
        dabble --export DIR         write every saved picture into DIR as a PNG file
                                    (dancing-0003.png, fairy-0012.png; never overwrites),
                                    drawn as the child coloured it, without the buttons;
-                                   --as-shown: the screen images as they were saved
+                                   --as-shown: the screen images as they were saved;
+                                   --pdf: one PDF album, DIR/dabble-pictures.pdf, instead
+       dabble --print-sheets FILE.pdf  write a colouring book: the 20 pictures' outlines,
+                                   one a page
+       --paper a4|letter           the PDFs' paper (default a4)
+       --print                     also send the PDF to the default printer (CUPS's lp)
        dabble --settings [options] print the parents' settings in force and where each
                                    comes from
        dabble --version            print the version

@@ -9,13 +9,14 @@
 #include <optional>
 #include <string>
 
+#include "PdfBook.h"
 #include "Settings.h"
 #include "easel/types.h"
 
 namespace dabble::player {
 
 struct PlayerOptions {
-    enum class Mode { Window, Headless, CheckAssets, Export, Help, Version, Settings };
+    enum class Mode { Window, Headless, CheckAssets, Export, PrintSheets, Help, Version, Settings };
     Mode mode = Mode::Window;
     std::optional<easel::Size> frame;  // unset: 720 × 1280 headless, fitted to the screen windowed
     std::string dataDir;               // unset: the platform's writable directory
@@ -28,6 +29,10 @@ struct PlayerOptions {
     std::string checkDir;        // --check-assets DIR
     std::string exportDir;       // --export DIR: where the saved pictures go
     bool exportAsShown = false;  // --as-shown: the saved screen images, not the drawn pictures
+    bool exportPdf = false;      // --pdf: the saved pictures as one PDF album
+    std::string sheetsPath;      // --print-sheets FILE.pdf: the colouring book
+    Paper paper = Paper::A4;     // --paper a4|letter
+    bool print = false;          // --print: the PDF to the default printer too
     SettingOverrides settings;   // the parents' settings given on the command line
     bool frameStats = false;     // --frame-stats: report the tick times at the end of the run
 };

@@ -19,6 +19,7 @@
 #include "HeadlessRunner.h"
 #include "PictureExport.h"
 #include "PlayerOptions.h"
+#include "Printing.h"
 #include "Script.h"
 #include "Settings.h"
 #include "easel/files.h"
@@ -222,16 +223,51 @@ int runHeadless(const PlayerOptions& o, dabble::player::SessionConfig config) {
 }
 
 // Reads the data directory and changes nothing in it: it is not even created when missing.
+// A PDF written: says where, then prints it when asked.
+int reportPdf(const PlayerOptions& o, const dabble::player::PrintResult& result, const char* what) {
+    if (!result.ok()) return fail(kExitFailure, result.error);
+    const std::string where = std::filesystem::absolute(result.path).lexically_normal().string();
+    std::printf("dabble: wrote %s of %d page%s to %s (%s)\n", what, result.pages,
+                result.pages == 1 ? "" : "s", where.c_str(), dabble::player::paperName(o.paper));
+    if (result.skipped > 0)
+        std::printf("dabble: %d picture%s could not be drawn (see above)\n", result.skipped,
+                    result.skipped == 1 ? "" : "s");
+    if (o.print) {
+        if (std::string problem = dabble::player::sendToPrinter(where); !problem.empty())
+            return fail(kExitFailure, problem);
+        std::printf("dabble: sent %s to the default printer\n", where.c_str());
+    }
+    return result.skipped > 0 ? kExitFailure : 0;
+}
+
+std::unique_ptr<easel::Log> stderrLog() {
+    auto log = std::make_unique<easel::Log>();
+    log->addSink(std::make_shared<easel::StderrLogSink>());
+    return log;
+}
+
+int runPrintSheets(const PlayerOptions& o) {
+    const auto log = stderrLog();
+    const std::string assets = o.assetDir.empty() ? defaultAssetDir() : o.assetDir;
+    if (!std::filesystem::is_directory(assets))
+        return fail(kExitFailure, "no asset directory at " + assets + " (pass --assets DIR)");
+    return reportPdf(o, dabble::player::writeColouringBook(assets, o.sheetsPath, o.paper, *log),
+                     "a colouring book");
+}
+
 int runExport(const PlayerOptions& o) {
     const std::string dataDir =
         o.dataDir.empty() ? easel::FileSystem::defaultWritableDir(kDataFolder) : o.dataDir;
-    easel::Log log;
-    log.addSink(std::make_shared<easel::StderrLogSink>());
+    const auto logged = stderrLog();
+    easel::Log& log = *logged;
     dabble::player::ExportRequest request;
     request.dataDir = dataDir;
     request.assetDir = o.assetDir.empty() ? defaultAssetDir() : o.assetDir;
     request.style =
         o.exportAsShown ? dabble::player::ExportStyle::AsShown : dabble::player::ExportStyle::Clean;
+    if (o.exportPdf || o.print)
+        return reportPdf(o, dabble::player::writeAlbum(request, o.exportDir, o.paper, log),
+                         "an album");
     const auto result = dabble::player::exportPictures(request, o.exportDir, log);
     if (!result.ok()) return fail(kExitFailure, result.error);
     const std::string where = std::filesystem::absolute(o.exportDir).lexically_normal().string();
@@ -299,6 +335,7 @@ int main(int argc, char** argv) {
     if (o.mode == PlayerOptions::Mode::CheckAssets) return checkAssets(o.checkDir);
 
     if (o.mode == PlayerOptions::Mode::Export) return runExport(o);
+    if (o.mode == PlayerOptions::Mode::PrintSheets) return runPrintSheets(o);
     if (o.mode == PlayerOptions::Mode::Settings) return printSettings(o);
 
     dabble::player::SessionConfig config;

@@ -11,7 +11,9 @@ add_library(dabble_player_core STATIC
   HeadlessRunner.cpp
   LoggingServices.cpp
   PlayerHost.cpp
+  PdfBook.cpp
   PictureExport.cpp
+  Printing.cpp
   PlayerOptions.cpp
   Screenshot.cpp
   Script.cpp
@@ -24,6 +26,9 @@ target_compile_definitions(dabble_player_core PRIVATE DABBLE_VERSION="${PROJECT_
 # toml++ is used header-only, in Settings.cpp alone.
 find_path(TOMLPLUSPLUS_INCLUDE_DIR toml++/toml.h REQUIRED)
 target_include_directories(dabble_player_core PRIVATE ${TOMLPLUSPLUS_INCLUDE_DIR})
+# The colouring book and the album are PDFs written with cairo.
+pkg_check_modules(CAIRO REQUIRED IMPORTED_TARGET cairo cairo-pdf)
+target_link_libraries(dabble_player_core PRIVATE PkgConfig::CAIRO)
 
 # `dabble` has every mode but the window, which it hands by exec to `dabble-window`, the same
 # program with the SDL window player: only the window player loads SDL (see main.cpp).

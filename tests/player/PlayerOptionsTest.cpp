@@ -66,6 +66,10 @@ TEST(PlayerOptions, RefusesWhatItCannotUse) {
         {{"--out", "shots"}, "needs --headless"},
         {{"--headless=yes"}, "takes no value"},
         {{"--frame-stats=1"}, "takes no value"},
+        {{"--pdf"}, "--pdf needs --export"},
+        {{"--as-shown", "--headless"}, "--as-shown needs --export"},
+        {{"--print"}, "--print needs --print-sheets"},
+        {{"--print-sheets", "b.pdf", "--paper", "a3"}, "--paper wants a4 or letter"},
     };
     for (const auto& c : cases) {
         const auto result = parse(c.args);

@@ -30,13 +30,23 @@ ScratchDir::~ScratchDir() {
     fs::remove_all(path_, ec);
 }
 
+// dabble with its arguments; a cross build's dabble runs through the emulator that runs this test.
+std::vector<std::string> dabbleCommand(const std::vector<std::string>& args) {
+    std::vector<std::string> command;
+    if (*DABBLE_EMULATOR) command.emplace_back(DABBLE_EMULATOR);
+    command.emplace_back(DABBLE_BINARY);
+    command.insert(command.end(), args.begin(), args.end());
+    return command;
+}
+
 int startDabble(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv,
                 const std::string& outFile, const std::string& errFile) {
-    // A cross build's dabble runs through the emulator that runs this test.
-    std::vector<std::string> argStore;
-    if (*DABBLE_EMULATOR) argStore.emplace_back(DABBLE_EMULATOR);
-    argStore.emplace_back(DABBLE_BINARY);
-    argStore.insert(argStore.end(), args.begin(), args.end());
+    return startProgram(dabbleCommand(args), extraEnv, outFile, errFile);
+}
+
+int startProgram(const std::vector<std::string>& command, const std::vector<std::string>& extraEnv,
+                 const std::string& outFile, const std::string& errFile) {
+    std::vector<std::string> argStore = command;
     std::vector<char*> argv;
     for (auto& a : argStore) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -76,9 +86,14 @@ int waitForExit(int pid) {
 
 RunResult runDabble(const std::vector<std::string>& args,
                     const std::vector<std::string>& extraEnv) {
+    return runProgram(dabbleCommand(args), extraEnv);
+}
+
+RunResult runProgram(const std::vector<std::string>& command,
+                     const std::vector<std::string>& extraEnv) {
     ScratchDir io("io");
     RunResult result;
-    result.exitStatus = waitForExit(startDabble(args, extraEnv, io / "out", io / "err"));
+    result.exitStatus = waitForExit(startProgram(command, extraEnv, io / "out", io / "err"));
     result.out = readFile(io / "out");
     result.err = readFile(io / "err");
     return result;

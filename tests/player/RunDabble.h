@@ -40,6 +40,11 @@ RunResult runDabble(const std::vector<std::string>& args,
 // Starts dabble without waiting; stdout and stderr go to the given files. Returns the pid.
 int startDabble(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv,
                 const std::string& outFile, const std::string& errFile);
+// The same for any program: command[0] is its full path.
+int startProgram(const std::vector<std::string>& command, const std::vector<std::string>& extraEnv,
+                 const std::string& outFile, const std::string& errFile);
+RunResult runProgram(const std::vector<std::string>& command,
+                     const std::vector<std::string>& extraEnv = {});
 // Waits for a started process; its exit status, or -1 when it did not exit normally.
 int waitForExit(int pid);
 
