@@ -30,6 +30,8 @@ ScratchDir::~ScratchDir() {
     fs::remove_all(path_, ec);
 }
 
+namespace {
+
 // dabble with its arguments; a cross build's dabble runs through the emulator that runs this test.
 std::vector<std::string> dabbleCommand(const std::vector<std::string>& args) {
     std::vector<std::string> command;
@@ -38,6 +40,8 @@ std::vector<std::string> dabbleCommand(const std::vector<std::string>& args) {
     command.insert(command.end(), args.begin(), args.end());
     return command;
 }
+
+}  // namespace
 
 int startDabble(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv,
                 const std::string& outFile, const std::string& errFile) {
