@@ -137,15 +137,12 @@ void pressKey(Display* display, KeySym key) {
     XSync(display, False);
 }
 
-// The key with Control held (and Shift too when asked).
-void pressWithControl(Display* display, KeySym key, bool shift = false) {
-    const KeyCode control = XKeysymToKeycode(display, XK_Control_L);
-    const KeyCode shiftKey = XKeysymToKeycode(display, XK_Shift_L);
-    XTestFakeKeyEvent(display, control, True, CurrentTime);
-    if (shift) XTestFakeKeyEvent(display, shiftKey, True, CurrentTime);
-    pressKey(display, key);
-    if (shift) XTestFakeKeyEvent(display, shiftKey, False, CurrentTime);
-    XTestFakeKeyEvent(display, control, False, CurrentTime);
+// Presses keys together (the first ones held as modifiers) and lets them go in reverse order.
+void pressChord(Display* display, std::initializer_list<KeySym> keys) {
+    for (KeySym key : keys) XTestFakeKeyEvent(display, XKeysymToKeycode(display, key), True, 0);
+    XSync(display, False);
+    for (auto key = std::rbegin(keys); key != std::rend(keys); ++key)
+        XTestFakeKeyEvent(display, XKeysymToKeycode(display, *key), False, 0);
     XSync(display, False);
 }
 
@@ -384,13 +381,13 @@ TEST(WindowPlayer, UndoKeysOnTheColouringScreenAndTheCloseThatKeepsThePicture) {
 
     XSetInputFocus(display, window, RevertToPointerRoot, CurrentTime);
     XSync(display, False);
-    pressWithControl(display, XK_z);
+    pressChord(display, {XK_Control_L, XK_z});
     const bool undone = waitFor([&] { return pixelAt(display, window, 240, 255) == before; }, 10s);
-    pressWithControl(display, XK_y);
+    pressChord(display, {XK_Control_L, XK_y});
     const bool redone = waitFor([&] { return pixelAt(display, window, 240, 255) == rubbed; }, 10s);
-    pressWithControl(display, XK_z);
+    pressChord(display, {XK_Control_L, XK_z});
     waitFor([&] { return pixelAt(display, window, 240, 255) == before; }, 10s);
-    pressWithControl(display, XK_z, true);
+    pressChord(display, {XK_Control_L, XK_Shift_L, XK_z});
     const bool redoneByShift =
         waitFor([&] { return pixelAt(display, window, 240, 255) == rubbed; }, 10s);
 
@@ -407,6 +404,24 @@ TEST(WindowPlayer, UndoKeysOnTheColouringScreenAndTheCloseThatKeepsThePicture) {
     EXPECT_TRUE(contains(log, "closing: the changed picture was saved to the gallery")) << text;
     EXPECT_TRUE(contains(log, "takeScreenShot() [num] : 0")) << text;
     EXPECT_LT(text.find("closing: the changed picture"), text.find("player: store flushed"));
+}
+
+// The desktop session ending may hang the player up instead of closing its window: it ends as
+// closing does, the store flushed, status 0.
+TEST(WindowPlayer, AHangUpEndsThePlayerAsClosingDoes) {
+    VirtualDisplay xvfb;
+    if (xvfb.name().empty()) GTEST_SKIP() << "Xvfb did not start";
+    ScratchDir dir("window-hangup");
+    const std::string log = dir / "run.log";
+    const int pid = startWindowPlayer(xvfb, dir, "dummy");
+    ASSERT_GT(pid, 0);
+    const bool menuShown = waitFor([&] { return contains(log, "scene: MenuScene"); }, 120s);
+    kill(pid, SIGHUP);
+    const std::optional<int> status = exitWithin(pid, 60s);
+    ASSERT_TRUE(menuShown) << readFile(log);
+    ASSERT_TRUE(status) << "the hang-up did not end the player";
+    EXPECT_EQ(*status, 0) << readFile(dir / "err");
+    EXPECT_TRUE(contains(log, "player: store flushed, exiting")) << readFile(log);
 }
 
 // F12 asks for the app's test message box. SDL draws its dialog with an X core font; an X server
@@ -600,15 +615,6 @@ class FullscreenGranter {
 // end the test (and leave the player running).
 void ignoreXErrors() {
     XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
-}
-
-// Presses keys together (the first ones held as modifiers) and lets them go in reverse order.
-void pressChord(Display* display, std::initializer_list<KeySym> keys) {
-    for (KeySym key : keys) XTestFakeKeyEvent(display, XKeysymToKeycode(display, key), True, 0);
-    XSync(display, False);
-    for (auto key = std::rbegin(keys); key != std::rend(keys); ++key)
-        XTestFakeKeyEvent(display, XKeysymToKeycode(display, *key), False, 0);
-    XSync(display, False);
 }
 
 std::pair<int, int> sizeOf(Display* display, Window window) {
