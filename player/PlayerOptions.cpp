@@ -113,6 +113,7 @@ std::string checkModeFit(const PlayerOptions& o) {
     if (o.mode == PlayerOptions::Mode::Headless) return "";
     if (!o.scriptPath.empty()) return "--script needs --headless";
     if (!o.outDir.empty()) return "--out needs --headless";
+    if (o.keepData) return "--keep-data needs --headless";
     return "";
 }
 
@@ -121,6 +122,7 @@ bool* exportFlag(PlayerOptions& o, const std::string& name) {
     if (name == "--as-shown") return &o.exportAsShown;
     if (name == "--pdf") return &o.exportPdf;
     if (name == "--print") return &o.print;
+    if (name == "--keep-data") return &o.keepData;
     return nullptr;
 }
 
@@ -232,7 +234,8 @@ Options:
   --frame WxH          frame size in pixels (480x800 small profile, 720x1280, 1080x1920);
                        headless default 720x1280, windowed default fits the screen
   --data-dir DIR       writable directory: the store (store.sqlite) and the saved pictures
-                       (the built-in demo: a fresh temporary directory unless given)
+                       (the built-in demo: a fresh temporary directory, removed at the end,
+                       unless given)
   --assets DIR         asset directory (default: the installed pack, else this build's pack)
   --seed N             seed of the random source (default 1)
   --log FILE           write the log there instead of standard output
@@ -244,6 +247,7 @@ Options:
 Headless only:
   --script FILE        the touch script (default: the built-in demo)
   --out DIR            where `shot` writes screenshots (default ./dabble-demo)
+  --keep-data          keep the built-in demo's fresh data directory (removed at the end)
 
 Parents' settings (the window reads them from $XDG_CONFIG_HOME/dabble/settings.toml,
 ~/.config/dabble/settings.toml when unset; these options override the file):

@@ -33,6 +33,7 @@ struct PlayerOptions {
     std::string sheetsPath;      // --print-sheets FILE.pdf: the colouring book
     Paper paper = Paper::A4;     // --paper a4|letter
     bool print = false;          // --print: the PDF to the default printer too
+    bool keepData = false;       // --keep-data: the demo's fresh data directory stays afterwards
     SettingOverrides settings;   // the parents' settings given on the command line
     bool frameStats = false;     // --frame-stats: report the tick times at the end of the run
 };

@@ -173,6 +173,22 @@ std::string prepareSession(const PlayerOptions& o, dabble::player::SessionConfig
     return ensureDirectory(config.dataDir, "data directory");
 }
 
+// Removes a directory and all it holds when the scope ends, after everything declared later in
+// it (the session that has the directory open) is gone.
+class RemovedAtScopeEnd {
+  public:
+    explicit RemovedAtScopeEnd(std::string dir) : dir_(std::move(dir)) {}
+    ~RemovedAtScopeEnd() {
+        std::error_code ec;
+        if (!dir_.empty()) std::filesystem::remove_all(dir_, ec);
+    }
+    RemovedAtScopeEnd(const RemovedAtScopeEnd&) = delete;
+    RemovedAtScopeEnd& operator=(const RemovedAtScopeEnd&) = delete;
+
+  private:
+    std::string dir_;
+};
+
 int runHeadless(const PlayerOptions& o, dabble::player::SessionConfig config) {
     const easel::Size frame = o.frame.value_or(easel::Size(720, 1280));
     const bool builtIn = playsBuiltInDemo(o);
@@ -200,11 +216,17 @@ int runHeadless(const PlayerOptions& o, dabble::player::SessionConfig config) {
     services.clock = std::move(clock);
     std::string error;
     config.owner = "dabble --headless";
+    // The demo's own fresh directory goes when the run ends, unless asked to stay.
+    const bool freshDataDir = builtIn && o.dataDir.empty();
+    const RemovedAtScopeEnd removal(freshDataDir && !o.keepData ? config.dataDir : "");
     auto session = dabble::player::AppSession::open(config, std::move(services), &error);
     if (!session) return fail(kExitFailure, error);
     if (builtIn)
-        session->log().print("runner: built-in demo, data directory %s",
-                             std::filesystem::absolute(config.dataDir).lexically_normal().c_str());
+        session->log().print("runner: built-in demo, data directory %s%s",
+                             std::filesystem::absolute(config.dataDir).lexically_normal().c_str(),
+                             !freshDataDir ? ""
+                             : o.keepData  ? " (kept)"
+                                           : " (removed at the end; --keep-data keeps it)");
     if (!session->launch()) return fail(kExitFailure, "the app did not finish launching");
     if (builtIn) dabble::player::seedDemoGallery(dabble::player::kDemoGalleryPictures);
     dabble::player::HeadlessRunner runner(*session, clockRef, outDir);

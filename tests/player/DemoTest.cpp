@@ -122,24 +122,38 @@ TEST(Demo, WalksEveryScreenWithScreenshotsAndNoMissingAsset) {
     }
 }
 
+// Without --keep-data the fresh directory is removed at the end; with it, it stays to look at.
 TEST(Demo, WithoutADataDirectoryPlaysInAFreshOneAndLeavesThePersonsDataAlone) {
-    ScratchDir dir("demo-data");
-    ScratchDir tmp("demo-tmp");
-    const auto result =
-        runDabble({"--headless", "--out", dir / "shots", "--assets", DABBLE_TEST_ASSETS},
-                  {"XDG_DATA_HOME=" + (dir / "home-data"), "HOME=" + (dir / "home"),
-                   "TMPDIR=" + tmp.path().string()});
-    ASSERT_EQ(result.exitStatus, 0) << result.err;
-    EXPECT_FALSE(std::filesystem::exists(dir / "home-data/dabble")) << "the real data directory";
-    EXPECT_FALSE(std::filesystem::exists(dir / "home/.local/share/dabble"));
+    for (const bool keep : {false, true}) {
+        ScratchDir dir("demo-data");
+        ScratchDir tmp("demo-tmp");
+        std::vector<std::string> args = {"--headless", "--out", dir / "shots", "--assets",
+                                         DABBLE_TEST_ASSETS};
+        if (keep) args.push_back("--keep-data");
+        const auto result =
+            runDabble(args, {"XDG_DATA_HOME=" + (dir / "home-data"), "HOME=" + (dir / "home"),
+                             "TMPDIR=" + tmp.path().string()});
+        ASSERT_EQ(result.exitStatus, 0) << result.err;
+        EXPECT_FALSE(std::filesystem::exists(dir / "home-data/dabble"))
+            << "the real data directory";
+        EXPECT_FALSE(std::filesystem::exists(dir / "home/.local/share/dabble"));
 
-    const std::string said = "runner: built-in demo, data directory ";
-    const size_t at = result.out.find(said);
-    ASSERT_NE(at, std::string::npos) << result.out;
-    const std::string used =
-        result.out.substr(at + said.size(), result.out.find('\n', at) - (at + said.size()));
-    EXPECT_EQ(std::filesystem::path(used).parent_path(), tmp.path()) << used;
-    EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(used) / "store.sqlite")) << used;
+        const std::string said = "runner: built-in demo, data directory ";
+        const size_t at = result.out.find(said);
+        ASSERT_NE(at, std::string::npos) << result.out;
+        const size_t end = result.out.find_first_of(" \n", at + said.size());
+        const std::string used = result.out.substr(at + said.size(), end - (at + said.size()));
+        EXPECT_EQ(std::filesystem::path(used).parent_path(), tmp.path()) << used;
+        EXPECT_NE(result.out.find("runner: built-in demo done"), std::string::npos);
+        if (keep) {
+            EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(used) / "store.sqlite"))
+                << used;
+        } else {
+            EXPECT_FALSE(std::filesystem::exists(used)) << used << " is removed at the end";
+            EXPECT_NE(result.out.find("(removed at the end; --keep-data keeps it)"),
+                      std::string::npos);
+        }
+    }
 }
 
 }  // namespace
