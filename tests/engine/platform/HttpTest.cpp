@@ -270,8 +270,12 @@ TEST_F(Http, TlsPeerWithoutATrustedCertificateIsRefused) {
         FAIL() << "the TLS test server did not start";
     }
 
-    client_->send(request("https://127.0.0.1:" + std::to_string(port) + "/answer"));
+    // The handshake's time is no part of the check, and an emulated one (a cross build's tests)
+    // can outlast the fixture's one-second connect limit: a patient client asks.
+    auto patient = makeCurlHttpClient(queue_, log_, {30'000, 30'000});
+    patient->send(request("https://127.0.0.1:" + std::to_string(port) + "/answer"));
     const bool answered = awaitResponses(1);
+    patient->shutdown();
     tls.stop();
     serving.join();
     ASSERT_TRUE(answered);
