@@ -64,6 +64,7 @@ void AppSession::build(const SessionConfig& config, SessionServices services) {
     parts.audio = std::make_unique<LoggingAudio>(log, *assets_, std::move(audio));
     auto narrator = services.makeNarrator && config.narration ? services.makeNarrator(log, *files)
                                                               : std::make_unique<SilentNarrator>();
+    if (!config.narration) log.line("player: narration off: the stories are not read aloud");
     parts.host = std::make_unique<PlayerHost>(log, *assets_, std::move(narrator),
                                               std::move(services.openPage));
     parts.messageBox = std::make_unique<LoggingMessageBox>(log, std::move(services.showMessage));

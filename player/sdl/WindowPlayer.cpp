@@ -595,6 +595,10 @@ int runWindowPlayer(SessionConfig config, const WindowOptions& options) {
         window.keepInTitle("pictures cannot be saved: " + session->storageProblem());
     if (!device)
         session->log().print("audio: no sound device (%s), playing silently", audioProblem.c_str());
+    if (options.musicLevel != 1 || options.effectsLevel != 1)
+        session->log().print("audio: a parent's levels: music %d %%, effects %d %%",
+                             int(std::lround(options.musicLevel * 100)),
+                             int(std::lround(options.effectsLevel * 100)));
     session->log().print("player: window %gx%g%s%s", config.frame.width, config.frame.height,
                          window.isFullscreen() ? ", full screen" : "",
                          options.kiosk ? ", kiosk mode" : "");

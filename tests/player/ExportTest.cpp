@@ -10,6 +10,7 @@
 
 #include "ImageWriters.h"
 #include "RunDabble.h"
+#include "SavedPictures.h"
 #include "easel/files.h"
 #include "easel/log.h"
 #include "easel/png.h"
@@ -37,29 +38,21 @@ class Export : public ::testing::Test {
     // Saves three pictures as the app would (dancing 0 and 1, fairy 0), then deletes dancing
     // record 0: left are dancing gallery number 1 and fairy gallery number 0.
     void SetUp() override {
-        const std::string data = dir_ / "data";
-        fs::create_directories(data);
-        easel::Log log;
-        easel::FileSystem files(log, {}, data);
-        auto kv = easel::openSqliteStore(data + "/store.sqlite", log);
-        ArtworkStore artwork(*kv, files, log);
-        int shade = 40;
-        auto writer = [&](const std::string& name) {
-            std::vector<uint8_t> rgba(8 * 6 * 4, 255);
-            for (size_t i = 0; i < rgba.size(); i += 4) rgba[i] = uint8_t(shade);
-            shade += 40;
-            return files.writeFileAtomically(
-                name, easel::encodePng(rgba.data(), 8, 6, easel::PngChannels::Rgb));
-        };
+        SavedPictures saved(dir_ / "data");
+        uint8_t shade = 40;
         for (int theme : {0, 0, 1}) {
             SaveRequest request;
             request.theme = theme;
             request.pictureNumber = 3;
-            request.writeImages = dabble::test::eachImageWith(writer);
-            ASSERT_TRUE(artwork.save(request));
+            const easel::Color4B canvas{shade, 255, 255, 255},
+                screen{uint8_t(shade + 40), 255, 255, 255};
+            shade += 80;
+            request.writeImages = saved.writing(SavedPictures::solidPng(8, 6, canvas),
+                                                SavedPictures::solidPng(8, 6, screen));
+            ASSERT_TRUE(saved.artwork().save(request));
         }
-        ASSERT_TRUE(artwork.remove(0, 0));
-        EXPECT_TRUE(kv->flush());
+        ASSERT_TRUE(saved.artwork().remove(0, 0));
+        EXPECT_TRUE(saved.flush());
     }
 
     RunResult exportTo(const std::string& out) {
@@ -109,32 +102,19 @@ class CleanExport : public ::testing::Test {
     static constexpr int kPicture = 3;
 
     void SetUp() override {
-        const std::string data = dir_ / "data";
-        fs::create_directories(data);
-        easel::Log log;
-        easel::FileSystem files(log, {}, data);
-        auto kv = easel::openSqliteStore(data + "/store.sqlite", log);
-        ArtworkStore artwork(*kv, files, log);
+        SavedPictures saved(dir_ / "data");
         SaveRequest request;
         request.theme = 1;
         request.pictureNumber = kPicture;
         request.accessories = {{"acc0.png", kSticker}};
         request.bubbles = {{"bubble1.png", kBubble}};
-        request.writeImages = [&](const std::string& canvas, const std::string& screen) {
-            return files.writeFileAtomically(canvas, solid(kCanvas)) &&
-                   files.writeFileAtomically(screen, solid({255, 0, 0, 255}));
-        };
-        ASSERT_TRUE(artwork.save(request));
-        ASSERT_TRUE(kv->flush());
+        request.writeImages = saved.writing(SavedPictures::solidPng(720, 1280, kCanvas),
+                                            SavedPictures::solidPng(720, 1280, {255, 0, 0, 255}));
+        ASSERT_TRUE(saved.artwork().save(request));
+        ASSERT_TRUE(saved.flush());
     }
 
-    static std::vector<uint8_t> solid(easel::Color4B colour) {
-        std::vector<uint8_t> rgba(size_t(720) * 1280 * 4);
-        for (size_t i = 0; i < rgba.size(); i += 4) std::memcpy(&rgba[i], &colour, 4);
-        return easel::encodePng(rgba.data(), 720, 1280, easel::PngChannels::Rgb);
-    }
-
-    // The asset's texel at its centre, and the view point where the export shows it.
+    // The asset's texel at its centre.
     static easel::Color4B centreTexel(const std::string& asset) {
         const Picture art = readPicture(std::string(DABBLE_TEST_ASSETS) + "/" + asset);
         return art.at(art.image.width / 2, art.image.height / 2);

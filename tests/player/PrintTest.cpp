@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "RunDabble.h"
+#include "SavedPictures.h"
 #include "easel/files.h"
 #include "easel/log.h"
 #include "easel/png.h"
@@ -90,25 +91,16 @@ TEST(ColouringBook, TwentyPagesOnTheChosenPaperEachWithItsOutlineAndTitle) {
 class Album : public ::testing::Test {
   protected:
     void SetUp() override {
-        const std::string data = dir_ / "data";
-        fs::create_directories(data);
-        easel::Log log;
-        easel::FileSystem files(log, {}, data);
-        auto kv = easel::openSqliteStore(data + "/store.sqlite", log);
-        ArtworkStore artwork(*kv, files, log);
-        std::vector<uint8_t> rgba(size_t(720) * 1280 * 4, 255);
-        const auto png = easel::encodePng(rgba.data(), 720, 1280, easel::PngChannels::Rgb);
+        SavedPictures saved(dir_ / "data");
+        const auto white = SavedPictures::solidPng(720, 1280, {255, 255, 255, 255});
         for (int theme : {0, 1, 1}) {
             SaveRequest request;
             request.theme = theme;
             request.pictureNumber = 2;
-            request.writeImages = [&](const std::string& canvas, const std::string& screen) {
-                return files.writeFileAtomically(canvas, png) &&
-                       files.writeFileAtomically(screen, png);
-            };
-            ASSERT_TRUE(artwork.save(request));
+            request.writeImages = saved.writing(white, white);
+            ASSERT_TRUE(saved.artwork().save(request));
         }
-        ASSERT_TRUE(kv->flush());
+        ASSERT_TRUE(saved.flush());
     }
     RunResult album(std::vector<std::string> more = {}, const std::vector<std::string>& env = {}) {
         std::vector<std::string> args = {"--export",        dir_ / "out",  "--pdf",

@@ -1,7 +1,8 @@
 // The window mode under a virtual X server: it starts and shows the menu, a mouse click is a
 // touch, losing the focus is a stay in the background, a resize keeps the show-all fit with bars,
 // a close request from outside (the window manager's delete message) flushes the store and
-// exits cleanly, and a screen where little or nothing moves costs next to no processor time.
+// exits cleanly, a screen where little or nothing moves costs next to no processor time, and
+// F11, kiosk mode with Ctrl+Alt+Q and the parents' settings file work as a parent expects.
 #include <gtest/gtest.h>
 
 // After GoogleTest: Xlib's macros (None, Bool, Status) would break its headers.
@@ -710,7 +711,8 @@ TEST(WindowPlayer, F11TogglesFullScreenAndAltF4Closes) {
     FullscreenGranter windowManager(xvfb.name());
     ScratchDir dir("window-f11");
     std::filesystem::create_directories(dir / "config/dabble");
-    writeFile(dir / "config/dabble/settings.toml", "fullscreen = true\nmusic = 50\n");
+    writeFile(dir / "config/dabble/settings.toml",
+              "fullscreen = true\nmusic = 50\nnarration = false\n");
     const std::string log = dir / "run.log";
     const RunningWindow run = startUntilMenu(display, xvfb, dir, {"--fullscreen=no"});
     ASSERT_TRUE(run.window) << "no menu in the window; log:\n"
@@ -718,6 +720,9 @@ TEST(WindowPlayer, F11TogglesFullScreenAndAltF4Closes) {
     const Window window = run.window;
     EXPECT_EQ(sizeOf(display, window), std::pair(480, 800));
     EXPECT_TRUE(contains(log, "player: window 480x800\n")) << readFile(log);
+    EXPECT_TRUE(contains(log, "audio: a parent's levels: music 50 %, effects 100 %"))
+        << "the settings file's music level";
+    EXPECT_TRUE(contains(log, "player: narration off")) << "the settings file's narration";
 
     pressKey(display, XK_F11);
     EXPECT_TRUE(waitFor([&] { return contains(log, "player: frame 1280x1024"); }, 30s))
