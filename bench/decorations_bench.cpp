@@ -1,7 +1,7 @@
 // The colouring scene with 500 placed accessories, from the generated asset pack: the touch that
 // picks an accessory up (the hit test over every placed one), one move of a dragged accessory,
-// and one frame. Peers: the pick-up done as a tag lookup per accessory on the layer alone, and
-// the frame of the same scene without decorations.
+// and one whole frame. Peers: the pick-up done as a tag lookup per accessory on the layer alone,
+// and the frame of the same scene without decorations.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -123,8 +123,12 @@ void BM_Frame(benchmark::State& state) {
     DecorationBench bench(int(state.range(0)));
     if (bench.scene().accLayer->childCount() != size_t(state.range(0)))
         state.SkipWithError("the layer does not hold the accessories");
+    // Drawn whole every time, as a screen's first frame is: damage tracking would redraw nothing
+    // of a frame in which nothing moved.
     easel::Director& director = easel::ctx().director();
-    for (auto _ : state) director.drawScene();
+    const easel::Size frame = director.frameSize();
+    easel::RenderTarget target(int(frame.width), int(frame.height));
+    for (auto _ : state) director.drawWholeFrame(target);
 }
 BENCHMARK(BM_Frame)->Arg(0)->Arg(kAccessories)->Unit(benchmark::kMillisecond);
 

@@ -19,6 +19,7 @@
 #include "easel/context.h"
 #include "easel/log.h"
 #include "easel/particles.h"
+#include "easel/renderer.h"
 #include "shell/Globals.h"
 #include "shell/SceneKit.h"
 
@@ -113,8 +114,16 @@ void BM_PlayModeFrame(benchmark::State& state) {
 }
 
 // Drawing only, with parts of the show hidden.
+// Whole frames of the show as it stands, as frame_bench draws them: damage tracking would redraw
+// nothing of a frame in which nothing moved.
+void drawWholeFrames(benchmark::State& state, PlayModeBench& bench) {
+    const easel::Size frame = bench.director().frameSize();
+    easel::RenderTarget target(int(frame.width), int(frame.height));
+    for (auto _ : state) bench.director().drawWholeFrame(target);
+}
+
 void drawFrames(benchmark::State& state, PlayModeBench& bench) {
-    for (auto _ : state) bench.director().drawScene();
+    drawWholeFrames(state, bench);
     pictureLabel(state, bench);
 }
 
@@ -144,7 +153,7 @@ void BM_PlayModeDrawWithoutBackdrop(benchmark::State& state) {
 // The colouring scene under the show, with the ten accessories, as it draws before play mode.
 void BM_ColouringFrameWithoutShow(benchmark::State& state) {
     PlayModeBench bench(int(state.range(0)), int(state.range(1)), Show::NotStarted);
-    for (auto _ : state) bench.director().tick(kFrame);
+    drawWholeFrames(state, bench);
 }
 
 void everyPicture(benchmark::internal::Benchmark* b) {
