@@ -701,7 +701,8 @@ TEST(WindowPlayer, KioskFillsTheScreenIgnoresClosingAndQuitsOnCtrlAltQ) {
 }
 
 // F11 switches full screen on and off, and the frame follows; outside kiosk mode Alt+F4 closes.
-// The settings file asks for full screen, the command line's --fullscreen=no wins.
+// The settings file asks for full screen, the command line's --fullscreen=no wins; its music
+// level and narration reach the player, and its malformed effects level is named in the log.
 TEST(WindowPlayer, F11TogglesFullScreenAndAltF4Closes) {
     VirtualDisplay xvfb;
     if (xvfb.name().empty()) GTEST_SKIP() << "Xvfb did not start";
@@ -712,7 +713,7 @@ TEST(WindowPlayer, F11TogglesFullScreenAndAltF4Closes) {
     ScratchDir dir("window-f11");
     std::filesystem::create_directories(dir / "config/dabble");
     writeFile(dir / "config/dabble/settings.toml",
-              "fullscreen = true\nmusic = 50\nnarration = false\n");
+              "fullscreen = true\nmusic = 50\nnarration = false\neffects = \"loud\"\n");
     const std::string log = dir / "run.log";
     const RunningWindow run = startUntilMenu(display, xvfb, dir, {"--fullscreen=no"});
     ASSERT_TRUE(run.window) << "no menu in the window; log:\n"
@@ -723,6 +724,10 @@ TEST(WindowPlayer, F11TogglesFullScreenAndAltF4Closes) {
     EXPECT_TRUE(contains(log, "audio: a parent's levels: music 50 %, effects 100 %"))
         << "the settings file's music level";
     EXPECT_TRUE(contains(log, "player: narration off")) << "the settings file's narration";
+    EXPECT_TRUE(
+        contains(log, "settings: " + (dir / "config/dabble/settings.toml") +
+                          ": effects wants a whole number from 0 to 100; using the default"))
+        << readFile(log);
 
     pressKey(display, XK_F11);
     EXPECT_TRUE(waitFor([&] { return contains(log, "player: frame 1280x1024"); }, 30s))
