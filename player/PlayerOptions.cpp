@@ -214,21 +214,28 @@ std::string versionText() {
 }
 
 std::string usageText() {
-    return R"(Usage: dabble [options]            play Dabble in a window
-       dabble --headless [options] run it without a window, driven by a script
-       dabble --check-assets DIR   list what an asset directory lacks
-       dabble --export DIR         write every saved picture into DIR as a PNG file
-                                   (dancing-0003.png, fairy-0012.png; never overwrites),
-                                   drawn as the child coloured it, without the buttons;
-                                   --as-shown: the screen images as they were saved;
-                                   --pdf: one PDF album, DIR/dabble-pictures.pdf, instead
-       dabble --print-sheets FILE.pdf  write a colouring book: the 20 pictures' outlines,
-                                   one a page
-       --paper a4|letter           the PDFs' paper (default a4)
-       --print                     also send the PDF to the default printer (CUPS's lp)
-       dabble --settings [options] print the parents' settings in force and where each
-                                   comes from
-       dabble --version            print the version
+    return R"(Usage: dabble [options]
+  or:  dabble --headless [options]
+  or:  dabble --export DIR [--as-shown] [--pdf [--print] [--paper a4|letter]]
+  or:  dabble --print-sheets FILE.pdf [--print] [--paper a4|letter]
+  or:  dabble --check-assets DIR
+  or:  dabble --settings [options]
+  or:  dabble --version
+Plays Dabble, drawing and colouring for young children, in a window, or headless from a script.
+
+Modes:
+  --headless           run without a window, driven by a script (--script) or the built-in demo
+  --export DIR         write every saved picture into DIR as a PNG file (dancing-0003.png,
+                       fairy-0012.png; never overwrites), drawn as the child coloured it,
+                       without the buttons
+  --as-shown           (with --export) the screen images as they were saved instead
+  --pdf                (with --export) one PDF album instead, DIR/dabble-pictures.pdf
+  --print-sheets FILE.pdf  write a colouring book: the 20 pictures' outlines, one a page
+  --paper a4|letter    the PDFs' paper (default a4)
+  --print              also send the PDF to the default printer (CUPS's lp)
+  --check-assets DIR   list what an asset directory lacks
+  --settings           print the parents' settings in force and where each comes from
+  --version            print the version
 
 Options:
   --frame WxH          frame size in pixels (480x800 small profile, 720x1280, 1080x1920);
@@ -260,7 +267,7 @@ Parents' settings (the window reads them from $XDG_CONFIG_HOME/dabble/settings.t
   --narration on|off   the read-aloud stories (default on)
   --allow-delete yes|no  no: the gallery shows no delete button (default yes)
 In the file: fullscreen, kiosk, narration, allow_delete = true | false; language = "ko" | "en";
-music, effects = 0 … 100; frame = "WxH".
+music, effects = 0 to 100; frame = "WxH".
 
 Keys in the window: F11 full screen on and off, Ctrl+Alt+Q quit; on the colouring screen
 Ctrl+Z undo, Ctrl+Shift+Z or Ctrl+Y redo. Closing saves a changed picture to the gallery.
@@ -268,7 +275,7 @@ Ctrl+Z undo, Ctrl+Shift+Z or Ctrl+Y redo. Closing saves a changed picture to the
 Script lines (view pixels, origin top left; # starts a comment):
   wait SECONDS | tap X Y | down X Y [FINGER] | move X Y [FINGER] | up X Y [FINGER]
   drag X1 Y1 X2 Y2 SECONDS | shot NAME.png | background SECONDS | quit | close
-  FINGER 0 … 9 (default 0) lets several fingers be down at once; tap and drag use finger 0.
+  FINGER 0 to 9 (default 0) lets several fingers be down at once; tap and drag use finger 0.
 )";
 }
 
