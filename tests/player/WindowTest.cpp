@@ -790,7 +790,8 @@ pid_t startReferenceClient(const VirtualDisplay& xvfb) {
 
 // Still screens sleep: the gallery page, where nothing moves, uses at most 1 % of a core; the
 // colouring screen, whose star trail rises every few seconds, at most 3 %. The player and an
-// idle reference client are measured side by side over the same ten seconds.
+// idle reference client are measured side by side over the same ten seconds. F10 then logs the
+// run's frame statistics.
 TEST(WindowPlayer, StillScreensUseAlmostNoProcessorTime) {
     VirtualDisplay xvfb;
     if (xvfb.name().empty()) GTEST_SKIP() << "Xvfb did not start";
@@ -834,11 +835,19 @@ TEST(WindowPlayer, StillScreensUseAlmostNoProcessorTime) {
         std::this_thread::sleep_for(3s);  // it grows out of its corner and the hint comes and goes
         if (ok) colouring = coreShares({pid}, 10s);
     }
+    // F10 logs the frame statistics of the run so far.
+    bool statsLogged = false;
+    if (ok) {
+        XSetInputFocus(display, window, RevertToPointerRoot, CurrentTime);
+        pressKey(display, XK_F10);
+        statsLogged = waitFor([&] { return contains(log, "frame stats: "); }, 10s);
+    }
     kill(pid, SIGTERM);
     const int status = waitForExit(pid);
     XCloseDisplay(display);
     ASSERT_TRUE(ok && window) << "did not reach the screens; log:\n" << readFile(log);
     EXPECT_EQ(status, 0) << readFile(dir / "err");
+    EXPECT_TRUE(statsLogged) << readFile(log);
     std::printf("processor time, share of one core: gallery page %.2f %%, colouring %.2f %%",
                 100 * gallery[0], 100 * colouring[0]);
     if (gallery.size() > 1)
