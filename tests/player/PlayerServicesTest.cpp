@@ -4,7 +4,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
+#include "AppSession.h"
 #include "LoggingServices.h"
 #include "PlayerHost.h"
 #include "easel/files.h"
@@ -159,6 +161,40 @@ TEST_F(PlayerServices, MessageBoxThatCannotAppearSaysWhyInTheLog) {
               (std::vector<std::string>{
                   "message box: \"JNI Test\" \"Call me From Java\"",
                   "message box: not shown: no dialog helper?; shown in the window title"}));
+}
+
+// A parent's narration switch: off, the session's host still logs each call but hands nothing to
+// the narrator the player brought.
+TEST_F(PlayerServices, NarrationOffKeepsTheCallsInTheLogAndPlaysNone) {
+    for (const bool narration : {true, false}) {
+        std::vector<std::string> played;
+        SessionConfig config;
+        config.assetDir = assetDir_.string();
+        config.dataDir = (assetDir_ / (narration ? "data-on" : "data-off")).string();
+        config.logPath = (assetDir_ / "session.log").string();
+        config.narration = narration;
+        fs::create_directories(config.dataDir);
+        SessionServices services;
+        services.makeNarrator = [&played](easel::Log&, const easel::FileSystem&) {
+            return std::make_unique<RecordingNarrator>(played);
+        };
+        std::string error;
+        auto session = AppSession::open(config, std::move(services), &error);
+        ASSERT_NE(session, nullptr) << error;
+        EXPECT_TRUE(session->context().host().call("JniOpeningSound", "(I)V", {1}));
+        session.reset();
+        const std::string log = [&] {
+            std::ifstream in(config.logPath);
+            return std::string(std::istreambuf_iterator<char>(in), {});
+        }();
+        EXPECT_NE(log.find("host: JniOpeningSound (I)V 1"), std::string::npos) << log;
+        if (narration) {
+            EXPECT_EQ(played, std::vector<std::string>{"host_info_en.mp3"});
+        } else {
+            EXPECT_TRUE(played.empty());
+            EXPECT_NE(log.find("player: narration off"), std::string::npos) << log;
+        }
+    }
 }
 
 }  // namespace
