@@ -49,19 +49,21 @@ void BM_TakeScreenShot(benchmark::State& state) {
     auto app = launchedApp();
     DrawingScene* scene = openColouring(*app, false);
     placeDecorations(*scene, 6);
-    for (auto _ : state) scene->takeScreenShot();
+    // No flash: with time standing still they would pile up in every capture.
+    for (auto _ : state) scene->takeScreenShot(DrawingScene::Flash::No);
     state.SetLabel("whole save, 720 x 1280");
 }
 BENCHMARK(BM_TakeScreenShot)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The save with N accessories placed, as the window makes it: what holds the main thread (the
-// two captures and handing the rest to a worker), and the whole save, worker included.
+// two captures and handing the rest to a worker), and the whole save, worker included. No flash:
+// time stands still here, so flashes would pile up on the screen and into every capture.
 void BM_SaveOnTheMainThread(benchmark::State& state) {
     auto app = launchedApp({720, 1280}, true);
     DrawingScene* scene = openColouring(*app, false);
     placeDecorations(*scene, int(state.range(0)));
     for (auto _ : state) {
-        scene->takeScreenShot();
+        scene->takeScreenShot(DrawingScene::Flash::No);
         state.PauseTiming();
         scene->finishSave();
         state.ResumeTiming();
@@ -75,12 +77,29 @@ BENCHMARK(BM_SaveOnTheMainThread)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
+// The main thread's part, step by step: the screen capture (the whole scene with N accessories)
+// and the canvas capture (backdrop, colour layer and paint).
+void BM_CaptureScreen(benchmark::State& state) {
+    auto app = launchedApp();
+    DrawingScene* scene = openColouring(*app, false);
+    placeDecorations(*scene, int(state.range(0)));
+    for (auto _ : state) scene->captureScreen();
+}
+BENCHMARK(BM_CaptureScreen)->Arg(0)->Arg(500)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_CaptureCanvas(benchmark::State& state) {
+    auto app = launchedApp();
+    DrawingScene* scene = openColouring(*app, false);
+    for (auto _ : state) scene->takeScreenShot1();
+}
+BENCHMARK(BM_CaptureCanvas)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 void BM_SaveWhole(benchmark::State& state) {
     auto app = launchedApp({720, 1280}, true);
     DrawingScene* scene = openColouring(*app, false);
     placeDecorations(*scene, int(state.range(0)));
     for (auto _ : state) {
-        scene->takeScreenShot();
+        scene->takeScreenShot(DrawingScene::Flash::No);
         scene->finishSave();
     }
     state.SetLabel("captures, encoding, writing and the commit, 720 x 1280");
@@ -97,7 +116,7 @@ void BM_FrameDuringSave(benchmark::State& state) {
     director.setDamageTracking(false);
     for (auto _ : state) {
         state.PauseTiming();
-        scene->takeScreenShot();
+        scene->takeScreenShot(DrawingScene::Flash::No);
         state.ResumeTiming();
         director.drawScene();
         state.PauseTiming();
