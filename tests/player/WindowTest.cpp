@@ -853,6 +853,9 @@ TEST(WindowPlayer, StillScreensUseAlmostNoProcessorTime) {
     if (gallery.size() > 1)
         std::printf(", an idle xeyes beside the gallery page %.2f %%", 100 * gallery[1]);
     std::printf("\n");
+#ifndef DABBLE_OPTIMISED_BUILD
+    GTEST_SKIP() << "the bounds are for an optimised build; the figures are above";
+#endif
     EXPECT_LE(gallery[0], 0.01) << "the still gallery page";
     EXPECT_LE(colouring[0], 0.03) << "the colouring screen";
 }
