@@ -732,7 +732,9 @@ void drawStage(Canvas& c, int picture, Rng& rng) {
         {rgb(20, 30, 60), rgb(90, 150, 220)},
         {rgb(80, 20, 90), rgb(250, 180, 220)},
     }};
-    const auto [topC, bottomC] = skies[size_t(picture)];
+    // Named copies, not a structured binding: lambdas may not capture those before C++20's
+    // amendment, which clang 14 lacks.
+    const Color topC = skies[size_t(picture)].first, bottomC = skies[size_t(picture)].second;
     c.fillAll([&](float, float y) { return mix(topC, bottomC, y / kDesignH); });
     // Spotlights from the top.
     for (int k = 0; k < 3; ++k) {
