@@ -24,6 +24,8 @@ constexpr double kSceneChangeDelay = 0.4;
 // Once the menu has faded in, the picture lists of both themes start decoding, so that the list a
 // button leads to builds without waiting for its images.
 constexpr double kListDecodeDelay = 1.0;
+// About the time a worker takes for one full-screen image: the queue stays short.
+constexpr double kListDecodeGap = 0.1;
 constexpr double kInfoFadeIn = 0.5;
 constexpr int kSceneChangeActionTag = 750;  // the pending change after a title button
 
@@ -85,7 +87,7 @@ void MenuScene::decodePictureListsAhead() {
     for (std::string& name : DrawingListScene::largeImages(1))
         if (std::find(images.begin(), images.end(), name) == images.end())
             images.push_back(std::move(name));
-    dabble::decodeAheadGradually(*this, std::move(images), kListDecodeDelay);
+    dabble::decodeAheadGradually(*this, std::move(images), kListDecodeDelay, kListDecodeGap);
 }
 
 void MenuScene::createTitle() {

@@ -14,7 +14,6 @@ constexpr double kFadeDuration = 0.5;
 constexpr double kStarRise = 1.0;
 constexpr float kScreenMusicVolume = 0.2f;
 constexpr double kScreenMusicDelay = 0.5;
-constexpr double kOneTick = 1.0 / 60;
 
 easel::Ptr<easel::Sprite> makeSprite(const std::string& image, easel::Vec2 position, float scale,
                                      easel::Vec2 anchor) {
@@ -67,12 +66,13 @@ void startMusicSoon(easel::Node& layer, std::function<void()> playBg) {
     }));
 }
 
-void decodeAheadGradually(easel::Node& node, std::vector<std::string> images, double delay) {
+void decodeAheadGradually(easel::Node& node, std::vector<std::string> images, double delay,
+                          double gap) {
     std::vector<easel::Ptr<easel::Action>> steps{easel::DelayTime::create(delay)};
     for (std::string& image : images) {
         steps.push_back(easel::CallFunc::create(
             [image = std::move(image)] { easel::ctx().textures().decodeAhead({image}); }));
-        steps.push_back(easel::DelayTime::create(kOneTick));
+        steps.push_back(easel::DelayTime::create(gap));
     }
     node.runAction(easel::Sequence::create(std::move(steps)));
 }

@@ -48,10 +48,13 @@ easel::Vec2 touchPoint(const easel::TouchSet& touches, const easel::FingerTracke
 // playBg called on the layer 0.5 s later (the layer's own action, so it stops with the layer).
 void startMusicSoon(easel::Node& layer, std::function<void()> playBg);
 
-// Starts decoding the images on the texture cache's workers after `delay` seconds, one a tick
-// (the node's action): each file is read on the main thread, and reading a screen's worth of
-// large images at once would hold one tick for tens of milliseconds.
-void decodeAheadGradually(easel::Node& node, std::vector<std::string> images, double delay);
+// Starts decoding the images on the texture cache's workers after `delay` seconds, one every
+// `gap` seconds (the node's action). Each file is read on the main thread, and reading a screen's
+// worth of large images at once would hold one tick for tens of milliseconds; and the workers
+// decode in turn, so a long queue of images for later would hold up a screen that asks for its
+// own images now.
+void decodeAheadGradually(easel::Node& node, std::vector<std::string> images, double delay,
+                          double gap);
 
 // Replaces the running scene through the 0.5 s fade; nothing when next is null.
 void fadeTo(easel::Ptr<easel::Scene> next);
