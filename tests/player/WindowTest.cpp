@@ -793,9 +793,6 @@ pid_t startReferenceClient(const VirtualDisplay& xvfb) {
 // idle reference client are measured side by side over the same ten seconds. F10 then logs the
 // run's frame statistics.
 TEST(WindowPlayer, StillScreensUseAlmostNoProcessorTime) {
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "under the sanitizers every tick costs several times what the bounds measure";
-#endif
     VirtualDisplay xvfb;
     if (xvfb.name().empty()) GTEST_SKIP() << "Xvfb did not start";
     Display* display = XOpenDisplay(xvfb.name().c_str());
