@@ -1,8 +1,8 @@
 # Cross-compiling for 64-bit ARM Linux with Debian's cross toolchain (g++-aarch64-linux-gnu) and
 # its multiarch arm64 -dev packages, which install beside the native ones under
 # /usr/lib/aarch64-linux-gnu (scripts/install-deps.sh --arm64 installs both). Built programs run
-# on this machine through qemu-user: the tests, test discovery and the asset generator that the
-# build runs.
+# on this machine through qemu-user: the tests, their discovery and the `dabble --help` of the
+# manual page. The asset generator is built for this machine instead (cmake/host-tools.cmake).
 set(CMAKE_SYSTEM_NAME Linux)
 set(CMAKE_SYSTEM_PROCESSOR aarch64)
 set(CMAKE_C_COMPILER aarch64-linux-gnu-gcc)
