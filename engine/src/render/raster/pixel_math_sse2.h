@@ -26,9 +26,15 @@ namespace easel::raster::sse2 {
 
 // mul255 on 16-bit lanes holding 0 … 255. With t = x·y + 128, (t + (t >> 8)) >> 8 equals
 // (t · 257) >> 16 for every such x and y, so one high multiply stands for the shifts and the add.
+// NEON has no high multiply but a shift-and-add, and t + (t >> 8) stays below 2^16.
 [[gnu::always_inline]] inline __m128i mul255(__m128i x, __m128i y) {
+#if EASEL_RASTER_NEON
+    const uint16x8_t t = vmlaq_u16(vdupq_n_u16(128), neonU16(x), neonU16(y));
+    return sse2Register(vshrq_n_u16(vsraq_n_u16(t, t, 8), 8));
+#else
     const __m128i t = _mm_add_epi16(_mm_mullo_epi16(x, y), _mm_set1_epi16(128));
     return _mm_mulhi_epu16(t, _mm_set1_epi16(257));
+#endif
 }
 
 // Each pixel's alpha in all four of its lanes.
