@@ -284,6 +284,20 @@ int startWindowPlayer(const VirtualDisplay& xvfb, const ScratchDir& dir, const c
         dir / "out", dir / "err");
 }
 
+// The started player's window once it shows the menu; 0, with the player ended outright, when
+// the menu never comes.
+Window menuWindowOrEnd(Display* display, int pid, const ScratchDir& dir) {
+    const bool menuShown =
+        waitFor([&] { return contains(dir / "run.log", "scene: MenuScene"); }, 120s);
+    const Window window =
+        menuShown ? findWindowNamed(display, DefaultRootWindow(display), "Dabble") : 0;
+    if (!window) {
+        kill(pid, SIGKILL);
+        waitForExit(pid);
+    }
+    return window;
+}
+
 TEST(WindowPlayer, PlaysTheMenuThroughClicksFocusResizeAndClose) {
     VirtualDisplay xvfb;
     if (xvfb.name().empty()) GTEST_SKIP() << "Xvfb did not start";
@@ -294,13 +308,9 @@ TEST(WindowPlayer, PlaysTheMenuThroughClicksFocusResizeAndClose) {
     const std::string log = dir / "run.log";
     const int pid = startWindowPlayer(xvfb, dir, "dummy");
     ASSERT_GT(pid, 0);
-    const bool menuShown = waitFor([&] { return contains(log, "scene: MenuScene"); }, 120s);
-    Window window = findWindowNamed(display, DefaultRootWindow(display), "Dabble");
-    if (!menuShown || !window) {
-        kill(pid, SIGKILL);
-        waitForExit(pid);
+    const Window window = menuWindowOrEnd(display, pid, dir);
+    if (!window)
         FAIL() << "no menu in the window; log:\n" << readFile(log) << readFile(dir / "err");
-    }
     // The menu fades in over half a second.
     waitFor([&] { return coloursShown(display, window) > 4u; }, 30s);
     EXPECT_GT(coloursShown(display, window), 4u) << "the window shows a drawn menu";
@@ -359,13 +369,9 @@ TEST(WindowPlayer, UndoKeysOnTheColouringScreenAndTheCloseThatKeepsThePicture) {
     const std::string log = dir / "run.log";
     const int pid = startWindowPlayer(xvfb, dir, "dummy");
     ASSERT_GT(pid, 0);
-    const bool menuShown = waitFor([&] { return contains(log, "scene: MenuScene"); }, 120s);
-    Window window = findWindowNamed(display, DefaultRootWindow(display), "Dabble");
-    if (!menuShown || !window) {
-        kill(pid, SIGKILL);
-        waitForExit(pid);
+    const Window window = menuWindowOrEnd(display, pid, dir);
+    if (!window)
         FAIL() << "no menu in the window; log:\n" << readFile(log) << readFile(dir / "err");
-    }
     // The demo's way from the menu into the colouring scene, played with the mouse.
     const std::string demo = demoScript({480, 800});
     const size_t menu = demo.find("menu.png\n") + 9;  // the demo waits for the menu first
@@ -641,13 +647,8 @@ RunningWindow startUntilMenu(Display* display, const VirtualDisplay& xvfb, const
                                "XDG_CONFIG_HOME=" + (dir / "config"), asanOptions()},
                               dir / "out", dir / "err");
     if (running.pid <= 0) return running;
-    if (waitFor([&] { return contains(dir / "run.log", "scene: MenuScene"); }, 120s))
-        running.window = findWindowNamed(display, DefaultRootWindow(display), "Dabble");
-    if (!running.window) {
-        kill(running.pid, SIGKILL);
-        waitForExit(running.pid);
-        return running;
-    }
+    running.window = menuWindowOrEnd(display, running.pid, dir);
+    if (!running.window) return running;
     XSetInputFocus(display, running.window, RevertToPointerRoot, CurrentTime);
     XSync(display, False);
     return running;
