@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "colouring/DrawingScene.h"
 #include "easel/context.h"
 #include "easel/renderer.h"
 #include "shell/DeviceProfile.h"
@@ -29,6 +30,13 @@ inline std::unique_ptr<easel::Context> makeLargeProfileContext(const std::string
     context->director().setDesignResolution(kLargeDesignSize);
     applyProfileRule();
     return context;
+}
+
+// The colouring scene of the selected picture, running and past its opening move (1.5 s of ticks).
+inline DrawingScene* runColouringScene(easel::Director& director) {
+    director.runWithScene(DrawingScene::scene());
+    for (int i = 0; i < 90; ++i) director.tick(1.0 / 60);
+    return dynamic_cast<DrawingScene*>(director.runningScene()->children().front().get());
 }
 
 // The process's resident memory in kB, from /proc.

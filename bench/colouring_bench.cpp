@@ -49,9 +49,7 @@ class ColouringBench {
 
     // A running colouring scene past its opening move, in the given step with the panel down.
     DrawingScene& openInStep(int step) {
-        director().runWithScene(DrawingScene::scene());
-        for (int i = 0; i < 90; ++i) director().tick(kTick);
-        scene_ = dynamic_cast<DrawingScene*>(director().runningScene()->children().front().get());
+        scene_ = dabble::bench::runColouringScene(director());
         scene_->changeStep2(step);
         scene_->step = step;
         for (int i = 0; i < 30; ++i) director().tick(kTick);

@@ -28,9 +28,7 @@ class DecorationBench {
         easel::Director& director = context_->director();
         g_selectedThemeNum = 0;
         g_selectedPicNum = 0;
-        director.runWithScene(DrawingScene::scene());
-        for (int i = 0; i < 90; ++i) director.tick(1.0 / 60);
-        scene_ = dynamic_cast<DrawingScene*>(director.runningScene()->children().front().get());
+        scene_ = dabble::bench::runColouringScene(director);
         tap({424, 60});  // the accessory step
         tap({10, 700});  // above the panel, outside the area: lowers the menu, places nothing
         for (int i = 0; i < 30; ++i) director.tick(1.0 / 60);

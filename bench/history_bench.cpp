@@ -28,9 +28,7 @@ class HistoryBench {
         easel::Director& director = context_->director();
         g_selectedThemeNum = 0;
         g_selectedPicNum = 0;
-        director.runWithScene(DrawingScene::scene());
-        for (int i = 0; i < 90; ++i) director.tick(1.0 / 60);
-        scene_ = dynamic_cast<DrawingScene*>(director.runningScene()->children().front().get());
+        scene_ = dabble::bench::runColouringScene(director);
         scene_->changeStep2(5);  // lowers the panel
         scene_->changeStep2(1);
         scene_->step = 1;

@@ -195,5 +195,32 @@ INSTANTIATE_TEST_SUITE_P(BothThemes, StoreFaults,
                                                                                 : "Delete");
                          });
 
+// A start whose recovery cannot commit (every write of the store fails): nothing is listed,
+// the log says so, no image is touched, and the next start brings the pictures back.
+TEST(StoreFaultsAtStart, ARecoveryThatCannotCommitListsNothingAndTheNextStartDoes) {
+    FaultRun run;
+    for (int picture : {1, 2}) ASSERT_TRUE(run.artwork->save(run.request(1, picture)));
+    run.artwork.reset();
+    run.kv.reset();
+    for (const char* file : {"/store.sqlite", "/store.sqlite-wal", "/store.sqlite-shm"})
+        std::filesystem::remove(run.data + file);
+    run.open();
+
+    run.plan->failEvery(FileStep::write);
+    EXPECT_EQ(run.artwork->recoverAtStart(), 0);
+    run.plan->clear();
+    EXPECT_TRUE(
+        run.capture->contains("2 saved pictures of theme 1 found on disk could not be "
+                              "listed again"));
+    EXPECT_TRUE(run.listedOnDisk(1).empty());
+    for (const char* file : {"/rtxF0.png", "/imgF0.png", "/rtxF1.png", "/imgF1.png"})
+        EXPECT_TRUE(isIntactImage(run.data + file)) << file;
+
+    run.open();
+    EXPECT_EQ(run.artwork->recoverAtStart(), 2);
+    EXPECT_EQ(run.listedOnDisk(1), (std::vector<std::string>{"0", "1"}));
+    run.expectEveryEntryWhole(1);
+}
+
 }  // namespace
 }  // namespace dabble::test
