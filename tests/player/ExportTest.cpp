@@ -76,6 +76,17 @@ TEST_F(Export, WritesEachScreenImageUnderItsThemeAndNumberAndLeavesTheDataAlone)
     EXPECT_EQ(treeOf(dir_ / "data"), before) << "the store and the saved files are untouched";
 }
 
+// An export directory that cannot be made (a file stands in its path): the run says so, fails,
+// and claims no picture written.
+TEST_F(Export, ADirectoryThatCannotBeMadeIsSaidAndNothingIsClaimed) {
+    writeFile(dir_ / "in-the-way", "a file");
+    const auto result = exportTo(dir_ / "in-the-way/out");
+    EXPECT_EQ(result.exitStatus, 1);
+    EXPECT_NE(result.err.find("cannot create the export directory"), std::string::npos)
+        << result.err;
+    EXPECT_EQ(result.out.find("wrote"), std::string::npos) << result.out;
+}
+
 TEST_F(Export, NeverOverwritesAFileAlreadyThere) {
     fs::create_directories(dir_ / "out");
     writeFile(dir_ / "out/fairy-0000.png", "a parent's own file");
