@@ -48,10 +48,9 @@ class ColouringBench {
     static easel::Director& director() { return easel::ctx().director(); }
 
     // A running colouring scene past its opening move, in the given step with the panel down.
-    DrawingScene& openInStep(int step) {
+    DrawingScene& openInStep(DrawingScene::Step step) {
         scene_ = dabble::bench::runColouringScene(director());
-        scene_->changeStep2(step);
-        scene_->step = step;
+        scene_->switchStep(step);
         for (int i = 0; i < 30; ++i) director().tick(kTick);
         scene_->depth2Panel->setPosition(360, -30);
         return *scene_;
@@ -107,7 +106,7 @@ BENCHMARK(BM_DecodePictureImages)->Unit(benchmark::kMillisecond);
 // --- painting
 
 // Touch moves of 200 units back and forth in a step, through touchesMoved.
-void strokeMoves(benchmark::State& state, int step) {
+void strokeMoves(benchmark::State& state, DrawingScene::Step step) {
     ColouringBench bench;
     DrawingScene& scene = bench.openInStep(step);
     scene.touchesBegan({ColouringBench::touchAt({kStrokeLeft, kStrokeY})});
@@ -123,20 +122,20 @@ void strokeMoves(benchmark::State& state, int step) {
 // One crayon move of 200 units: 200 stamps of the 20-pixel brush, each turned 77° further,
 // tinted at opacity 30, inside one draw scope.
 void BM_CrayonMove200(benchmark::State& state) {
-    strokeMoves(state, 1);
+    strokeMoves(state, DrawingScene::Step::Crayon);
 }
 BENCHMARK(BM_CrayonMove200)->Unit(benchmark::kMicrosecond);
 
 // Peer: the same move with reveal brush 0, the eraser blend the tracing scene stamps with.
 void BM_RevealMove200(benchmark::State& state) {
-    strokeMoves(state, 0);
+    strokeMoves(state, DrawingScene::Step::Reveal);
 }
 BENCHMARK(BM_RevealMove200)->Unit(benchmark::kMicrosecond);
 
 // Baking 200 live glitter sparkles into the canvas and clearing them away.
 void BM_BakeSparkles200(benchmark::State& state) {
     ColouringBench bench;
-    DrawingScene& scene = bench.openInStep(2);
+    DrawingScene& scene = bench.openInStep(DrawingScene::Step::Twinkle);
     for (auto _ : state) {
         state.PauseTiming();
         for (int i = 0; i < kSparkles; ++i) {
@@ -153,7 +152,7 @@ BENCHMARK(BM_BakeSparkles200)->Unit(benchmark::kMicrosecond);
 // One move of the side eraser within its track: the sweep, now and then the dust, one band.
 void BM_SideEraserBand(benchmark::State& state) {
     ColouringBench bench;
-    DrawingScene& scene = bench.openInStep(0);
+    DrawingScene& scene = bench.openInStep(DrawingScene::Step::Reveal);
     float y = 400;
     for (auto _ : state) {
         scene.dragSideEraser({31, y});

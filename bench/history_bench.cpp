@@ -29,12 +29,11 @@ class HistoryBench {
         g_selectedThemeNum = 0;
         g_selectedPicNum = 0;
         scene_ = dabble::bench::runColouringScene(director);
-        scene_->changeStep2(5);  // lowers the panel
-        scene_->changeStep2(1);
-        scene_->step = 1;
+        scene_->changeStep2(DrawingScene::Step::Eraser);  // lowers the panel
+        scene_->switchStep(DrawingScene::Step::Crayon);
         for (int i = 0; i < 30; ++i) director.tick(1.0 / 60);
-        // changeStep2(1) raised the crayon menu again; painting needs it down.
-        scene_->hideStep2(1);
+        // Choosing the crayon step raised its menu again; painting needs it down.
+        scene_->hideStep2(DrawingScene::Step::Crayon);
         for (int i = 0; i < 30; ++i) director.tick(1.0 / 60);
     }
     ~HistoryBench() { context_.reset(); }

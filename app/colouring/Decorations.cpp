@@ -72,9 +72,9 @@ void DrawingScene::selected2Depth(easel::Sprite* marker, Vec2 point) {
     fadeIn(marker);
 }
 
-void DrawingScene::hideStep2(int /*unused*/) {
+void DrawingScene::hideStep2(Step /*unused*/) {
     const float W = deviceSize.width;
-    if (easel::Node* menu = step2Menu(step))
+    if (easel::Node* menu = step2Menu(step_))
         menu->runAction(easel::MoveTo::create(kMenuMoveSeconds, {menu->x(), kMenuDownY}));
     depth2Panel->runAction(easel::MoveTo::create(kMenuMoveSeconds, {W / 2, kMenuDownY}));
 }

@@ -25,6 +25,7 @@
 // thread.
 #pragma once
 
+#include <array>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -54,8 +55,8 @@ class DrawingScene final : public easel::Layer,
     // --- tags and fixed numbers other code finds the scene's parts by
     static constexpr int kColorLayerTag = 0;
     static constexpr int kCanvasTag = 2;
-    static constexpr int kStepAreaTag = 100;   // + step 0 … 5: the menu bar's touch areas
-    static constexpr int kStep2MenuTag = 200;  // + step 0 … 4: the second-level menus
+    static constexpr int kStepAreaTag = 100;   // + step: the menu bar's touch areas
+    static constexpr int kStep2MenuTag = 200;  // + step: the second-level menus (not the eraser)
     static constexpr int kFocusMarkTag = 30;   // in the accessory strip: the focus mark, item 30
     static constexpr int kGlideTag = 527;      // a strip's flick glide
     static constexpr int kDrawingSoundTag = 3355;
@@ -66,8 +67,6 @@ class DrawingScene final : public easel::Layer,
     static constexpr int kDemoBubble1Tag = 5690;
     static constexpr int kDemoBubble2Tag = 5691;
     static constexpr int kNoDraggedAcc = -3;
-    static constexpr int kStepCount = 6;
-    static constexpr int kEraserStep = 5;
     static constexpr int kCrayonCount = 30;
     static constexpr int kTwinkleCount = 7;
     static constexpr int kAccCount = 31;  // 30 stickers and the picture's own accessory
@@ -93,6 +92,15 @@ class DrawingScene final : public easel::Layer,
     static constexpr float kMenuDownY = -30;         // y of a lowered second-level menu
     static constexpr double kMenuMoveSeconds = 0.2;  // a menu or the panel going up or down
 
+    // --- the six steps, in the menu bar's order from the left
+    enum class Step { Reveal, Crayon, Twinkle, Accessory, Bubble, Eraser };
+    static constexpr int kStepCount = 6;
+    static constexpr std::array<Step, kStepCount> kSteps{
+        Step::Reveal, Step::Crayon, Step::Twinkle, Step::Accessory, Step::Bubble, Step::Eraser};
+    // The tag of a step's touch area on the menu bar, and of its second-level menu.
+    static constexpr int stepAreaTag(Step s) { return kStepAreaTag + int(s); }
+    static constexpr int step2MenuTag(Step s) { return kStep2MenuTag + int(s); }
+
     // A new scene holding a new colouring scene; null when the layer cannot be made.
     static easel::Ptr<easel::Scene> scene();
     // Makes the layer and runs its creation steps; null when the layer cannot be made.
@@ -107,7 +115,7 @@ class DrawingScene final : public easel::Layer,
     void firstCreate();
     // The picture, the canvas, the brush, the top bar, the menu bar and the side eraser.
     void createFirst();
-    // The six step areas and the second-level menus of steps 0 … 4.
+    // The six step areas and the second-level menus of every step but the eraser.
     void createMenuBar();
 
     // --- palette and brushes (Palette.cpp)
@@ -122,11 +130,15 @@ class DrawingScene final : public easel::Layer,
     // 4); any other value changes nothing.
     void changeBrush(int kind);
     // Lowers the current step's menu, raises newStep's (or lowers the panel for the eraser),
-    // re-applies the remembered colour and picks the new step's brush. Does not write `step`.
-    void changeStep2(int newStep);
+    // re-applies the remembered colour and picks the new step's brush. Does not change step().
+    void changeStep2(Step newStep);
+    // changeStep2, then newStep becomes the current step: the menu bar's choice of a step,
+    // without the highlight and the sound of a touch.
+    void switchStep(Step newStep);
+    [[nodiscard]] Step step() const { return step_; }
 
     // --- guide effects (Effects.cpp)
-    // 0.5 s after creation: selects step 0 and raises its menu.
+    // 0.5 s after creation: selects the reveal step and raises its menu.
     void firstMove();
     // 0.5 s after firstMove: the highlight over reveal brush 0 fades in.
     void firstMove2();
@@ -180,12 +192,12 @@ class DrawingScene final : public easel::Layer,
     // --- decorations (Decorations.cpp)
     // Builds the five-frame pop animation and the sprite that shows it.
     void aniPop1();
-    // p lies where a touch in step 3 or 4 places a decoration.
+    // p lies where a touch in the accessory or bubble step places a decoration.
     [[nodiscard]] bool isInPlacementArea(easel::Vec2 p) const;
     // p lies on the open picture: inside the side margins, below the top bar and above the menu
     // bar, or above the second-level menu when it stands raised.
     [[nodiscard]] bool isOnPicture(easel::Vec2 p, bool menuRaised) const;
-    // Places the chosen accessory (step 3) or speech bubble (step 4) at p.
+    // Places the chosen accessory or speech bubble at p.
     void placeAcc(easel::Vec2 p);
     void placeBubble(easel::Vec2 p);
     // The pop-in of a freshly placed bubble; returns the scale it settles at.
@@ -205,7 +217,7 @@ class DrawingScene final : public easel::Layer,
     // Moves a menu highlight over the chosen item (point.x, its own y) and fades it in.
     void selected2Depth(easel::Sprite* marker, easel::Vec2 point);
     // Collapses the current step's second-level menu and the panel (the argument is unused).
-    void hideStep2(int unused);
+    void hideStep2(Step unused);
     // Image swaps and pops of the decorating tutorials.
     void changeAcc();
     void changeBubble1();
@@ -309,7 +321,6 @@ class DrawingScene final : public easel::Layer,
                                    // once, though the panel starts down only a frame later
 
     // --- numbers
-    int step = 0;                          // current step 0 … 5
     int revealBrush = 0;                   // chosen reveal brush 0 … 2
     int selectedAcc = 0;                   // chosen accessory 0 … 30
     int selectedBubble = 0;                // chosen bubble 0 … 2
@@ -342,7 +353,7 @@ class DrawingScene final : public easel::Layer,
     easel::Sprite* howToLayer = nullptr;   // holds the how-to overlay while it is open
     easel::Sprite* depth2Panel = nullptr;  // panel behind the second-level menus
     easel::Sprite* stepSel = nullptr;      // highlight of the current step, trails stars
-    easel::Sprite* colorStrip = nullptr;   // scrollable strips of steps 1, 2 and 3
+    easel::Sprite* colorStrip = nullptr;   // scrollable strips: crayon, twinkle, accessory
     easel::Sprite* twinkleStrip = nullptr;
     easel::Sprite* accStrip = nullptr;
     easel::Sprite* revealSel = nullptr;  // highlights of the chosen item in each menu
@@ -453,13 +464,14 @@ class DrawingScene final : public easel::Layer,
     // --- palette helpers (Palette.cpp)
     // The y at which a second-level menu stands raised: 158, or int(s·120) on the small profile.
     [[nodiscard]] static float menuUpY();
-    [[nodiscard]] easel::Node* step2Menu(int forStep) const;
+    // The second-level menu of a step; null for the eraser, which has none.
+    [[nodiscard]] easel::Node* step2Menu(Step forStep) const;
 
     // --- touch helpers (TouchDispatch.cpp)
     [[nodiscard]] bool isPanelRaised() const;
     [[nodiscard]] bool isRaised(const easel::Node* menu) const;
-    // The strip of a step (1, 2, 3), or null.
-    [[nodiscard]] easel::Sprite* stripOf(int forStep) const;
+    // The scrolling strip of the crayon, twinkle or accessory step, or null.
+    [[nodiscard]] easel::Sprite* stripOf(Step forStep) const;
     bool touchTopBar(easel::Vec2 p);
     bool touchDecorations(easel::Vec2 p);
     bool touchStepMenu(easel::Vec2 p);
@@ -473,5 +485,6 @@ class DrawingScene final : public easel::Layer,
     void endTouch();
     void leave();
 
-    bool isLeaving = false;  // a scene change is under way
+    Step step_ = Step::Reveal;  // the step chosen on the menu bar
+    bool isLeaving = false;     // a scene change is under way
 };

@@ -32,11 +32,12 @@ constexpr double kFadeIn = 0.3;
 // --- the opening move
 
 void DrawingScene::firstMove() {
-    stepSel->setPosition(float(stepSelX[0]), 0);
+    stepSel->setPosition(float(stepSelX[size_t(Step::Reveal)]), 0);
     stepSel->runAction(easel::FadeTo::create(kStepSelFade, kStepSelOpacity));
     stepSel->setBlendFunc(easel::BlendFunc::multiply());
-    // step is already 0, so menu 200 gets a lowering and a raising move; the later one wins.
-    changeStep2(0);
+    // The step is already the reveal step, so its menu gets a lowering and a raising move; the
+    // later one wins.
+    changeStep2(Step::Reveal);
     runAction(easel::Sequence::create({
         easel::DelayTime::create(kSecondMoveDelay),
         easel::CallFunc::create([this] { firstMove2(); }),
@@ -44,7 +45,7 @@ void DrawingScene::firstMove() {
 }
 
 void DrawingScene::firstMove2() {
-    easel::Node* menu = childByTag(kStep2MenuTag);
+    easel::Node* menu = step2Menu(Step::Reveal);
     if (!menu) return;
     Ptr<easel::Sprite> sel = dabble::makeSprite("menu_sel.png", kRevealSelPosition, 1);
     sel->setBlendFunc(easel::BlendFunc::multiply());

@@ -123,7 +123,7 @@ void DrawingScene::firstCreate() {
 void DrawingScene::setStartNumbers() {
     const float s = g_phoneScale;
     const bool small = isSmallProfile();
-    step = 0;
+    step_ = Step::Reveal;
     revealBrush = 0;
     draggedAcc = kNoDraggedAcc;
     stampCount = sparkleCount = eraserBarMoves = 0;
@@ -240,15 +240,16 @@ void DrawingScene::createMenuBar() {
 
     const float s = g_phoneScale, sw = g_phoneScaleW;
     const float h = isSmallProfile() ? float(int(s * 120)) : 158;
-    for (int i = 0; i < kStepCount; ++i) {
-        const StepArea& area = kStepAreas[size_t(i)];
+    for (Step each : kSteps) {
+        const StepArea& area = kStepAreas[size_t(each)];
         Ptr<Sprite> hit =
             dabble::makeHitArea({0, 0, area.width, h}, {float(int(sw * area.x)), 0}, sw, {0, 0});
-        addChild(hit, kStepZ, kStepAreaTag + i);
+        addChild(hit, kStepZ, stepAreaTag(each));
     }
     createRevealMenu();
-    createStrip(colorStrip, kStep2MenuTag + 1, kCrayonStripWidth, kCrayonItemImage, kCrayonCount);
-    createStrip(twinkleStrip, kStep2MenuTag + 2, kTwinkleStripWidth, kTwinkleItemImage,
+    createStrip(colorStrip, step2MenuTag(Step::Crayon), kCrayonStripWidth, kCrayonItemImage,
+                kCrayonCount);
+    createStrip(twinkleStrip, step2MenuTag(Step::Twinkle), kTwinkleStripWidth, kTwinkleItemImage,
                 kTwinkleCount);
     createAccStrip();
     createBubbleMenu();
@@ -263,7 +264,7 @@ void DrawingScene::createRevealMenu() {
                                {kRevealItemX[size_t(i)], kRevealItemY}, 1, {0.5f, 1});
         menu->addChild(item, 1, i);
     }
-    addChild(menu, kMenuZ, kStep2MenuTag);
+    addChild(menu, kMenuZ, step2MenuTag(Step::Reveal));
 }
 
 void DrawingScene::createStrip(Sprite*& strip, int tag, float width, const char* itemImage,
@@ -286,7 +287,7 @@ void DrawingScene::createStrip(Sprite*& strip, int tag, float width, const char*
 }
 
 void DrawingScene::createAccStrip() {
-    createStrip(accStrip, kStep2MenuTag + 3, kAccStripWidth, kAccItemImage, 0);
+    createStrip(accStrip, step2MenuTag(Step::Accessory), kAccStripWidth, kAccItemImage, 0);
     // Each sticker stands 29 beyond the one before it, edge to edge by the images' own widths.
     float x = 0, previousHalf = 0;
     for (int m = 0; m < kAccCount; ++m) {
@@ -317,7 +318,7 @@ void DrawingScene::createBubbleMenu() {
                                           {kBubbleItemX[size_t(i)], kBubbleItemY}, 1),
                        1, i);
     }
-    addChild(menu, kMenuZ, kStep2MenuTag + 4);
+    addChild(menu, kMenuZ, step2MenuTag(Step::Bubble));
 }
 
 void DrawingScene::createItemHighlights() {
@@ -332,7 +333,7 @@ void DrawingScene::createItemHighlights() {
     twinkleSel = highlight(twinkleStrip, kItemSelPosition);
     accSel = highlight(accStrip, kItemSelPosition);
     accSel->setScaleX(kAccSelScaleX);
-    bubbleSel = highlight(childByTag(kStep2MenuTag + 4), kBubbleSelPosition);
+    bubbleSel = highlight(childByTag(step2MenuTag(Step::Bubble)), kBubbleSelPosition);
 }
 
 void DrawingScene::createSideEraser() {

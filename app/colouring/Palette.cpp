@@ -52,7 +52,7 @@ constexpr std::array<BrushKind, 6> kBrushKinds{{
 constexpr int kCrayonKind = 3, kEraserKind = 4, kTwinkleKind = 5;
 constexpr int kWhiteTint = 3;  // the value setBrushColor is called with
 
-// The brush kind of each step: step 0 uses the chosen reveal brush.
+// The brush kind of each step; the reveal step uses the chosen reveal brush.
 constexpr std::array<int, DrawingScene::kStepCount> kStepBrushKinds{
     -1, kCrayonKind, kTwinkleKind, kCrayonKind, kEraserKind, kEraserKind};
 
@@ -100,18 +100,17 @@ float DrawingScene::menuUpY() {
     return g_whatDevice == 0 ? float(int(g_phoneScale * 120)) : 158;
 }
 
-easel::Node* DrawingScene::step2Menu(int forStep) const {
-    if (forStep < 0 || forStep >= kEraserStep) return nullptr;
-    return childByTag(kStep2MenuTag + forStep);
+easel::Node* DrawingScene::step2Menu(Step forStep) const {
+    if (forStep == Step::Eraser) return nullptr;
+    return childByTag(step2MenuTag(forStep));
 }
 
-void DrawingScene::changeStep2(int newStep) {
-    if (newStep < 0 || newStep >= kStepCount) return;
+void DrawingScene::changeStep2(Step newStep) {
     const float W = deviceSize.width;
     // A move already running on a menu is not stopped: the one started last decides.
-    if (easel::Node* old = step2Menu(step))
+    if (easel::Node* old = step2Menu(step_))
         old->runAction(easel::MoveTo::create(kMenuMoveSeconds, {old->x(), kMenuDownY}));
-    if (newStep != kEraserStep) {
+    if (newStep != Step::Eraser) {
         if (easel::Node* menu = step2Menu(newStep))
             menu->runAction(easel::MoveTo::create(kMenuMoveSeconds, {menu->x(), menuUpY()}));
         depth2Panel->runAction(easel::MoveTo::create(kMenuMoveSeconds, {W / 2, float(panelUpY)}));
@@ -119,9 +118,15 @@ void DrawingScene::changeStep2(int newStep) {
         depth2Panel->runAction(easel::MoveTo::create(kMenuMoveSeconds, {W / 2, kMenuDownY}));
     }
 
-    if (newStep == 1) pickPaintColor(g_selectedMenu1Num);
-    if (newStep == 2) pickTwinkleColor(g_selectedMenu2Num);
-    const int kind = newStep == 0 ? (revealBrush == 1 || revealBrush == 2 ? revealBrush : 0)
-                                  : kStepBrushKinds[size_t(newStep)];
+    if (newStep == Step::Crayon) pickPaintColor(g_selectedMenu1Num);
+    if (newStep == Step::Twinkle) pickTwinkleColor(g_selectedMenu2Num);
+    const int kind = newStep == Step::Reveal
+                         ? (revealBrush == 1 || revealBrush == 2 ? revealBrush : 0)
+                         : kStepBrushKinds[size_t(newStep)];
     changeBrush(kind);
+}
+
+void DrawingScene::switchStep(Step newStep) {
+    changeStep2(newStep);
+    step_ = newStep;
 }

@@ -55,7 +55,8 @@ void DrawingScene::strokeTo(Vec2 p) {
     curPoint = p;
     const Vec2 travel = curPoint - lastPoint;
     const float d = travel.length();
-    const bool countsSparkles = (step == 0 && revealBrush == 1) || step == 2;
+    const bool countsSparkles =
+        (step_ == Step::Reveal && revealBrush == 1) || step_ == Step::Twinkle;
     // Stamps that cannot reach the canvas are not drawn, but the brush turns and the counters
     // run on for them, so every drawn stamp lies and sparkles as it would have.
     auto skip = [&](long long stamps) {
@@ -63,7 +64,7 @@ void DrawingScene::strokeTo(Vec2 p) {
         const double turned =
             double(brush->rotation()) + double(dabble::kStampTurn) * double(stamps);
         brush->setRotation(float(std::fmod(turned, 360.0)));
-        if (step == 2) twinkleStamps += stamps;
+        if (step_ == Step::Twinkle) twinkleStamps += stamps;
         // Sparkles come every 4th or 10th stamp: the count's remainder by 20 is all that matters.
         if (countsSparkles) stampCount += int(stamps % 20);
     };
@@ -77,14 +78,16 @@ void DrawingScene::strokeTo(Vec2 p) {
         for (long long i = span.first; i < span.last; ++i) {
             brush->setRotation(brush->rotation() + dabble::kStampTurn);
             brush->setPosition(lastPoint + travel * (float(i) / d));
-            if (step == 2) {
+            if (step_ == Step::Twinkle) {
                 if (++twinkleStamps % kTwinkleDrawEvery == 0) brush->visit(renderer);
-            } else if (!(step == 0 && revealBrush == 2)) {
+            } else if (!(step_ == Step::Reveal && revealBrush == 2)) {
                 brush->visit(renderer);
             }
-            if (step == 0 && revealBrush == 1 && ++stampCount % kRevealSparkleEvery == 0)
+            if (step_ == Step::Reveal && revealBrush == 1 &&
+                ++stampCount % kRevealSparkleEvery == 0)
                 throwRevealSparkle();
-            if (step == 2 && ++stampCount % kTwinkleSparkleEvery == 0) throwTwinkleSparkle();
+            if (step_ == Step::Twinkle && ++stampCount % kTwinkleSparkleEvery == 0)
+                throwTwinkleSparkle();
         }
         skip(span.count - span.last);
     }

@@ -33,11 +33,11 @@ constexpr uint8_t kStepSelOpacity = 180;
 constexpr double kSparkleBakeDelay = 1.0;
 
 // The width a strip may scroll over (·s): how far left it can go is W minus this.
-float stripSpan(int step) {
+float stripSpan(DrawingScene::Step step) {
     switch (step) {
-        case 1:
+        case DrawingScene::Step::Crayon:
             return 4130;
-        case 2:
+        case DrawingScene::Step::Twinkle:
             return 1050;
         default:
             return 3200;
@@ -85,13 +85,13 @@ bool DrawingScene::isRaised(const easel::Node* menu) const {
     return menu && menu->y() == menuUpY();
 }
 
-easel::Sprite* DrawingScene::stripOf(int forStep) const {
+easel::Sprite* DrawingScene::stripOf(Step forStep) const {
     switch (forStep) {
-        case 1:
+        case Step::Crayon:
             return colorStrip;
-        case 2:
+        case Step::Twinkle:
             return twinkleStrip;
-        case 3:
+        case Step::Accessory:
             return accStrip;
         default:
             return nullptr;
@@ -109,8 +109,7 @@ void DrawingScene::touchesBegan(const easel::TouchSet& touches) {
     const Vec2 p = touch->location();
 
     touchBeganMs = wallClockMs();
-    if (step != kEraserStep)
-        if (easel::Node* menu = step2Menu(step)) menu->stopActionByTag(kGlideTag);
+    if (easel::Node* menu = step2Menu(step_)) menu->stopActionByTag(kGlideTag);
     if (isHowToMode) {
         touchHowTo(p);
         return;
@@ -130,14 +129,14 @@ void DrawingScene::touchesBegan(const easel::TouchSet& touches) {
     // Touching above the raised panel collapses the menu; the menu starts moving next frame, so
     // the rules below still find it raised.
     isCollapseTouch = isPanelRaised() && p.y > kPanelEdge * g_phoneScale;
-    if (isCollapseTouch) hideStep2(step);
+    if (isCollapseTouch) hideStep2(step_);
     touchBeganPoint = p;
     if (touchTopBar(p) || touchDecorations(p) || touchStepMenu(p)) return;
     touchRevealMenu(p);
-    if (step == 0 && revealBrush == 2) puffPowder(p);
+    if (step_ == Step::Reveal && revealBrush == 2) puffPowder(p);
     noteMenuOpen(p);
-    if (step == 3 && isInPlacementArea(p)) placeAcc(p);
-    if (step == 4) touchBubbleMenu(p);
+    if (step_ == Step::Accessory && isInPlacementArea(p)) placeAcc(p);
+    if (step_ == Step::Bubble) touchBubbleMenu(p);
     isCanvasTouch = !(isPanelRaised() && p.y < kPanelEdge * g_phoneScale);
     startBrushSound();
 }
@@ -167,20 +166,19 @@ bool DrawingScene::touchTopBar(Vec2 p) {
 }
 
 bool DrawingScene::touchDecorations(Vec2 p) {
-    if (step == 3) return selectAccForDrag(p);
-    if (step == 4) return popBubbleAt(p);
+    if (step_ == Step::Accessory) return selectAccForDrag(p);
+    if (step_ == Step::Bubble) return popBubbleAt(p);
     return false;
 }
 
 bool DrawingScene::touchStepMenu(Vec2 p) {
-    for (int i = 0; i < kStepCount; ++i) {
-        if (!isTouchInside7(childByTag(kStepAreaTag + i), p)) continue;
+    for (Step each : kSteps) {
+        if (!isTouchInside7(childByTag(stepAreaTag(each)), p)) continue;
         playEffect("btn_depth1.mp3");
-        stepSel->setPosition(float(stepSelX[i]), 0);
+        stepSel->setPosition(float(stepSelX[size_t(each)]), 0);
         stepSel->setOpacity(0);
         stepSel->runAction(easel::FadeTo::create(kStepSelFade, kStepSelOpacity));
-        changeStep2(i);
-        step = i;
+        switchStep(each);
         isStepTouch = true;
         return true;
     }
@@ -190,7 +188,7 @@ bool DrawingScene::touchStepMenu(Vec2 p) {
 void DrawingScene::touchRevealMenu(Vec2 p) {
     // A lowered menu hangs behind the menu bar, reachable through the gaps between the step
     // areas: only a raised one answers.
-    easel::Node* menu = childByTag(kStep2MenuTag);
+    easel::Node* menu = step2Menu(Step::Reveal);
     if (!isRaised(menu)) return;
     for (int i = 0; i < kRevealBrushCount; ++i) {
         easel::Node* item = menu->childByTag(i);
@@ -203,18 +201,18 @@ void DrawingScene::touchRevealMenu(Vec2 p) {
 }
 
 void DrawingScene::noteMenuOpen(Vec2 p) {
-    easel::Sprite* strip = stripOf(step);
+    easel::Sprite* strip = stripOf(step_);
     if (isRaised(strip)) {
         isMenuOpen = true;
         panelStartX = int(strip->x());
         touchStartX = int(p.x);
-    } else if (step == 4 && isPanelRaised()) {
+    } else if (step_ == Step::Bubble && isPanelRaised()) {
         isMenuOpen = true;
     }
 }
 
 void DrawingScene::touchBubbleMenu(Vec2 p) {
-    if (easel::Node* menu = childByTag(kStep2MenuTag + 4); isRaised(menu)) {
+    if (easel::Node* menu = step2Menu(Step::Bubble); isRaised(menu)) {
         for (int i = 0; i < kBubbleCount; ++i) {
             easel::Node* item = menu->childByTag(i);
             if (!isTouchInside2(item, p)) continue;
@@ -227,12 +225,13 @@ void DrawingScene::touchBubbleMenu(Vec2 p) {
 }
 
 void DrawingScene::startBrushSound() {
-    if (step == kEraserStep) {
+    if (step_ == Step::Eraser) {
         loopEraseSound();
         return;
     }
-    if (step > 2 || !isCanvasTouch) return;
-    if (step == 0 && revealBrush == 2) {
+    const bool paints = step_ == Step::Reveal || step_ == Step::Crayon || step_ == Step::Twinkle;
+    if (!paints || !isCanvasTouch) return;
+    if (step_ == Step::Reveal && revealBrush == 2) {
         easel::AudioEngine& audio = easel::ctx().audio();
         audio.stopEffect(powderEffectId);
         powderEffectId = audio.playEffect("motion_pouder_color.mp3");
@@ -253,13 +252,13 @@ void DrawingScene::touchesMoved(const easel::TouchSet& touches) {
         return;
     }
     if (isMenuOpen && isPanelRaised())
-        if (easel::Sprite* strip = stripOf(step))
+        if (easel::Sprite* strip = stripOf(step_))
             strip->setPosition(float(panelStartX + int(p.x - float(touchStartX))), strip->y());
-    if (draggedAcc != kNoDraggedAcc && step == 3) {
+    if (draggedAcc != kNoDraggedAcc && step_ == Step::Accessory) {
         moveDraggedAcc(p);
         return;
     }
-    if (step == 3 || step == 4) return;
+    if (step_ == Step::Accessory || step_ == Step::Bubble) return;
     strokeTo(p);
 }
 
@@ -332,8 +331,8 @@ bool DrawingScene::tapStripItem(Vec2 p) {
 }
 
 bool DrawingScene::flickStrip(Vec2 p) {
-    if (step != 1 && step != 3) return false;
-    easel::Sprite* strip = stripOf(step);
+    if (step_ != Step::Crayon && step_ != Step::Accessory) return false;
+    easel::Sprite* strip = stripOf(step_);
     if (!isRaised(strip)) return false;
     const int32_t dt = int32_t(uint32_t(wallClockMs()) - uint32_t(touchBeganMs));
     const float dx = p.x - float(touchStartX);
@@ -341,7 +340,7 @@ bool DrawingScene::flickStrip(Vec2 p) {
 
     float target = strip->x() + kFlickReach * dx;
     if (dx > 0) target = std::min(target, 0.0f);
-    if (dx < 0) target = std::max(target, deviceSize.width - stripSpan(step) * g_phoneScale);
+    if (dx < 0) target = std::max(target, deviceSize.width - stripSpan(step_) * g_phoneScale);
     easel::Ptr<easel::Action> glide =
         easel::EaseOut(easel::MoveTo::create(kGlide, {target, strip->y()}), kGlideEase);
     glide->setTag(kGlideTag);
@@ -352,9 +351,9 @@ bool DrawingScene::flickStrip(Vec2 p) {
 void DrawingScene::bounceBackStrip() {
     // The bounce keeps y: run on a strip that is going down, it would leave the strip hanging
     // where it stood, with no panel behind it.
-    easel::Sprite* strip = stripOf(step);
+    easel::Sprite* strip = stripOf(step_);
     if (!isRaised(strip)) return;
-    const float leftmost = deviceSize.width - stripSpan(step) * g_phoneScale;
+    const float leftmost = deviceSize.width - stripSpan(step_) * g_phoneScale;
     if (strip->x() > 0)
         strip->runAction(easel::MoveTo::create(kBounce, {0, strip->y()}));
     else if (strip->x() < leftmost)

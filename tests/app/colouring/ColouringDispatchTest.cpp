@@ -60,7 +60,8 @@ TEST_F(Dispatch, AStripPushedPastItsEndAsTheMenuCollapsesGoesDownWithIt) {
     for (int step : {1, 2, 3}) {
         SCOPED_TRACE(step);
         chooseStep(step);
-        easel::Node* menu = scene().childByTag(DrawingScene::kStep2MenuTag + step);
+        easel::Node* menu =
+            scene().childByTag(DrawingScene::step2MenuTag(DrawingScene::Step(step)));
         rawDown({300, 400});
         rawMove({380, 400});
         ASSERT_EQ(menu->x(), 80);
@@ -321,7 +322,7 @@ TEST_F(ColouringTest, OnTheSmallProfileThePanelEdgeScalesWithTheScreen) {
     const float s = 0.667f;
     tap(dabble::test::stepAreaCentre(1) * s);
     h().advance(0.3);
-    ASSERT_EQ(scene().step, 1);
+    ASSERT_EQ(scene().step(), DrawingScene::Step::Crayon);
     ASSERT_EQ(scene().depth2Panel->y(), 64);
     down({200, 244 * s});
     h().tick();

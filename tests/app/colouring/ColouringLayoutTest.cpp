@@ -259,7 +259,7 @@ TEST_P(ColouringLayout, NumbersOfTheProfileTruncateTheirProducts) {
     const int large[6] = {60, 163, 269, 402, 549, 665};
     const int smallX[6] = {40, 108, 179, 268, 366, 443};
     for (int i = 0; i < 6; ++i) EXPECT_EQ(d.stepSelX[i], small ? smallX[i] : large[i]) << i;
-    EXPECT_EQ(d.step, 0);
+    EXPECT_EQ(d.step(), DrawingScene::Step::Reveal);
     EXPECT_EQ(d.revealBrush, 0);
     EXPECT_EQ(d.draggedAcc, -3);
 }
@@ -382,7 +382,7 @@ TEST_F(ColouringTest, MissingImagesLogTheirNameAndLeaveEmptySpritesOfAWorkingSce
     settle();
     // The rest works: step 1 rises and a stroke paints.
     chooseStep(1);
-    EXPECT_EQ(scene().step, 1);
+    EXPECT_EQ(scene().step(), DrawingScene::Step::Crayon);
     scene().depth2Panel->setPosition(360, -30);
     down({300, 700});
     move({340, 700});

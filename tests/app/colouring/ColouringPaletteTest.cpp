@@ -103,7 +103,7 @@ TEST_F(ColouringTest, EraserStepLowersTheOldMenuAndThePanelAndRaisesNothing) {
     chooseStep(5);
     for (int tag = 200; tag <= 204; ++tag) EXPECT_EQ(scene().childByTag(tag)->y(), -30) << tag;
     EXPECT_EQ(scene().depth2Panel->y(), -30);
-    EXPECT_EQ(scene().step, 5);
+    EXPECT_EQ(scene().step(), DrawingScene::Step::Eraser);
     EXPECT_EQ(scene().brush->opacity(), 255);
     EXPECT_EQ(scene().brush->color(), Color3B::white());
 }
@@ -128,7 +128,7 @@ TEST_F(ColouringTest, ANewSceneTintsTheCrayonWithTheColourChosenInTheLastOne) {
     scene().pickPaintColor(13);
     restart();
     settle();
-    EXPECT_EQ(scene().step, 0);
+    EXPECT_EQ(scene().step(), DrawingScene::Step::Reveal);
     EXPECT_EQ(scene().revealBrush, 0);
     chooseStep(1);
     EXPECT_EQ(scene().brush->color(), (Color3B{240, 0, 0}));
@@ -141,16 +141,14 @@ TEST_F(ColouringTest, StepMovesTakeTwoTenthsAndTheLaterMoveOnANodeDecides) {
     start();
     settle();
     DrawingScene& d = scene();
-    d.changeStep2(1);  // 200 down, 201 up
-    d.step = 1;
+    d.switchStep(DrawingScene::Step::Crayon);  // 200 down, 201 up
     h().advance(0.1);
     EXPECT_GT(d.colorStrip->y(), -30);
     EXPECT_LT(d.colorStrip->y(), 158);
-    d.changeStep2(2);  // 201 down from halfway, 202 up
-    d.step = 2;
+    d.switchStep(DrawingScene::Step::Twinkle);  // 201 down from halfway, 202 up
     h().advance(0.05);
-    d.changeStep2(1);  // 202 down, 201 up again: started last, this rise wins over the fall
-    d.step = 1;
+    // 202 down, 201 up again: started last, this rise wins over the fall.
+    d.switchStep(DrawingScene::Step::Crayon);
     h().advance(0.25);
     EXPECT_EQ(d.colorStrip->y(), 158);
     EXPECT_EQ(d.twinkleStrip->y(), -30);

@@ -394,7 +394,7 @@ TEST_F(PlayMode, LeavingRestoresExactlyWhatItRaised) {
     EXPECT_EQ(s.accLayer->children().at(0)->opacity(), 255);
     EXPECT_EQ(nonParticleChildren(s), sceneChildren) << "the same nodes in the same order";
     EXPECT_EQ(s.runningActionCount(), sceneActions);
-    EXPECT_EQ(s.step, 0);
+    EXPECT_EQ(s.step(), DrawingScene::Step::Reveal);
 
     // The next show starts afresh, music and all.
     play();
@@ -434,7 +434,7 @@ TEST_F(PlayMode, OtherTouchesDoNothingWhileItRuns) {
     EXPECT_TRUE(h().audio().effects().empty());
     EXPECT_FALSE(s.isHowToMode);
     EXPECT_FALSE(s.isLightOn);
-    EXPECT_EQ(s.step, 0);
+    EXPECT_EQ(s.step(), DrawingScene::Step::Reveal);
     EXPECT_TRUE(s.isPlayMode);
     EXPECT_EQ(s.canvas()->target().pixel(360, 1280 - 700), before);
 }

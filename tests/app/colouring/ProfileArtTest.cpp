@@ -24,7 +24,7 @@ class SmallColouring : public ShowTest {
 TEST_F(SmallColouring, TheBarHidesTheLoweredPanelAndKeepsItsButtonsOnScreen) {
     tap({432, 40});  // the eraser step's area
     h().advance(1.0);
-    ASSERT_EQ(scene().step, 5);
+    ASSERT_EQ(scene().step(), DrawingScene::Step::Eraser);
     ASSERT_EQ(scene().depth2Panel->y(), -30);
 
     // The panel's rim is the bar's pink; above the bar there is canvas, lines and sparkles only.

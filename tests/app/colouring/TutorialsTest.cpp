@@ -251,7 +251,7 @@ TEST_F(HowTo, WhileOpenOnlyTheMarksAndTheButtonAnswer) {
     EXPECT_TRUE(s.isHowToMode);
     EXPECT_FALSE(s.isPlayMode);
     EXPECT_FALSE(s.isFlashing);
-    EXPECT_EQ(s.step, 0);
+    EXPECT_EQ(s.step(), DrawingScene::Step::Reveal);
     EXPECT_EQ(s.canvas()->target().pixel(360, 580), before);
     EXPECT_EQ(textureName(&page()), "");
 }

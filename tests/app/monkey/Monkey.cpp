@@ -225,7 +225,7 @@ void Monkey::noteScreen() {
     if (!layer) return;
     report_.reached.insert(layer->describe());
     if (const auto* drawing = dynamic_cast<DrawingScene*>(layer)) {
-        report_.reached.insert("DrawingScene step " + std::to_string(drawing->step));
+        report_.reached.insert("DrawingScene step " + std::to_string(int(drawing->step())));
         if (drawing->isPlayMode) report_.reached.insert("DrawingScene play mode");
         if (drawing->isHowToMode) report_.reached.insert("DrawingScene how-to");
     }
