@@ -21,7 +21,7 @@
 #include "easel/particles.h"
 #include "easel/renderer.h"
 #include "shell/Globals.h"
-#include "shell/SceneKit.h"
+#include "shell/Sprites.h"
 
 namespace {
 

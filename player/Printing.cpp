@@ -15,7 +15,7 @@
 #include "easel/log.h"
 #include "easel/render_texture.h"
 #include "easel/sprite.h"
-#include "shell/SceneKit.h"
+#include "shell/ImageNames.h"
 
 extern char** environ;
 

@@ -7,7 +7,7 @@
 #include "easel/log.h"
 #include "easel/sprite_frame.h"
 #include "shell/Globals.h"
-#include "shell/SceneKit.h"
+#include "shell/Sprites.h"
 
 namespace {
 

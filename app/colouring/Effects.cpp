@@ -6,7 +6,8 @@
 #include "easel/context.h"
 #include "easel/particles.h"
 #include "shell/Globals.h"
-#include "shell/SceneKit.h"
+#include "shell/Sprites.h"
+#include "shell/StarTrail.h"
 
 namespace {
 

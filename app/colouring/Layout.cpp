@@ -10,7 +10,9 @@
 #include "easel/context.h"
 #include "easel/log.h"
 #include "shell/Globals.h"
-#include "shell/SceneKit.h"
+#include "shell/ImageNames.h"
+#include "shell/SceneChange.h"
+#include "shell/Sprites.h"
 
 namespace {
 

@@ -15,8 +15,9 @@
 #include "easel/particles.h"
 #include "shell/Globals.h"
 #include "shell/HostCalls.h"
+#include "shell/ImageNames.h"
 #include "shell/Language.h"
-#include "shell/SceneKit.h"
+#include "shell/Sprites.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "easel/png.h"
 #include "easel/texture.h"
 #include "shell/Globals.h"
-#include "shell/SceneKit.h"
+#include "shell/Sprites.h"
 
 namespace {
 

@@ -5,7 +5,8 @@
 #include "easel/png.h"
 #include "easel/sprite.h"
 #include "shell/DeviceProfile.h"
-#include "shell/SceneKit.h"
+#include "shell/ImageNames.h"
+#include "shell/Sprites.h"
 #include "store/ArtworkStore.h"
 
 namespace dabble {

@@ -8,7 +8,7 @@
 #include "easel/action.h"
 #include "easel/context.h"
 #include "shell/Globals.h"
-#include "shell/SceneKit.h"
+#include "shell/Sprites.h"
 #include "store/ArtworkStore.h"
 
 namespace {

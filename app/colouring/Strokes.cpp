@@ -9,8 +9,9 @@
 #include "easel/context.h"
 #include "easel/particles.h"
 #include "shell/Globals.h"
-#include "shell/SceneKit.h"
+#include "shell/Sprites.h"
 #include "shell/StampClip.h"
+#include "shell/TaggedLoop.h"
 
 namespace {
 

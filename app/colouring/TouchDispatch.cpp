@@ -14,7 +14,7 @@
 #include "picturelist/DrawingListScene.h"
 #include "shell/Globals.h"
 #include "shell/HitTest.h"
-#include "shell/SceneKit.h"
+#include "shell/SceneChange.h"
 
 namespace {
 

@@ -13,8 +13,9 @@
 #include "easel/context.h"
 #include "easel/log.h"
 #include "shell/Globals.h"
+#include "shell/ImageNames.h"
 #include "shell/Language.h"
-#include "shell/SceneKit.h"
+#include "shell/Sprites.h"
 
 namespace {
 

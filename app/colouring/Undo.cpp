@@ -9,7 +9,7 @@
 #include "easel/context.h"
 #include "easel/log.h"
 #include "shell/Globals.h"
-#include "shell/SceneKit.h"
+#include "shell/Sprites.h"
 
 namespace {
 

@@ -7,7 +7,8 @@
 #include "easel/log.h"
 #include "gallery/GalleryListScene.h"
 #include "shell/Globals.h"
-#include "shell/SceneKit.h"
+#include "shell/ImageNames.h"
+#include "shell/Sprites.h"
 #include "store/ArtworkStore.h"
 
 namespace {

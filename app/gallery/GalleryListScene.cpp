@@ -14,7 +14,8 @@
 #include "shell/Globals.h"
 #include "shell/HitTest.h"
 #include "shell/HostSettings.h"
-#include "shell/SceneKit.h"
+#include "shell/SceneChange.h"
+#include "shell/Sprites.h"
 #include "store/ArtworkStore.h"
 
 namespace {

@@ -8,7 +8,10 @@
 #include "menu/MenuScene.h"
 #include "shell/Globals.h"
 #include "shell/HitTest.h"
-#include "shell/SceneKit.h"
+#include "shell/ImageNames.h"
+#include "shell/SceneChange.h"
+#include "shell/ScreenMusic.h"
+#include "shell/Sprites.h"
 
 namespace {
 

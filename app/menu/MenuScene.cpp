@@ -13,10 +13,15 @@
 #include "gallery/SelectGalleryScene.h"
 #include "menu/EventServer.h"
 #include "picturelist/DrawingListScene.h"
+#include "shell/DecodeAhead.h"
 #include "shell/Globals.h"
 #include "shell/HostCalls.h"
+#include "shell/ImageNames.h"
 #include "shell/Language.h"
-#include "shell/SceneKit.h"
+#include "shell/SceneChange.h"
+#include "shell/ScreenMusic.h"
+#include "shell/Sprites.h"
+#include "shell/TouchPoint.h"
 
 namespace {
 

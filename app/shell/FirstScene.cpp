@@ -8,7 +8,8 @@
 #include "menu/MenuScene.h"
 #include "shell/DeviceProfile.h"
 #include "shell/Globals.h"
-#include "shell/SceneKit.h"
+#include "shell/SceneChange.h"
+#include "shell/Sprites.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "shell/HitTest.h"
 
 #include "shell/Globals.h"
-#include "shell/SceneKit.h"
+#include "shell/TouchPoint.h"
 
 namespace dabble {
 

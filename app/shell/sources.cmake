@@ -9,7 +9,14 @@ target_sources(dabble_app PRIVATE
   shell/Language.cpp
   shell/PendingWork.cpp
   shell/Recovery.cpp
-  shell/SceneKit.cpp
+  shell/DecodeAhead.cpp
+  shell/ImageNames.cpp
+  shell/SceneChange.cpp
+  shell/ScreenMusic.cpp
+  shell/Sprites.cpp
+  shell/StarTrail.cpp
+  shell/TaggedLoop.cpp
+  shell/TouchPoint.cpp
   shell/ScreenRequests.cpp
   shell/StampClip.cpp
   shell/HostCalls.cpp

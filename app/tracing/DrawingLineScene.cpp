@@ -13,8 +13,13 @@
 #include "easel/transition.h"
 #include "menu/MenuScene.h"
 #include "shell/Globals.h"
-#include "shell/SceneKit.h"
+#include "shell/ImageNames.h"
+#include "shell/SceneChange.h"
+#include "shell/Sprites.h"
 #include "shell/StampClip.h"
+#include "shell/StarTrail.h"
+#include "shell/TaggedLoop.h"
+#include "shell/TouchPoint.h"
 
 namespace {
 

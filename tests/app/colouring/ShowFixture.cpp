@@ -3,7 +3,7 @@
 #include "app_harness.h"
 #include "shell/DeviceProfile.h"
 #include "shell/Globals.h"
-#include "shell/SceneKit.h"
+#include "shell/Sprites.h"
 
 namespace dabble::test {
 
