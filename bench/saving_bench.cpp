@@ -4,7 +4,7 @@
 // rebuilt). All on the launched app with the generated asset pack and the SQLite store.
 #include <benchmark/benchmark.h>
 
-#include "app_harness.h"
+#include "AppHarness.h"
 #include "bench_context.h"
 #include "colouring/DrawingScene.h"
 #include "easel/director.h"

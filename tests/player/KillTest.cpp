@@ -21,9 +21,9 @@
 #include <string>
 #include <thread>
 
+#include "AppHarness.h"
 #include "KvRows.h"
 #include "RunDabble.h"
-#include "app_harness.h"
 #include "easel/files.h"
 #include "easel/log.h"
 #include "easel/png.h"

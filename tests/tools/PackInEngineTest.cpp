@@ -6,11 +6,11 @@
 #include <cstdlib>
 #include <string>
 
+#include "Harness.h"
 #include "Manifest.h"
 #include "easel/particles.h"
 #include "easel/scene.h"
 #include "easel/sprite_frame.h"
-#include "harness.h"
 
 namespace {
 

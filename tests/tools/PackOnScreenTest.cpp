@@ -6,10 +6,10 @@
 #include <string>
 
 #include "CaseNames.h"
+#include "Harness.h"
 #include "colouring/DrawingScene.h"
 #include "easel/sprite.h"
 #include "gallery/SelectGalleryScene.h"
-#include "harness.h"
 #include "menu/MenuScene.h"
 #include "picturelist/DrawingListScene.h"
 #include "shell/DeviceProfile.h"

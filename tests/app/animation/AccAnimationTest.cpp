@@ -8,10 +8,10 @@
 #include <ostream>
 #include <string>
 
+#include "AppHarness.h"
+#include "Harness.h"
 #include "animation/AccAnimation.h"
-#include "app_harness.h"
 #include "easel/sprite_frame.h"
-#include "harness.h"
 #include "shell/DeviceProfile.h"
 #include "shell/Globals.h"
 

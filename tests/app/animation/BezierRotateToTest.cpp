@@ -4,9 +4,9 @@
 
 #include <cmath>
 
+#include "Harness.h"
 #include "animation/BezierRotateTo.h"
 #include "easel/action.h"
-#include "harness.h"
 
 namespace {
 

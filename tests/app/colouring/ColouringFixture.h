@@ -16,9 +16,9 @@
 
 #include <gtest/gtest.h>
 
+#include "Harness.h"
 #include "TestImages.h"
 #include "colouring/DrawingScene.h"
-#include "harness.h"
 
 namespace dabble::test {
 

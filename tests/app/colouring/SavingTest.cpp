@@ -9,9 +9,9 @@
 #include <mutex>
 #include <thread>
 
+#include "AppHarness.h"
 #include "FaultInjection.h"
 #include "TempDirectory.h"
-#include "app_harness.h"
 #include "colouring/DrawingScene.h"
 #include "easel/director.h"
 #include "easel/png.h"

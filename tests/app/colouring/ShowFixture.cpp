@@ -1,6 +1,6 @@
 #include "ShowFixture.h"
 
-#include "app_harness.h"
+#include "AppHarness.h"
 #include "shell/DeviceProfile.h"
 #include "shell/Globals.h"
 #include "shell/Sprites.h"

@@ -7,8 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include "Harness.h"
 #include "colouring/DrawingScene.h"
-#include "harness.h"
 
 namespace dabble::test {
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "AppHarness.h"
 #include "ImageWriters.h"
-#include "app_harness.h"
 #include "easel/types.h"
 #include "gallery/GalleryListScene.h"
 #include "store/ArtworkStore.h"

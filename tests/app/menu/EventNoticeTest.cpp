@@ -15,8 +15,8 @@
 #include <mutex>
 #include <thread>
 
+#include "AppHarness.h"
 #include "CaseNames.h"
-#include "app_harness.h"
 #include "easel/context.h"
 #include "easel/renderer.h"
 #include "menu/EventServer.h"

@@ -4,8 +4,8 @@
 
 #include <optional>
 
+#include "AppHarness.h"
 #include "CaseNames.h"
-#include "app_harness.h"
 #include "easel/particles.h"
 #include "easel/sprite.h"
 #include "easel/transition.h"

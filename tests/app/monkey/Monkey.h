@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "app_harness.h"
+#include "AppHarness.h"
 
 namespace dabble::test {
 

@@ -5,9 +5,9 @@
 #include <memory>
 #include <string>
 
+#include "Harness.h"
 #include "TestImages.h"
 #include "easel/texture.h"
-#include "harness.h"
 #include "menu/MenuScene.h"
 #include "picturelist/DrawingListScene.h"
 #include "shell/DeviceProfile.h"

@@ -1,7 +1,7 @@
 // The screens' hit-test kit: every rule's box from one node family, and its edges in and out.
 #include <gtest/gtest.h>
 
-#include "app_harness.h"
+#include "AppHarness.h"
 #include "easel/node.h"
 #include "shell/Globals.h"
 #include "shell/HitTest.h"

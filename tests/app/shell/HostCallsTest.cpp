@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "app_harness.h"
+#include "AppHarness.h"
 #include "shell/HostCalls.h"
 #include "shell/NativeEntry.h"
 

@@ -2,8 +2,8 @@
 // starts with, and what going to the background and back does to the engine and the music.
 #include <gtest/gtest.h>
 
+#include "AppHarness.h"
 #include "CaseNames.h"
-#include "app_harness.h"
 #include "easel/director.h"
 #include "menu/MenuScene.h"
 #include "shell/FirstScene.h"

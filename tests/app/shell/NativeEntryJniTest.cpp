@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "Harness.h"
 #include "TestJvm.h"
-#include "harness.h"
 #include "shell/NativeEntry.h"
 
 #if defined(__has_feature)

@@ -2,7 +2,7 @@
 // does meanwhile, delayed only by time spent in the background.
 #include <gtest/gtest.h>
 
-#include "app_harness.h"
+#include "AppHarness.h"
 #include "easel/sprite.h"
 #include "menu/MenuScene.h"
 #include "shell/FirstScene.h"

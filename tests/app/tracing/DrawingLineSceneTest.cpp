@@ -6,13 +6,13 @@
 #include <memory>
 #include <string>
 
+#include "AppHarness.h"
+#include "Harness.h"
 #include "TestImages.h"
-#include "app_harness.h"
 #include "colouring/DrawingScene.h"
 #include "easel/render_texture.h"
 #include "easel/sprite.h"
 #include "easel/texture.h"
-#include "harness.h"
 #include "menu/MenuScene.h"
 #include "shell/DeviceProfile.h"
 #include "shell/Globals.h"

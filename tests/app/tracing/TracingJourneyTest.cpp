@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "AppHarness.h"
 #include "TestImages.h"
-#include "app_harness.h"
 #include "colouring/DrawingScene.h"
 #include "menu/MenuScene.h"
 #include "picturelist/DrawingListScene.h"

@@ -3,8 +3,8 @@
 
 #include <cmath>
 
+#include "Harness.h"
 #include "easel/action.h"
-#include "harness.h"
 
 namespace {
 

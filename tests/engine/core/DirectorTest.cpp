@@ -8,11 +8,11 @@
 #include <thread>
 #include <utility>
 
+#include "Harness.h"
 #include "easel/action.h"
 #include "easel/sprite.h"
 #include "easel/texture.h"
 #include "easel/transition.h"
-#include "harness.h"
 
 namespace {
 

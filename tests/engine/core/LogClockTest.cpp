@@ -5,10 +5,10 @@
 #include <filesystem>
 #include <fstream>
 
+#include "Harness.h"
 #include "easel/context.h"
 #include "easel/log.h"
 #include "easel/scene.h"
-#include "harness.h"
 
 namespace {
 

@@ -5,11 +5,11 @@
 #include <type_traits>
 
 #include "CaseNames.h"
+#include "Harness.h"
 #include "easel/action.h"
 #include "easel/node.h"
 #include "easel/renderer.h"
 #include "easel/sprite.h"
-#include "harness.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 // Transitions: what they show, what advances during them, and what is released afterwards.
 #include <gtest/gtest.h>
 
+#include "Harness.h"
 #include "easel/action.h"
 #include "easel/sprite.h"
 #include "easel/transition.h"
-#include "harness.h"
 
 namespace {
 

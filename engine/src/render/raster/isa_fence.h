@@ -7,7 +7,7 @@
 // a fence includes every header it needs first, and includes nothing inside.
 //
 // The build checks the fence: the AVX2 object may define no weak symbol outside the kernels' own
-// namespace (see tests/engine/raster/isa_fence_check.cmake).
+// namespace (see tests/engine/render/raster/isa_fence_check.cmake).
 #pragma once
 
 #if defined(__clang__)

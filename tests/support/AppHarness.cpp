@@ -1,4 +1,4 @@
-#include "app_harness.h"
+#include "AppHarness.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 
 #include <array>
 
-#include "raster_fixtures.h"
+#include "RasterFixtures.h"
 #include "render/raster/quad_raster.h"
 
 namespace easel {

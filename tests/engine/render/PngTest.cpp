@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "PngFixtures.h"
 #include "easel/png.h"
-#include "png_fixtures.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // name, the missing-asset placeholder, and purging.
 #include <gtest/gtest.h>
 
-#include "render_fixtures.h"
+#include "RenderFixtures.h"
 
 namespace easel::test {
 namespace {

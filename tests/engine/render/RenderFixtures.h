@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "Harness.h"
 #include "TempDirectory.h"
 #include "easel/png.h"
 #include "easel/render_texture.h"
 #include "easel/texture.h"
-#include "harness.h"
 
 namespace easel::test {
 

@@ -1,5 +1,5 @@
 // The headless harness: a fresh engine context per test, fixed ticks and injected touches.
-#include "harness.h"
+#include "Harness.h"
 
 #include <unistd.h>
 

@@ -9,13 +9,13 @@
 #include <functional>
 #include <random>
 
-#include "render/frame_damage.h"
+#include "Harness.h"
 #include "easel/action.h"
 #include "easel/render_texture.h"
 #include "easel/sprite.h"
 #include "easel/texture.h"
 #include "easel/transition.h"
-#include "harness.h"
+#include "render/frame_damage.h"
 
 namespace easel {
 namespace {

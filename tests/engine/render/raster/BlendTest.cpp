@@ -5,7 +5,7 @@
 #include <cmath>
 #include <vector>
 
-#include "raster_fixtures.h"
+#include "RasterFixtures.h"
 #include "render/raster/quad_raster.h"
 
 namespace easel {

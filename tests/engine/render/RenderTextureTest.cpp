@@ -4,9 +4,9 @@
 
 #include <utility>
 
+#include "RenderFixtures.h"
 #include "easel/scene.h"
 #include "easel/sprite.h"
-#include "render_fixtures.h"
 
 namespace easel::test {
 namespace {

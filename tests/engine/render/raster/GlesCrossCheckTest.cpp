@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "raster_fixtures.h"
+#include "RasterFixtures.h"
 #include "render/gles/gles_executor.h"
 
 namespace easel {

@@ -18,9 +18,9 @@
 #include <string>
 #include <type_traits>
 
+#include "Harness.h"
 #include "easel/scene.h"
 #include "easel/transition.h"
-#include "harness.h"
 #include "shell/AppDelegate.h"
 
 class MenuScene;

@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "PngFixtures.h"
 #include "easel/png.h"
-#include "png_fixtures.h"
 #include "render/png_direct.h"
 #include "render/premultiply.h"
 

@@ -7,7 +7,7 @@
 #include <optional>
 #include <random>
 
-#include "raster_fixtures.h"
+#include "RasterFixtures.h"
 #include "render/raster/band_pool.h"
 #include "render/raster/quad_raster.h"
 

@@ -2,8 +2,8 @@
 // cache's placeholder and log line for a missing file.
 #include <gtest/gtest.h>
 
+#include "RenderFixtures.h"
 #include "easel/texture_batch.h"
-#include "render_fixtures.h"
 
 namespace easel::test {
 namespace {

@@ -6,10 +6,10 @@
 #include <algorithm>
 #include <utility>
 
+#include "RenderFixtures.h"
 #include "easel/particles.h"
 #include "easel/renderer.h"
 #include "easel/scene.h"
-#include "render_fixtures.h"
 
 namespace easel::test {
 namespace {

@@ -2,11 +2,11 @@
 // through sprites and frame animations.
 #include <gtest/gtest.h>
 
+#include "RenderFixtures.h"
 #include "easel/action.h"
 #include "easel/scene.h"
 #include "easel/sprite.h"
 #include "easel/sprite_frame.h"
-#include "render_fixtures.h"
 
 namespace easel::test {
 namespace {

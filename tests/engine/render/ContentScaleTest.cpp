@@ -4,10 +4,10 @@
 
 #include <filesystem>
 
+#include "RenderFixtures.h"
 #include "easel/director.h"
 #include "easel/sprite.h"
 #include "easel/sprite_frame.h"
-#include "render_fixtures.h"
 
 namespace easel::test {
 namespace {

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "raster_fixtures.h"
+#include "RasterFixtures.h"
 #include "render/raster/quad_raster.h"
 
 namespace easel {

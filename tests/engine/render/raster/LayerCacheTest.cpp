@@ -6,7 +6,7 @@
 #include <random>
 #include <vector>
 
-#include "raster_fixtures.h"
+#include "RasterFixtures.h"
 
 namespace easel {
 namespace {

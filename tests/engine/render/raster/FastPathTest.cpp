@@ -6,7 +6,7 @@
 #include <cstring>
 #include <random>
 
-#include "raster_fixtures.h"
+#include "RasterFixtures.h"
 #include "render/raster/quad_raster.h"
 
 namespace easel {
