@@ -71,20 +71,20 @@ class PlayModeBench {
 
     // Hides (or shows again) the play layer's children of one kind.
     void setParticlesVisible(bool on) {
-        for (const easel::Ptr<easel::Node>& child : scene_->playLayer->children())
+        for (const easel::Ptr<easel::Node>& child : scene_->playLayer()->children())
             if (dynamic_cast<easel::ParticleSystem*>(child.get())) child->setVisible(on);
     }
     void setAccessoriesVisible(bool on) {
-        for (const easel::Ptr<easel::Node>& child : scene_->playLayer->children())
+        for (const easel::Ptr<easel::Node>& child : scene_->playLayer()->children())
             if (child->zOrder() > 1) child->setVisible(on);
     }
     // The backdrop and its glow: the play layer's first two children.
     void setBackdropVisible(bool on) {
-        for (size_t i = 0; i < 2; ++i) scene_->playLayer->children().at(i)->setVisible(on);
+        for (size_t i = 0; i < 2; ++i) scene_->playLayer()->children().at(i)->setVisible(on);
     }
     int particlesAlive() const {
         int alive = 0;
-        for (const easel::Ptr<easel::Node>& child : scene_->playLayer->children())
+        for (const easel::Ptr<easel::Node>& child : scene_->playLayer()->children())
             if (auto* effect = dynamic_cast<easel::ParticleSystem*>(child.get()))
                 alive += effect->particleCount();
         return alive;

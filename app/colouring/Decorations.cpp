@@ -224,24 +224,24 @@ void showRandomImage(easel::Node* page, int tag, const char* pattern, int imageC
 }  // namespace
 
 void DrawingScene::changeAcc() {
-    showRandomImage(howToPage, kDemoAccTag, "acc%d_1.png", kStickerCount);
+    showRandomImage(howTo_.page, kDemoAccTag, "acc%d_1.png", kStickerCount);
 }
 
 void DrawingScene::changeBubble1() {
-    showRandomImage(howToPage, kDemoBubble1Tag, "bubble%d.png", kBubbleImageCount);
+    showRandomImage(howTo_.page, kDemoBubble1Tag, "bubble%d.png", kBubbleImageCount);
 }
 
 void DrawingScene::changeBubble2() {
-    showRandomImage(howToPage, kDemoBubble2Tag, "bubble%d.png", kBubbleImageCount);
+    showRandomImage(howTo_.page, kDemoBubble2Tag, "bubble%d.png", kBubbleImageCount);
 }
 
 void DrawingScene::popOnHowToPage(Vec2 at) {
-    if (!howToPage || !popSprite) return;
+    if (!howTo_.page || !popSprite) return;
     Ptr<easel::Sprite> pop = popSprite->texture()
                                  ? easel::Sprite::create(Ptr<easel::Texture>(popSprite->texture()))
                                  : easel::Sprite::create();
     pop->setPosition(at);
-    howToPage->addChild(pop);
+    howTo_.page->addChild(pop);
     pop->runAction(popAnimate);
 }
 

@@ -292,6 +292,11 @@ class DrawingScene final : public easel::Layer,
     void readText();
     // The picture's two sparkle effects.
     void tiara();
+    [[nodiscard]] bool isPlayMode() const { return play_.isOn; }
+    [[nodiscard]] bool isPlayMusicOn() const { return play_.isMusicOn; }
+    [[nodiscard]] easel::Sprite* playLayer() const { return play_.layer; }
+    [[nodiscard]] easel::Sprite* playBackBtn() const { return play_.backBtn; }
+    [[nodiscard]] easel::Sprite* playMusicBtn() const { return play_.musicBtn; }
 
     // --- how-to overlay (Tutorials.cpp)
     // Opens the overlay: dimmer, ten wobbling marks, the blinking how-to button.
@@ -301,6 +306,10 @@ class DrawingScene final : public easel::Layer,
     // The looping demonstrations of pages 5 and 6.
     void howToAcc();
     void howToBubble();
+    [[nodiscard]] bool isHowToMode() const { return howTo_.isOpen; }
+    [[nodiscard]] easel::Sprite* howToLayer() const { return howTo_.layer; }
+    [[nodiscard]] easel::Sprite* howToPage() const { return howTo_.page; }
+    [[nodiscard]] easel::SoundId narrationEffectId() const { return howTo_.narration; }
 
     // --- the paint canvas (tag 2), or null before createFirst made it
     [[nodiscard]] easel::RenderTexture* canvas() const { return paintCanvas; }
@@ -312,35 +321,31 @@ class DrawingScene final : public easel::Layer,
     bool isLightOn = false;        // the colour hint is shown
     bool isEraserBarDrag = false;  // the current touch drags the side eraser handle
     bool isFlashing = false;       // a save flash is running
-    bool isPlayMode = false;       // play mode is running
-    bool isHowToMode = false;      // the how-to overlay is open
     bool isStepTouch = false;      // the current touch chose a step; the rest of it is ignored
-    bool isPlayMusicOn = false;    // play-mode music is playing
     bool isCanvasTouch = false;    // the current touch did not begin on the raised panel
     bool isCollapseTouch = false;  // the current touch collapsed the raised menu: it paints at
                                    // once, though the panel starts down only a frame later
 
     // --- numbers
-    int revealBrush = 0;                   // chosen reveal brush 0 … 2
-    int selectedAcc = 0;                   // chosen accessory 0 … 30
-    int selectedBubble = 0;                // chosen bubble 0 … 2
-    int draggedAcc = kNoDraggedAcc;        // tag of the accessory being dragged, −3 for none
-    int panelStartX = 0;                   // x of the touched strip when the touch began
-    int touchStartX = 0;                   // touch x when the touch began on a raised strip
-    int touchBeganMs = 0;                  // wall clock of the touch begin in ms, wrapping 32-bit
-    int stampCount = 0;                    // stamps since the last sparkle clean-up
-    int sparkleCount = 0;                  // twinkle sparkles spawned
-    int eraserBarMoves = 0;                // side eraser moves in the current touch
-    int stepSelX[kStepCount] = {};         // x of the step highlight for each step
-    int panelUpY = 0;                      // y of depth2Panel when raised
-    int eraserBarMinY = 0;                 // lowest y of the side eraser handle
-    int eraserBarMaxY = 0;                 // highest y of the side eraser handle
-    easel::SoundId narrationEffectId = 0;  // the last how-to narration
-    easel::SoundId powderEffectId = 0;     // the last powder sound
-    int reopenedGalleryNum = 0;            // gallery number of the reopened saved picture
-    easel::Vec2 lastPoint, curPoint;       // last stamped point and current point of a stroke
-    easel::Vec2 touchBeganPoint;           // touch point at touch begin
-    easel::FingerTracker strokeFinger;     // the finger whose touch the scene is following
+    int revealBrush = 0;                // chosen reveal brush 0 … 2
+    int selectedAcc = 0;                // chosen accessory 0 … 30
+    int selectedBubble = 0;             // chosen bubble 0 … 2
+    int draggedAcc = kNoDraggedAcc;     // tag of the accessory being dragged, −3 for none
+    int panelStartX = 0;                // x of the touched strip when the touch began
+    int touchStartX = 0;                // touch x when the touch began on a raised strip
+    int touchBeganMs = 0;               // wall clock of the touch begin in ms, wrapping 32-bit
+    int stampCount = 0;                 // stamps since the last sparkle clean-up
+    int sparkleCount = 0;               // twinkle sparkles spawned
+    int eraserBarMoves = 0;             // side eraser moves in the current touch
+    int stepSelX[kStepCount] = {};      // x of the step highlight for each step
+    int panelUpY = 0;                   // y of depth2Panel when raised
+    int eraserBarMinY = 0;              // lowest y of the side eraser handle
+    int eraserBarMaxY = 0;              // highest y of the side eraser handle
+    easel::SoundId powderEffectId = 0;  // the last powder sound
+    int reopenedGalleryNum = 0;         // gallery number of the reopened saved picture
+    easel::Vec2 lastPoint, curPoint;    // last stamped point and current point of a stroke
+    easel::Vec2 touchBeganPoint;        // touch point at touch begin
+    easel::FingerTracker strokeFinger;  // the finger whose touch the scene is following
 
     // --- nodes (owned by the scene graph unless held by Ptr)
     easel::Sprite* colorLayer = nullptr;  // the picture's colours under the canvas
@@ -350,7 +355,6 @@ class DrawingScene final : public easel::Layer,
     easel::Sprite* playBtn = nullptr;
     easel::Sprite* howToBtn = nullptr;
     easel::Sprite* lightBtn = nullptr;
-    easel::Sprite* howToLayer = nullptr;   // holds the how-to overlay while it is open
     easel::Sprite* depth2Panel = nullptr;  // panel behind the second-level menus
     easel::Sprite* stepSel = nullptr;      // highlight of the current step, trails stars
     easel::Sprite* colorStrip = nullptr;   // scrollable strips: crayon, twinkle, accessory
@@ -367,14 +371,10 @@ class DrawingScene final : public easel::Layer,
     easel::Sprite* sparkleLayer = nullptr;   // the sparkles of strokes until they are baked
     easel::Sprite* accLayer = nullptr;       // parents of the placed decorations
     easel::Sprite* bubbleLayer = nullptr;
-    easel::Sprite* doneBtn = nullptr;       // hidden; carries the delayed sparkle clean-up
-    easel::Sprite* accPopSprite = nullptr;  // the accessory removal burst
-    easel::Ptr<easel::Action> popAnimate;   // the shared pop animation
-    easel::Sprite* popSprite = nullptr;     // shows the pop animation
-    easel::Sprite* playLayer = nullptr;     // play mode, while it runs
-    easel::Sprite* playBackBtn = nullptr;
-    easel::Sprite* playMusicBtn = nullptr;
-    easel::Sprite* howToPage = nullptr;           // the how-to page, parent of the demo sprites
+    easel::Sprite* doneBtn = nullptr;             // hidden; carries the delayed sparkle clean-up
+    easel::Sprite* accPopSprite = nullptr;        // the accessory removal burst
+    easel::Ptr<easel::Action> popAnimate;         // the shared pop animation
+    easel::Sprite* popSprite = nullptr;           // shows the pop animation
     easel::RenderTexture* paintCanvas = nullptr;  // the canvas, also the child with tag 2
     easel::Sprite* saveBackdrop = nullptr;        // the canvas image's white backdrop in a save
 
@@ -429,7 +429,15 @@ class DrawingScene final : public easel::Layer,
     // After the captures it reads, so that it is finished (its worker done) before they go.
     std::optional<PendingSave> pendingSave_;
 
-    // --- play-mode helpers (PlayMode.cpp)
+    // --- play mode (PlayMode.cpp)
+    struct PlayState {
+        bool isOn = false;               // play mode is running
+        bool isMusicOn = false;          // its music is playing
+        easel::Sprite* layer = nullptr;  // holds everything the show adds, while it runs
+        easel::Sprite* backBtn = nullptr;
+        easel::Sprite* musicBtn = nullptr;
+    };
+    PlayState play_;
     static constexpr int kReadTextTag = 8726;  // the scene's pending narration request
     // The tags in accLayer of the placed copies of the picture's own accessory.
     [[nodiscard]] std::vector<int> ownAccessoryTags() const;
@@ -438,7 +446,14 @@ class DrawingScene final : public easel::Layer,
     // The play-mode music button: pauses or resumes the music and shows which.
     void switchPlayMusic();
 
-    // --- how-to helpers (Tutorials.cpp)
+    // --- how-to overlay (Tutorials.cpp)
+    struct HowToState {
+        bool isOpen = false;             // the overlay is open
+        easel::Sprite* layer = nullptr;  // holds the overlay while it is open
+        easel::Sprite* page = nullptr;   // the page shown, parent of the demo sprites
+        easel::SoundId narration = 0;    // the last narration
+    };
+    HowToState howTo_;
     // Shows page `mark` at its place and plays its narration; pages 5 and 6 start their demos.
     void showHowToPage(int mark);
 

@@ -167,7 +167,7 @@ void DrawingScene::createPicture() {
     addChild(layer, kCanvasZ, kColorLayerTag);
     howToBtn = addSprite("btnHowTo.png", {198 * s, H - 70 * s}, c, kHowToBtnZ);
     Ptr<Sprite> overlay = emptySprite({0, 0});
-    howToLayer = overlay.get();
+    howTo_.layer = overlay.get();
     addChild(overlay, kHowToLayerZ);
 }
 

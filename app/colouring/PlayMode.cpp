@@ -102,44 +102,44 @@ easel::AudioEngine& audio() {
 void DrawingScene::playMode() {
     const float W = deviceSize.width, H = deviceSize.height;
     const float s = g_phoneScale, c = g_phoneCircleBtnScale;
-    isPlayMusicOn = true;
+    play_.isMusicOn = true;
     audio().setMusicVolume(kPlayMusicVolume);
     audio().playMusic(g_selectedThemeNum == 0 ? "scene_bgm3.mp3" : "scene_bgm4.mp3", true);
     reorderChild(accLayer, kLiftedDecorationZ);
     reorderChild(bubbleLayer, kLiftedDecorationZ);
-    isPlayMode = true;
+    play_.isOn = true;
 
     Ptr<easel::Sprite> layer = easel::Sprite::create();
     layer->setAnchorPoint({0, 0});
     layer->setPosition(0, 0);
-    playLayer = layer.get();
+    play_.layer = layer.get();
     addChild(layer, kPlayLayerZ, kPlayLayerTag);
 
     const std::string backdrop = dabble::selectedPictureImage("bg");
     const Vec2 centre{W / 2, H / 2 - float(imageDownY)};
-    playLayer->addChild(makeSprite(backdrop, centre, s));
+    play_.layer->addChild(makeSprite(backdrop, centre, s));
     Ptr<easel::Sprite> glow = makeSprite(backdrop, centre, s);
     glow->setBlendFunc(easel::BlendFunc::additive());
     glow->setOpacity(kGlowOpacity);
     glow->runAction(easel::FadeTo::create(kGlowFade, 0));
-    playLayer->addChild(glow);
+    play_.layer->addChild(glow);
 
     Ptr<easel::Sprite> back = makeSprite("btnBack.png", {W - 63 * s, H - 70 * s}, c);
-    playBackBtn = back.get();
-    playLayer->addChild(back, kControlsZ);
+    play_.backBtn = back.get();
+    play_.layer->addChild(back, kControlsZ);
     Ptr<easel::Sprite> music = makeSprite("btnMusicStop.png", {W - 198 * s, H - 70 * s}, c);
-    playMusicBtn = music.get();
-    playLayer->addChild(music, kControlsZ);
-    playLayer->addChild(makeSprite("ruviBI.png", {94 * s, H - 60 * s}, s), kControlsZ);
+    play_.musicBtn = music.get();
+    play_.layer->addChild(music, kControlsZ);
+    play_.layer->addChild(makeSprite("ruviBI.png", {94 * s, H - 60 * s}, s), kControlsZ);
 
     accAnimate();
     if (const std::optional<size_t> row = pictureRow()) {
         const PlayEffect& effect = kPlayEffects[size_t(kEffectOfPicture[*row])];
         const Vec2 at{W * effect.screenShare.x, H * effect.screenShare.y + effect.yOffset};
         for (const char* file : effect.files)
-            if (file) addParticles(*playLayer, file, at, effect.scaleY);
+            if (file) addParticles(*play_.layer, file, at, effect.scaleY);
     }
-    playLayer->runAction(easel::Sequence::create({
+    play_.layer->runAction(easel::Sequence::create({
         easel::DelayTime::create(kCaptionDelay),
         easel::CallFunc::create([this] { textAni2(); }),
     }));
@@ -162,7 +162,7 @@ void DrawingScene::accAnimate() {
         accessory->setOpacity(0);
         Ptr<easel::Sprite> alive = AccAnimation::getInstance()->goAni(accessory->position());
         alive->setPosition(accessory->position());
-        playLayer->addChild(alive, kAccessoryFrontZ - int(alive->y()));
+        play_.layer->addChild(alive, kAccessoryFrontZ - int(alive->y()));
     }
 }
 
@@ -206,45 +206,45 @@ void DrawingScene::readText() {
 
 void DrawingScene::tiara() {
     const std::optional<size_t> row = pictureRow();
-    if (!row || !playLayer) return;
-    addParticles(*playLayer, "tiaraTwinkle2.plist", kSparkles[*row].tiara);
-    addParticles(*playLayer, "starTwinkle1.plist", kSparkles[*row].star);
+    if (!row || !play_.layer) return;
+    addParticles(*play_.layer, "tiaraTwinkle2.plist", kSparkles[*row].tiara);
+    addParticles(*play_.layer, "starTwinkle1.plist", kSparkles[*row].star);
 }
 
 // --- while it runs
 
 void DrawingScene::touchPlayMode(Vec2 p) {
-    if (isTouchInside6(playBackBtn, p))
+    if (isTouchInside6(play_.backBtn, p))
         leavePlayMode();
-    else if (isTouchInside6(playMusicBtn, p))
+    else if (isTouchInside6(play_.musicBtn, p))
         switchPlayMusic();
 }
 
 void DrawingScene::switchPlayMusic() {
     audio().playEffect("inKey.mp3");
-    if (isPlayMusicOn) {
+    if (play_.isMusicOn) {
         audio().pauseMusic();
-        playMusicBtn->setTexture("btnMusicPlay.png");
+        play_.musicBtn->setTexture("btnMusicPlay.png");
     } else {
         audio().resumeMusic();
-        playMusicBtn->setTexture("btnMusicStop.png");
+        play_.musicBtn->setTexture("btnMusicStop.png");
     }
-    isPlayMusicOn = !isPlayMusicOn;
+    play_.isMusicOn = !play_.isMusicOn;
 }
 
 void DrawingScene::leavePlayMode() {
     audio().playEffect("outKey.mp3");
-    audio().stopEffect(narrationEffectId);
+    audio().stopEffect(howTo_.narration);
     for (int tag : ownAccessoryTags())
         if (easel::Node* accessory = accDecorations.at(tag)) accessory->setOpacity(255);
     audio().setMusicVolume(1.0f);
     audio().stopMusic();
     stopActionByTag(kReadTextTag);
-    playLayer->removeAllChildren(easel::Cleanup::Yes);
-    removeChild(playLayer, easel::Cleanup::Yes);
-    playLayer = playBackBtn = playMusicBtn = nullptr;
+    play_.layer->removeAllChildren(easel::Cleanup::Yes);
+    removeChild(play_.layer, easel::Cleanup::Yes);
+    play_.layer = play_.backBtn = play_.musicBtn = nullptr;
     reorderChild(accLayer, kDecorationZ);
     reorderChild(bubbleLayer, kDecorationZ);
-    isPlayMode = false;
+    play_.isOn = false;
     dabble::jniStopSound();
 }

@@ -110,17 +110,17 @@ void DrawingScene::touchesBegan(const easel::TouchSet& touches) {
 
     touchBeganMs = wallClockMs();
     if (easel::Node* menu = step2Menu(step_)) menu->stopActionByTag(kGlideTag);
-    if (isHowToMode) {
+    if (howTo_.isOpen) {
         touchHowTo(p);
         return;
     }
-    if (isTouchInside6(howToBtn, p) && !isPlayMode) {
-        easel::ctx().audio().stopEffect(narrationEffectId);
+    if (isTouchInside6(howToBtn, p) && !play_.isOn) {
+        easel::ctx().audio().stopEffect(howTo_.narration);
         playEffect("inKey.mp3");
         howToMode();
         return;
     }
-    if (isPlayMode) {
+    if (play_.isOn) {
         touchPlayMode(p);
         return;
     }
@@ -245,7 +245,7 @@ void DrawingScene::startBrushSound() {
 void DrawingScene::touchesMoved(const easel::TouchSet& touches) {
     watchTouchesForHistory(touches, easel::TouchPhase::Moved);
     const easel::Touch* touch = strokeFinger.find(touches);
-    if (!touch || isLeaving || isStepTouch || isHowToMode || isPlayMode) return;
+    if (!touch || isLeaving || isStepTouch || howTo_.isOpen || play_.isOn) return;
     const Vec2 p = touch->location();
     if (isEraserBarDrag) {
         dragSideEraser(p);
@@ -275,7 +275,7 @@ void DrawingScene::touchesEnded(const easel::TouchSet& touches) {
         return;
     }
     eraserBarMoves = 0;
-    if (isHowToMode || isPlayMode) return;
+    if (howTo_.isOpen || play_.isOn) return;
     stopActionByTag(kDrawingSoundTag);
     stopActionByTag(kEraseSoundTag);
 

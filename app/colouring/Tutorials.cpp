@@ -159,7 +159,7 @@ void addDemoSprite(DrawingScene& scene, const std::string& image, Vec2 at, int z
     std::vector<Ptr<easel::Action>> actions;
     for (const DemoStep& step : steps) actions.push_back(demoStep(scene, step));
     sprite->runAction(dabble::loopForever(std::move(actions)));
-    scene.howToPage->addChild(sprite, z, tag);
+    scene.howToPage()->addChild(sprite, z, tag);
 }
 
 std::string randomImage(const char* pattern, int count) {
@@ -179,66 +179,66 @@ void DrawingScene::howToMode() {
     const float s = g_phoneScale, c = g_phoneCircleBtnScale;
     Ptr<easel::Sprite> page = easel::Sprite::create();
     page->setScale(s);
-    howToPage = page.get();
-    howToLayer->addChild(page, kMarksZ);
+    howTo_.page = page.get();
+    howTo_.layer->addChild(page, kMarksZ);
 
     Ptr<easel::Sprite> dimmer = makeSprite("recBlack.png", {W / 2, H / 2}, 1);
     dimmer->setOpacity(0);
     dimmer->runAction(easel::FadeTo::create(kDimFade, kDimOpacity));
-    howToLayer->addChild(dimmer);
-    isHowToMode = true;
+    howTo_.layer->addChild(dimmer);
+    howTo_.isOpen = true;
 
     for (int i = 0; i < kMarkCount; ++i) {
         Ptr<easel::Sprite> mark = makeSprite("howToMark.png", kMarks[size_t(i)].mark.resolve(), s);
         mark->runAction(dabble::swingForever(kMarkSwing, kMarkAngle));
-        howToLayer->addChild(mark, kMarksZ, i);
+        howTo_.layer->addChild(mark, kMarksZ, i);
     }
 
-    howToLayer->addChild(makeSprite("btnHowTo.png", howToBtn->position(), c));
+    howTo_.layer->addChild(makeSprite("btnHowTo.png", howToBtn->position(), c));
     Ptr<easel::Sprite> blink = makeSprite("btnHow_1.png", howToBtn->position(), c);
     blink->setOpacity(0);
     blink->runAction(
         dabble::loopForever({easel::FadeIn::create(kBlink), easel::FadeOut::create(kBlink)}));
-    howToLayer->addChild(blink);
+    howTo_.layer->addChild(blink);
 }
 
 void DrawingScene::touchHowTo(Vec2 p) {
     if (isTouchInside(howToBtn, p)) {
         // A narration that is playing goes on.
-        howToLayer->removeAllChildren(easel::Cleanup::Yes);
-        howToPage = nullptr;
-        isHowToMode = false;
+        howTo_.layer->removeAllChildren(easel::Cleanup::Yes);
+        howTo_.page = nullptr;
+        howTo_.isOpen = false;
         return;
     }
     for (int i = 0; i < kMarkCount; ++i)
-        if (isTouchInside(howToLayer->childByTag(i), p)) showHowToPage(i);
+        if (isTouchInside(howTo_.layer->childByTag(i), p)) showHowToPage(i);
 }
 
 void DrawingScene::showHowToPage(int mark) {
-    howToPage->setTexture(dabble::localised(easel::format("howToColor%d.png", mark)));
+    howTo_.page->setTexture(dabble::localised(easel::format("howToColor%d.png", mark)));
     Vec2 at = kMarks[size_t(mark)].page.resolve();
     if (mark == kEnglishWidePage && dabble::currentLanguage() == dabble::Language::English)
         at.x += kEnglishPageShift;
-    howToPage->setPosition(at);
-    howToPage->removeAllChildren(easel::Cleanup::Yes);
+    howTo_.page->setPosition(at);
+    howTo_.page->removeAllChildren(easel::Cleanup::Yes);
 
     // A page that was waiting to start a demo must not start it on another page.
-    howToPage->stopAllActions();
-    howToPage->setOpacity(0);
+    howTo_.page->stopAllActions();
+    howTo_.page->setOpacity(0);
     std::vector<Ptr<easel::Action>> show{easel::FadeIn::create(kPageFade)};
     if (mark == kAccDemoPage) show.push_back(easel::CallFunc::create([this] { howToAcc(); }));
     if (mark == kBubbleDemoPage) show.push_back(easel::CallFunc::create([this] { howToBubble(); }));
-    howToPage->runAction(easel::Sequence::create(std::move(show)));
+    howTo_.page->runAction(easel::Sequence::create(std::move(show)));
 
-    audio().stopEffect(narrationEffectId);
-    narrationEffectId =
+    audio().stopEffect(howTo_.narration);
+    howTo_.narration =
         audio().playEffect(dabble::localised(easel::format("read_color_howto%d.mp3", mark)));
 }
 
 // --- the demonstrations
 
 void DrawingScene::howToAcc() {
-    howToPage->removeAllChildren(easel::Cleanup::Yes);
+    howTo_.page->removeAllChildren(easel::Cleanup::Yes);
     addDemoSprite(*this, "hand.png", kHandStart, 1, easel::kNoTag, kAccHand, kHandAnchor);
     addDemoSprite(*this, randomImage("acc%d_1.png", kStickerCount), {50, 135}, 0, kDemoAccTag,
                   kAccSticker);
@@ -246,7 +246,7 @@ void DrawingScene::howToAcc() {
 }
 
 void DrawingScene::howToBubble() {
-    howToPage->removeAllChildren(easel::Cleanup::Yes);
+    howTo_.page->removeAllChildren(easel::Cleanup::Yes);
     addDemoSprite(*this, "hand.png", kHandStart, 1, easel::kNoTag, kBubbleHand, kHandAnchor);
     addDemoSprite(*this, randomImage("bubble%d.png", kBubbleImageCount), {100, 135}, 0,
                   kDemoBubble1Tag, kBubble1);

@@ -55,7 +55,7 @@ void DrawingScene::redo() {
 }
 
 void DrawingScene::requestHistory(HistoryRequest request) {
-    if (isLeaving || isPlayMode || isHowToMode) return;
+    if (isLeaving || play_.isOn || howTo_.isOpen) return;
     historyRequests_.push_back(request);
     if (!isTouchUnderWay()) runHistoryRequests();
 }
@@ -68,7 +68,7 @@ void DrawingScene::runHistoryRequests() {
     std::vector<HistoryRequest> requests;
     requests.swap(historyRequests_);
     // The touch that ended may have opened play mode or the how-to overlay, or left the screen.
-    if (isLeaving || isPlayMode || isHowToMode) return;
+    if (isLeaving || play_.isOn || howTo_.isOpen) return;
     for (HistoryRequest request : requests) applyHistoryRequest(request);
 }
 
@@ -103,11 +103,11 @@ void DrawingScene::keepWorkOnClose() {
     }
     if (!hasUnsavedChanges()) return;
     // The gallery shows the picture as the child coloured it, not the show or the overlay over it.
-    if (isPlayMode) leavePlayMode();
-    const bool overlaid = howToLayer && howToLayer->isVisible();
-    if (howToLayer) howToLayer->setVisible(false);
+    if (play_.isOn) leavePlayMode();
+    const bool overlaid = howTo_.layer && howTo_.layer->isVisible();
+    if (howTo_.layer) howTo_.layer->setVisible(false);
     const bool saved = takeScreenShot(Flash::No, dabble::PictureSave::Where::Now);
-    if (howToLayer) howToLayer->setVisible(overlaid);
+    if (howTo_.layer) howTo_.layer->setVisible(overlaid);
     easel::Log& log = easel::ctx().log();
     if (saved)
         log.print("closing: the changed picture was saved to the gallery of theme %d",
@@ -144,7 +144,7 @@ void DrawingScene::watchTouchesForHistory(const TouchSet& touches, TouchPhase ph
                 recordStep();
                 runHistoryRequests();
             }
-            const bool allowed = !isLeaving && !isPlayMode && !isHowToMode &&
+            const bool allowed = !isLeaving && !play_.isOn && !howTo_.isOpen &&
                                  isOnPicture(touches.front().location(), isPanelRaised());
             undoTap_.began(touches, now, allowed);
             return;
@@ -155,7 +155,7 @@ void DrawingScene::watchTouchesForHistory(const TouchSet& touches, TouchPhase ph
         case TouchPhase::Ended:
         case TouchPhase::Cancelled: {
             const bool ownerLifts = strokeFinger.find(touches) != nullptr;
-            if (undoTap_.ended(touches, now) && !isLeaving && !isPlayMode && !isHowToMode) {
+            if (undoTap_.ended(touches, now) && !isLeaving && !play_.isOn && !howTo_.isOpen) {
                 // What the tap's first finger did is not kept, and the step before it goes.
                 stepAwaitsTap_ = false;
                 if (paintCanvas) history_.revert(paintCanvas->target());

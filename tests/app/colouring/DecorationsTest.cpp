@@ -238,9 +238,8 @@ TEST_F(DecorationTest, DecorationsStandOverThePictureAndUnderTheMenus) {
 
 TEST_F(DecorationTest, TutorialSwapsTakeRandomImagesAndPopsPlayOnThePage) {
     start();
-    easel::Ptr<easel::Sprite> page = easel::Sprite::create();
-    scene().addChild(page);
-    scene().howToPage = page.get();
+    scene().howToMode();  // its page holds the demonstration sprites
+    easel::Sprite* page = scene().howToPage();
     const struct {
         int tag;
         void (DrawingScene::*swap)();

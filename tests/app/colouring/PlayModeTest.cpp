@@ -99,14 +99,14 @@ TEST_F(PlayMode, StartsMusicBackdropGlowEffectSparklesAndButtonsAtOnce) {
     EXPECT_EQ(calls[2].kind, AudioCall::Kind::PlayMusic);
     EXPECT_EQ(calls[2].file, "scene_bgm3.mp3");
     EXPECT_TRUE(calls[2].loop);
-    EXPECT_TRUE(s.isPlayMode);
-    EXPECT_TRUE(s.isPlayMusicOn);
+    EXPECT_TRUE(s.isPlayMode());
+    EXPECT_TRUE(s.isPlayMusicOn());
     EXPECT_EQ(s.accLayer->zOrder(), 120);
     EXPECT_EQ(s.bubbleLayer->zOrder(), 120);
 
     Node* layer = playLayer();
     ASSERT_NE(layer, nullptr);
-    EXPECT_EQ(layer, s.playLayer);
+    EXPECT_EQ(layer, s.playLayer());
     EXPECT_EQ(layer->zOrder(), 119);
     EXPECT_EQ(layer->anchorPoint(), (Vec2{0, 0}));
     EXPECT_EQ(layer->position(), (Vec2{0, 0}));
@@ -125,11 +125,11 @@ TEST_F(PlayMode, StartsMusicBackdropGlowEffectSparklesAndButtonsAtOnce) {
     EXPECT_EQ(particleFile(*kids[4]), "starTwinkle1.plist");
     EXPECT_EQ(kids[4]->position(), (Vec2{374, 773}));
     EXPECT_EQ(textureName(kids[5].get()), "btnBack.png");
-    EXPECT_EQ(kids[5].get(), s.playBackBtn);
-    EXPECT_EQ(s.playBackBtn->position(), (Vec2{657, 1210}));
+    EXPECT_EQ(kids[5].get(), s.playBackBtn());
+    EXPECT_EQ(s.playBackBtn()->position(), (Vec2{657, 1210}));
     EXPECT_EQ(textureName(kids[6].get()), "btnMusicStop.png");
-    EXPECT_EQ(kids[6].get(), s.playMusicBtn);
-    EXPECT_EQ(s.playMusicBtn->position(), (Vec2{522, 1210}));
+    EXPECT_EQ(kids[6].get(), s.playMusicBtn());
+    EXPECT_EQ(s.playMusicBtn()->position(), (Vec2{522, 1210}));
     EXPECT_EQ(textureName(kids[7].get()), "ruviBI.png");
     EXPECT_EQ(kids[7]->position(), (Vec2{94, 1220}));
     for (size_t i = 5; i < 8; ++i) EXPECT_EQ(kids[i]->zOrder(), 1);
@@ -255,7 +255,7 @@ TEST_F(PlayMode, OnTheSmallProfileCaptionsAndSparklesKeepTheirNumbers) {
     const Node& backdrop = *layer->children()[0];
     EXPECT_EQ(backdrop.position(), (Vec2{240, 400 - 28}));
     EXPECT_FLOAT_EQ(backdrop.scale(), g_phoneScale);
-    EXPECT_FLOAT_EQ(scene().playBackBtn->scale(), g_phoneCircleBtnScale);
+    EXPECT_FLOAT_EQ(scene().playBackBtn()->scale(), g_phoneCircleBtnScale);
     std::vector<Vec2> sparkles;
     for (const Node* effect : particlesUnder(*layer))
         if (particleFile(*effect).find("Twinkle") != std::string::npos)
@@ -315,7 +315,7 @@ TEST_F(PlayMode, TheOwnAccessoryPlacedByTouchComesAlive) {
     ASSERT_EQ(s.accDecorations.name(0), "accSS0_1.png");
     h().advance(0.5);
     tap(kPlayButton);
-    ASSERT_TRUE(s.isPlayMode);
+    ASSERT_TRUE(s.isPlayMode());
     EXPECT_EQ(s.accDecorations.at(0)->opacity(), 0);
     const Node* alive = nullptr;
     for (const easel::Ptr<Node>& child : playLayer()->children())
@@ -343,13 +343,13 @@ TEST_F(PlayMode, TheMusicButtonPausesAndResumesTheMusic) {
     tap(kCameraButton);
     EXPECT_EQ(countEffect(h().audio(), "inKey.mp3"), 1);
     EXPECT_TRUE(audioDid(AudioCall::Kind::PauseMusic));
-    EXPECT_EQ(textureName(scene().playMusicBtn), "btnMusicPlay.png");
-    EXPECT_FALSE(scene().isPlayMusicOn);
+    EXPECT_EQ(textureName(scene().playMusicBtn()), "btnMusicPlay.png");
+    EXPECT_FALSE(scene().isPlayMusicOn());
     h().audio().clear();
     tap(kCameraButton);
     EXPECT_TRUE(audioDid(AudioCall::Kind::ResumeMusic));
-    EXPECT_EQ(textureName(scene().playMusicBtn), "btnMusicStop.png");
-    EXPECT_TRUE(scene().isPlayMusicOn);
+    EXPECT_EQ(textureName(scene().playMusicBtn()), "btnMusicStop.png");
+    EXPECT_TRUE(scene().isPlayMusicOn());
     EXPECT_FALSE(scene().isFlashing);  // the camera underneath did not save
 }
 
@@ -382,7 +382,7 @@ TEST_F(PlayMode, LeavingRestoresExactlyWhatItRaised) {
     EXPECT_EQ(h().host().methodNames(), std::vector<std::string>{"JniStopSound"});
     EXPECT_EQ(h().host().calls().back().signature, "()V");
 
-    EXPECT_FALSE(s.isPlayMode);
+    EXPECT_FALSE(s.isPlayMode());
     EXPECT_EQ(s.childByTag(kPlayLayerTag), nullptr);
     EXPECT_EQ(layer->parent(), nullptr);
     EXPECT_EQ(layer->childCount(), 0u);
@@ -401,8 +401,8 @@ TEST_F(PlayMode, LeavingRestoresExactlyWhatItRaised) {
     ASSERT_NE(playLayer(), nullptr);
     EXPECT_NE(playLayer(), layer.get());
     EXPECT_TRUE(audioDid(AudioCall::Kind::PlayMusic, "scene_bgm3.mp3"));
-    EXPECT_TRUE(s.isPlayMusicOn);
-    EXPECT_EQ(textureName(s.playMusicBtn), "btnMusicStop.png");
+    EXPECT_TRUE(s.isPlayMusicOn());
+    EXPECT_EQ(textureName(s.playMusicBtn()), "btnMusicStop.png");
     EXPECT_TRUE(captions(*playLayer()).empty());
 }
 
@@ -432,10 +432,10 @@ TEST_F(PlayMode, OtherTouchesDoNothingWhileItRuns) {
     h().advance(1.0);
     EXPECT_EQ(h().findNode<DrawingScene>(), &s);
     EXPECT_TRUE(h().audio().effects().empty());
-    EXPECT_FALSE(s.isHowToMode);
+    EXPECT_FALSE(s.isHowToMode());
     EXPECT_FALSE(s.isLightOn);
     EXPECT_EQ(s.step(), DrawingScene::Step::Reveal);
-    EXPECT_TRUE(s.isPlayMode);
+    EXPECT_TRUE(s.isPlayMode());
     EXPECT_EQ(s.canvas()->target().pixel(360, 1280 - 700), before);
 }
 
@@ -448,7 +448,7 @@ TEST_F(PlayMode, AHostWithoutTheNarrationMethodsSkipsThemAndTheShowGoesOn) {
     EXPECT_EQ(captions(*playLayer()).size(), 2u);
     tap(kPlayButton);
     EXPECT_TRUE(h().logged("host: no method JniStopSound ()V, call skipped"));
-    EXPECT_FALSE(scene().isPlayMode);
+    EXPECT_FALSE(scene().isPlayMode());
 }
 
 }  // namespace

@@ -51,7 +51,7 @@ TEST_F(SmallColouring, TheBarHidesTheLoweredPanelAndKeepsItsButtonsOnScreen) {
 TEST_F(SmallColouring, PlayModeCoversTheTopRow) {
     tap(scene().playBtn->position());
     h().advance(1.5);
-    ASSERT_TRUE(scene().isPlayMode);
+    ASSERT_TRUE(scene().isPlayMode());
     auto near = [](easel::Color4B a, easel::Color4B b) {
         return std::abs(a.r - b.r) <= 3 && std::abs(a.g - b.g) <= 3 && std::abs(a.b - b.b) <= 3;
     };

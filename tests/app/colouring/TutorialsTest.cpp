@@ -44,8 +44,8 @@ class HowTo : public ShowTest {
         h().audio().clear();
         tap(kHowToButton);
     }
-    Node& overlay() { return *scene().howToLayer; }
-    easel::Sprite& page() { return *scene().howToPage; }
+    Node& overlay() { return *scene().howToLayer(); }
+    easel::Sprite& page() { return *scene().howToPage(); }
     // The ids of the effects stopped, in order.
     std::vector<easel::SoundId> stopped() {
         std::vector<easel::SoundId> ids;
@@ -66,9 +66,9 @@ TEST_F(HowTo, OpeningDimsTheSceneAndWobblesTenMarks) {
     start(0, 4);
     open();
     DrawingScene& s = scene();
-    EXPECT_TRUE(s.isHowToMode);
+    EXPECT_TRUE(s.isHowToMode());
     EXPECT_EQ(countEffect(h().audio(), "inKey.mp3"), 1);
-    EXPECT_EQ(stopped(), std::vector<easel::SoundId>{s.narrationEffectId});
+    EXPECT_EQ(stopped(), std::vector<easel::SoundId>{s.narrationEffectId()});
     // Dimmer, button copy, highlight (z 0), then the page and the ten marks (z 1).
     const auto& kids = overlay().children();
     ASSERT_EQ(kids.size(), 14u);
@@ -78,7 +78,7 @@ TEST_F(HowTo, OpeningDimsTheSceneAndWobblesTenMarks) {
     EXPECT_EQ(textureName(kids[1].get()), "btnHowTo.png");
     EXPECT_EQ(textureName(kids[2].get()), "btnHow_1.png");
     EXPECT_EQ(kids[2]->position(), s.howToBtn->position());
-    EXPECT_EQ(kids[3].get(), s.howToPage);
+    EXPECT_EQ(kids[3].get(), s.howToPage());
     for (int i = 0; i < 10; ++i) {
         Node* mark = overlay().childByTag(i);
         ASSERT_NE(mark, nullptr);
@@ -103,13 +103,13 @@ TEST_F(HowTo, EachMarkShowsItsPageAtItsPlaceAndSpeaksIt) {
     open();
     for (int i = 0; i < 10; ++i) {
         SCOPED_TRACE(i);
-        const easel::SoundId previous = scene().narrationEffectId;
+        const easel::SoundId previous = scene().narrationEffectId();
         tap(kMarks[size_t(i)].mark);
         EXPECT_EQ(textureName(&page()), easel::format("howToColor%d.png", i));
         EXPECT_EQ(page().position(), kMarks[size_t(i)].page);
         const std::string narration = easel::format("read_color_howto%d.mp3", i);
-        EXPECT_EQ(scene().narrationEffectId, idOfLast(narration));
-        EXPECT_NE(previous, scene().narrationEffectId);
+        EXPECT_EQ(scene().narrationEffectId(), idOfLast(narration));
+        EXPECT_NE(previous, scene().narrationEffectId());
         // The previous narration stops before the next one starts.
         EXPECT_EQ(stopped().back(), previous);
         h().advance(0.6);
@@ -134,11 +134,11 @@ TEST_F(HowTo, TouchingAMarkAgainRestartsItsNarration) {
     start(0, 4);
     open();
     tap(kMarks[3].mark);
-    const easel::SoundId first = scene().narrationEffectId;
+    const easel::SoundId first = scene().narrationEffectId();
     tap(kMarks[3].mark);
     EXPECT_EQ(countEffect(h().audio(), "read_color_howto3.mp3"), 2);
     EXPECT_EQ(stopped().back(), first);
-    EXPECT_NE(scene().narrationEffectId, first);
+    EXPECT_NE(scene().narrationEffectId(), first);
 }
 
 TEST_F(HowTo, PageFiveFadesInThenLoopsTheAccessoryDemoInStep) {
@@ -223,15 +223,15 @@ TEST_F(HowTo, ClosingRemovesEverythingAndLeavesTheNarrationPlaying) {
     h().audio().clear();
     tap(kHowToButton);
     DrawingScene& s = scene();
-    EXPECT_FALSE(s.isHowToMode);
-    EXPECT_EQ(s.howToLayer->childCount(), 0u);
-    EXPECT_EQ(s.howToLayer->runningActionCount(), 0u);
+    EXPECT_FALSE(s.isHowToMode());
+    EXPECT_EQ(s.howToLayer()->childCount(), 0u);
+    EXPECT_EQ(s.howToLayer()->runningActionCount(), 0u);
     EXPECT_TRUE(h().audio().calls().empty()) << "no sound and no narration stopped";
     EXPECT_GT(stops, 0u);
     // The next opening builds it anew.
     open();
-    EXPECT_EQ(s.howToLayer->childCount(), 14u);
-    EXPECT_EQ(s.howToPage->childCount(), 0u);
+    EXPECT_EQ(s.howToLayer()->childCount(), 14u);
+    EXPECT_EQ(s.howToPage()->childCount(), 0u);
 }
 
 TEST_F(HowTo, WhileOpenOnlyTheMarksAndTheButtonAnswer) {
@@ -248,8 +248,8 @@ TEST_F(HowTo, WhileOpenOnlyTheMarksAndTheButtonAnswer) {
     h().advance(1.0);
     EXPECT_EQ(h().findNode<DrawingScene>(), &s);
     EXPECT_TRUE(h().audio().effects().empty());
-    EXPECT_TRUE(s.isHowToMode);
-    EXPECT_FALSE(s.isPlayMode);
+    EXPECT_TRUE(s.isHowToMode());
+    EXPECT_FALSE(s.isPlayMode());
     EXPECT_FALSE(s.isFlashing);
     EXPECT_EQ(s.step(), DrawingScene::Step::Reveal);
     EXPECT_EQ(s.canvas()->target().pixel(360, 580), before);

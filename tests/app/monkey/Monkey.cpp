@@ -226,8 +226,8 @@ void Monkey::noteScreen() {
     report_.reached.insert(layer->describe());
     if (const auto* drawing = dynamic_cast<DrawingScene*>(layer)) {
         report_.reached.insert("DrawingScene step " + std::to_string(int(drawing->step())));
-        if (drawing->isPlayMode) report_.reached.insert("DrawingScene play mode");
-        if (drawing->isHowToMode) report_.reached.insert("DrawingScene how-to");
+        if (drawing->isPlayMode()) report_.reached.insert("DrawingScene play mode");
+        if (drawing->isHowToMode()) report_.reached.insert("DrawingScene how-to");
     }
     if (const auto* gallery = dynamic_cast<GalleryListScene*>(layer)) {
         if (gallery->pageNum() > 0) report_.reached.insert("GalleryListScene page 2 or later");
