@@ -44,10 +44,11 @@
 #include "easel/touch_router.h"
 #include "shell/DeviceProfile.h"
 #include "shell/PendingWork.h"
+#include "shell/ScreenLayer.h"
 #include "shell/ScreenRequests.h"
 #include "store/ArtworkStore.h"
 
-class DrawingScene final : public easel::Layer,
+class DrawingScene final : public dabble::ScreenLayer<DrawingScene>,
                            public dabble::AnswersUndoKeys,
                            public dabble::KeepsWorkOnClose,
                            public dabble::HoldsPendingWork {
@@ -101,10 +102,6 @@ class DrawingScene final : public easel::Layer,
     static constexpr int stepAreaTag(Step s) { return kStepAreaTag + int(s); }
     static constexpr int step2MenuTag(Step s) { return kStep2MenuTag + int(s); }
 
-    // A new scene holding a new colouring scene; null when the layer cannot be made.
-    static easel::Ptr<easel::Scene> scene();
-    // Makes the layer and runs its creation steps; null when the layer cannot be made.
-    static easel::Ptr<DrawingScene> create();
     DrawingScene() = default;
 
     [[nodiscard]] std::string describe() const override { return "DrawingScene"; }
@@ -112,7 +109,7 @@ class DrawingScene final : public easel::Layer,
     // --- creation (Layout.cpp)
     // The creation steps, in order: numbers, decoration lists, reopening, picture, pop effect,
     // sparkle layer, the delayed opening move, the decoration layers.
-    void firstCreate();
+    void createScene();
     // The picture, the canvas, the brush, the top bar, the menu bar and the side eraser.
     void createFirst();
     // The six step areas and the second-level menus of every step but the eraser.

@@ -79,19 +79,9 @@ Ptr<Sprite> emptySprite(Vec2 position) {
 
 }  // namespace
 
-// --- factory and creation steps
+// --- creation steps
 
-Ptr<easel::Scene> DrawingScene::scene() {
-    return dabble::sceneHolding(create());
-}
-
-Ptr<DrawingScene> DrawingScene::create() {
-    Ptr<DrawingScene> layer = easel::make<DrawingScene>();
-    layer->firstCreate();
-    return layer;
-}
-
-void DrawingScene::firstCreate() {
+void DrawingScene::createScene() {
     setTouchEnabled(true);
     easel::ctx().audio().stopMusic();
     setStartNumbers();

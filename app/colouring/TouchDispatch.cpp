@@ -10,11 +10,9 @@
 #include "colouring/DrawingScene.h"
 #include "easel/action.h"
 #include "easel/context.h"
-#include "gallery/GalleryListScene.h"
-#include "picturelist/DrawingListScene.h"
 #include "shell/Globals.h"
 #include "shell/HitTest.h"
-#include "shell/SceneChange.h"
+#include "shell/Screens.h"
 
 namespace {
 
@@ -374,5 +372,5 @@ void DrawingScene::leave() {
     stopActionByTag(kDrawingSoundTag);
     stopActionByTag(kEraseSoundTag);
     // A picture reopened from the gallery goes back to the gallery list.
-    dabble::fadeTo(g_isFromGallery ? GalleryListScene::scene() : DrawingListScene::scene());
+    dabble::goTo(g_isFromGallery ? dabble::Screen::Gallery : dabble::Screen::PictureList);
 }

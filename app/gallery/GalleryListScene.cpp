@@ -3,18 +3,16 @@
 
 #include <algorithm>
 
-#include "colouring/DrawingScene.h"
 #include "easel/action.h"
 #include "easel/context.h"
 #include "easel/log.h"
 #include "easel/texture_batch.h"
 #include "easel/transition.h"
-#include "gallery/SelectGalleryScene.h"
 #include "shell/DeviceProfile.h"
 #include "shell/Globals.h"
 #include "shell/HitTest.h"
 #include "shell/HostSettings.h"
-#include "shell/SceneChange.h"
+#include "shell/Screens.h"
 #include "shell/Sprites.h"
 #include "store/ArtworkStore.h"
 
@@ -61,17 +59,7 @@ using easel::Vec2;
 
 }  // namespace
 
-// --- factory and creation
-
-Ptr<easel::Scene> GalleryListScene::scene() {
-    return dabble::sceneHolding(create());
-}
-
-Ptr<GalleryListScene> GalleryListScene::create() {
-    Ptr<GalleryListScene> layer = easel::make<GalleryListScene>();
-    layer->createScene();
-    return layer;
-}
+// --- creation
 
 void GalleryListScene::createScene() {
     setTouchEnabled(true);
@@ -212,7 +200,7 @@ void GalleryListScene::touchesBegan(const easel::TouchSet& touches) {
     } else if (isTouchInside(backBtn_, touches)) {
         easel::ctx().audio().playEffect("outKey.mp3");
         isLeaving_ = true;
-        dabble::fadeTo(SelectGalleryScene::scene());
+        dabble::goTo(dabble::Screen::GalleryThemes);
     } else if (isTouchInside(deleteBtn_, touches)) {
         changeDeleteMode();
     } else {
@@ -256,7 +244,7 @@ void GalleryListScene::openPicture(int slot) {
         easel::MoveTo::create(kGrowOut, {W, H}),
     }));
     isLeaving_ = true;
-    dabble::fadeTo(DrawingScene::scene());
+    dabble::goTo(dabble::Screen::Colouring);
 }
 
 // --- leaving

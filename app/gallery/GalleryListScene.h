@@ -26,12 +26,14 @@
 #include "easel/sprite.h"
 #include "easel/texture.h"
 #include "shell/PendingWork.h"
+#include "shell/ScreenLayer.h"
 
 namespace dabble {
 struct GalleryPage;
 }
 
-class GalleryListScene final : public easel::Layer, public dabble::HoldsPendingWork {
+class GalleryListScene final : public dabble::ScreenLayer<GalleryListScene>,
+                               public dabble::HoldsPendingWork {
   public:
     static constexpr int kThumbsPerPage = 4;
     static constexpr int kDroppedTag = 99;  // a thumbnail on its way off the screen
@@ -40,10 +42,6 @@ class GalleryListScene final : public easel::Layer, public dabble::HoldsPendingW
     static constexpr uint8_t kDisabled = 254;  // the opacity that marks a page arrow disabled
     static constexpr float kThumbScale = 0.34f;
     static constexpr float kTilt = -15;
-
-    // A new scene holding a new gallery list; null when the layer cannot be made.
-    static easel::Ptr<easel::Scene> scene();
-    static easel::Ptr<GalleryListScene> create();
 
     [[nodiscard]] std::string describe() const override { return "GalleryListScene"; }
     void touchesBegan(const easel::TouchSet& touches) override;
@@ -109,6 +107,7 @@ class GalleryListScene final : public easel::Layer, public dabble::HoldsPendingW
         int slot;
     };
 
+    friend ScreenLayer;
     void createScene();
     void createButtons();
     // A thumbnail container for a slot position: frame image, picture, frame on top.

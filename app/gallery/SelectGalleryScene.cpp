@@ -4,13 +4,11 @@
 #include "easel/context.h"
 #include "easel/particles.h"
 #include "easel/texture.h"
-#include "gallery/GalleryListScene.h"
-#include "menu/MenuScene.h"
 #include "shell/Globals.h"
 #include "shell/HitTest.h"
 #include "shell/ImageNames.h"
-#include "shell/SceneChange.h"
 #include "shell/ScreenMusic.h"
+#include "shell/Screens.h"
 #include "shell/Sprites.h"
 
 namespace {
@@ -29,17 +27,7 @@ using dabble::makeSprite;
 
 }  // namespace
 
-// --- factory and creation
-
-easel::Ptr<easel::Scene> SelectGalleryScene::scene() {
-    return dabble::sceneHolding(create());
-}
-
-easel::Ptr<SelectGalleryScene> SelectGalleryScene::create() {
-    easel::Ptr<SelectGalleryScene> layer = easel::make<SelectGalleryScene>();
-    layer->createScene();
-    return layer;
-}
+// --- creation
 
 void SelectGalleryScene::createScene() {
     setTouchEnabled(true);
@@ -107,7 +95,7 @@ void SelectGalleryScene::touchesBegan(const easel::TouchSet& touches) {
     if (fairy) openGallery(1, localised("read_rirodire.mp3"));
     if (home) {
         easel::ctx().audio().playEffect("outKey.mp3");
-        dabble::fadeTo(MenuScene::scene());
+        dabble::goTo(dabble::Screen::Menu);
     }
     isLeaving_ = dance || fairy || home;
 }
@@ -115,5 +103,5 @@ void SelectGalleryScene::touchesBegan(const easel::TouchSet& touches) {
 void SelectGalleryScene::openGallery(int theme, const std::string& narration) {
     easel::ctx().audio().playEffect(narration);
     g_selectedThemeNum = theme;
-    dabble::fadeTo(GalleryListScene::scene());
+    dabble::goTo(dabble::Screen::Gallery);
 }

@@ -11,15 +11,12 @@
 
 #include "easel/scene.h"
 #include "easel/sprite.h"
+#include "shell/ScreenLayer.h"
 
-class SelectGalleryScene final : public easel::Layer {
+class SelectGalleryScene final : public dabble::ScreenLayer<SelectGalleryScene> {
   public:
     static constexpr int kDanceButtonTag = 801;
     static constexpr int kFairyButtonTag = 802;
-
-    // A new scene holding a new theme selection; null when the layer cannot be made.
-    static easel::Ptr<easel::Scene> scene();
-    static easel::Ptr<SelectGalleryScene> create();
 
     [[nodiscard]] std::string describe() const override { return "SelectGalleryScene"; }
     void touchesBegan(const easel::TouchSet& touches) override;
@@ -35,6 +32,7 @@ class SelectGalleryScene final : public easel::Layer {
     SelectGalleryScene() = default;
 
   private:
+    friend ScreenLayer;
     void createScene();
     void firstCreate();
 

@@ -10,16 +10,14 @@
 #include "easel/particles.h"
 #include "easel/texture.h"
 #include "easel/transition.h"
-#include "gallery/SelectGalleryScene.h"
 #include "menu/EventServer.h"
-#include "picturelist/DrawingListScene.h"
 #include "shell/DecodeAhead.h"
 #include "shell/Globals.h"
 #include "shell/HostCalls.h"
 #include "shell/ImageNames.h"
 #include "shell/Language.h"
-#include "shell/SceneChange.h"
 #include "shell/ScreenMusic.h"
+#include "shell/Screens.h"
 #include "shell/Sprites.h"
 #include "shell/TouchPoint.h"
 
@@ -44,40 +42,31 @@ constexpr int kInfoScreenZ = 200;
 constexpr float kPressedScale = 0.95f;
 constexpr uint8_t kGlowOpacity = 150;
 
-using dabble::fadeTo;
+using dabble::goTo;
 using dabble::localised;
 using dabble::makeHitArea;
 using dabble::makeSprite;
+using dabble::Screen;
 using dabble::touchPoint;
 
 }  // namespace
 
-// --- factory and creation
+// --- creation
 
-easel::Ptr<easel::Scene> MenuScene::scene() {
-    return dabble::sceneHolding(create());
+std::vector<std::string> MenuScene::largeImages() {
+    return {localised(kTitleImage), localised(kDanceButtonImage), localised(kFairyButtonImage),
+            dabble::kHitAreaImage};
 }
 
-easel::Ptr<MenuScene> MenuScene::create() {
-    easel::Ptr<MenuScene> layer = easel::make<MenuScene>();
-    layer->createMenu();
-    return layer;
-}
-
-// The title picture and the two large buttons decode side by side with the touch areas'; names
-// already decoded or under way are skipped.
-void MenuScene::decodeImagesAhead() {
-    easel::ctx().textures().decodeAhead({localised(kTitleImage), localised(kDanceButtonImage),
-                                         localised(kFairyButtonImage), dabble::kHitAreaImage});
-}
-
-void MenuScene::createMenu() {
+void MenuScene::createScene() {
     dabble::startMusicSoon(*this, [this] { playBg(); });
 
     isInfoOpen_ = false;
     setTouchEnabled(true);
 
-    decodeImagesAhead();
+    // The title picture and the two large buttons decode side by side with the touch areas';
+    // names already decoded or under way (the splash asks for them) are skipped.
+    easel::ctx().textures().decodeAhead(largeImages());
     createTitle();
     createHitAreas();
     createCornerButtons();
@@ -88,8 +77,8 @@ void MenuScene::createMenu() {
 }
 
 void MenuScene::decodePictureListsAhead() {
-    std::vector<std::string> images = DrawingListScene::largeImages(0);
-    for (std::string& name : DrawingListScene::largeImages(1))
+    std::vector<std::string> images = dabble::imagesAhead(Screen::PictureList, {.theme = 0});
+    for (std::string& name : dabble::imagesAhead(Screen::PictureList, {.theme = 1}))
         if (std::find(images.begin(), images.end(), name) == images.end())
             images.push_back(std::move(name));
     dabble::decodeAheadGradually(*this, std::move(images), kListDecodeDelay, kListDecodeGap);
@@ -167,11 +156,11 @@ void MenuScene::readingFirst() {
 }
 
 void MenuScene::goDancingScene() {
-    fadeTo(DrawingListScene::scene());
+    goTo(Screen::PictureList);
 }
 
 void MenuScene::goSelectGalleryScene() {
-    fadeTo(SelectGalleryScene::scene());
+    goTo(Screen::GalleryThemes);
 }
 
 void MenuScene::say(const std::string& sound) {
@@ -295,5 +284,5 @@ void MenuScene::switchLanguage() {
     (void)dabble::storeLanguage(language);  // a failure is logged; the new language holds anyway
     dabble::setCurrentLanguage(language);
 
-    fadeTo(MenuScene::scene());
+    goTo(Screen::Menu);
 }

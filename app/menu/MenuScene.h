@@ -9,14 +9,16 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "easel/audio.h"
 #include "easel/http.h"
 #include "easel/scene.h"
 #include "easel/sprite.h"
 #include "shell/HitTest.h"
+#include "shell/ScreenLayer.h"
 
-class MenuScene final : public easel::Layer {
+class MenuScene final : public dabble::ScreenLayer<MenuScene> {
   public:
     // Tags of the title buttons and the information screen.
     static constexpr int kDanceButtonTag = 701;
@@ -24,12 +26,9 @@ class MenuScene final : public easel::Layer {
     static constexpr int kGalleryButtonTag = 703;
     static constexpr int kInfoScreenTag = 741;
 
-    // A new scene holding a new menu.
-    static easel::Ptr<easel::Scene> scene();
-    static easel::Ptr<MenuScene> create();
-    // Starts decoding the menu's large images on the texture cache's workers: the menu calls it
-    // as it is built, and the splash, which always leads to the menu, while it shows its logo.
-    static void decodeImagesAhead();
+    // The menu's large images: the menu starts decoding them on the texture cache's workers as it
+    // is built, and the splash, which always leads to the menu, while it shows its logo.
+    static std::vector<std::string> largeImages();
 
     [[nodiscard]] std::string describe() const override { return "MenuScene"; }
 
@@ -66,8 +65,10 @@ class MenuScene final : public easel::Layer {
     MenuScene() = default;
 
   private:
+    friend ScreenLayer;
+
     // --- creation, in order
-    void createMenu();
+    void createScene();
     void createTitle();
     void createHitAreas();
     void createCornerButtons();

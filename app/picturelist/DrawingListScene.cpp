@@ -8,15 +8,13 @@
 #include "easel/particles.h"
 #include "easel/texture.h"
 #include "easel/transition.h"
-#include "menu/MenuScene.h"
 #include "shell/Globals.h"
-#include "shell/SceneChange.h"
 #include "shell/ScreenMusic.h"
+#include "shell/Screens.h"
 #include "shell/Sprites.h"
 #include "shell/TouchPoint.h"
 #include "store/ArtworkKeys.h"
 #include "store/StoredNumbers.h"
-#include "tracing/DrawingLineScene.h"
 
 namespace {
 
@@ -81,17 +79,7 @@ Vec2 thumbPosition(int j) {
 
 }  // namespace
 
-// --- factory and creation
-
-Ptr<easel::Scene> DrawingListScene::scene() {
-    return dabble::sceneHolding(create());
-}
-
-Ptr<DrawingListScene> DrawingListScene::create() {
-    Ptr<DrawingListScene> layer = easel::make<DrawingListScene>();
-    layer->createScene();
-    return layer;
-}
+// --- creation
 
 void DrawingListScene::createScene() {
     setTouchEnabled(true);
@@ -248,7 +236,8 @@ void DrawingListScene::updateArrows() {
     arrowLeft_->setOpacity(curPic_ == 0 ? kDimmedArrow : 255);
     arrowRight_->setOpacity(curPic_ == kPictureCount - 1 ? kDimmedArrow : 255);
     // The picture in the middle is the one a touch is likely to choose next.
-    DrawingLineScene::decodeImagesAhead(g_selectedThemeNum, curPic_);
+    easel::ctx().textures().decodeAhead(
+        dabble::imagesAhead(dabble::Screen::Tracing, {g_selectedThemeNum, curPic_}));
 }
 
 void DrawingListScene::springStripTo(float x) {
@@ -293,10 +282,7 @@ void DrawingListScene::choosePicture(int picture) {
 
 void DrawingListScene::goDrawingPage() {
     g_isFromGallery = false;
-    Ptr<easel::Scene> next = DrawingLineScene::scene();
-    if (!next) return;
-    isLeaving_ = true;
-    dabble::fadeTo(next);
+    if (dabble::goTo(dabble::Screen::Tracing)) isLeaving_ = true;
 }
 
 // --- touches
@@ -366,10 +352,7 @@ void DrawingListScene::touchLowerControls(Vec2 p) {
     if (isTouchInside(homeBtn_, p)) {
         audio.playEffect("inKey.mp3");
         storePage(curPic_);
-        if (Ptr<easel::Scene> menu = MenuScene::scene()) {
-            isLeaving_ = true;
-            dabble::fadeTo(menu);
-        }
+        if (dabble::goTo(dabble::Screen::Menu)) isLeaving_ = true;
         return;
     }
     for (int j = 0; j < kPictureCount; ++j) {

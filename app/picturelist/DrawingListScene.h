@@ -17,17 +17,15 @@
 #include "easel/scene.h"
 #include "easel/sprite.h"
 #include "shell/HitTest.h"
+#include "shell/ScreenLayer.h"
 
-class DrawingListScene final : public easel::Layer {
+class DrawingListScene final : public dabble::ScreenLayer<DrawingListScene> {
   public:
     static constexpr int kPictureCount = 10;
     static constexpr int kThumbPageCount = 3;
     static constexpr int kThumbsPerPage = 4;
     static constexpr int kDrawerOpenerTag = 5887;
 
-    // A new scene holding a new picture list; null when the layer cannot be made.
-    static easel::Ptr<easel::Scene> scene();
-    static easel::Ptr<DrawingListScene> create();
     // The list's large images and thumbnails of a theme: the screen starts decoding them on the
     // texture cache's workers as it is built, and the menu, which leads to it, while it shows, so
     // that the screen builds without waiting for them.
@@ -71,6 +69,8 @@ class DrawingListScene final : public easel::Layer {
     DrawingListScene() = default;
 
   private:
+    friend ScreenLayer;
+
     // --- creation, in order
     void createScene();
     void firstCreate();

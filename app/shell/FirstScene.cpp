@@ -5,10 +5,9 @@
 #include "easel/sprite.h"
 #include "easel/texture.h"
 #include "easel/transition.h"
-#include "menu/MenuScene.h"
 #include "shell/DeviceProfile.h"
 #include "shell/Globals.h"
-#include "shell/SceneChange.h"
+#include "shell/Screens.h"
 #include "shell/Sprites.h"
 
 namespace {
@@ -32,17 +31,7 @@ easel::Ptr<easel::Sprite> centredSprite(const std::string& image, float scale) {
 
 }  // namespace
 
-easel::Ptr<easel::Scene> FirstScene::scene() {
-    return dabble::sceneHolding(create());
-}
-
-easel::Ptr<FirstScene> FirstScene::create() {
-    easel::Ptr<FirstScene> layer = easel::make<FirstScene>();
-    layer->createFirst();
-    return layer;
-}
-
-void FirstScene::createFirst() {
+void FirstScene::createScene() {
     // The profile needs the design size the launch step has just fixed.
     dabble::applyProfileRule();
 
@@ -61,7 +50,8 @@ void FirstScene::createFirst() {
 }
 
 void FirstScene::goMovie() {
-    MenuScene::decodeImagesAhead();  // the menu follows the logo
+    // The menu follows the logo.
+    easel::ctx().textures().decodeAhead(dabble::imagesAhead(dabble::Screen::Menu));
     easel::Ptr<easel::Sprite> logo = centredSprite("daloBi.png", g_phoneScale);
     logo->setOpacity(0);
     addChild(logo, 0);
@@ -73,5 +63,5 @@ void FirstScene::goMovie() {
 }
 
 void FirstScene::goNext() {
-    dabble::fadeTo(MenuScene::scene());
+    dabble::goTo(dabble::Screen::Menu);
 }

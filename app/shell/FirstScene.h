@@ -6,13 +6,10 @@
 #include <string>
 
 #include "easel/scene.h"
+#include "shell/ScreenLayer.h"
 
-class FirstScene final : public easel::Layer {
+class FirstScene final : public dabble::ScreenLayer<FirstScene> {
   public:
-    // A new scene holding a new splash layer.
-    static easel::Ptr<easel::Scene> scene();
-    static easel::Ptr<FirstScene> create();
-
     [[nodiscard]] std::string describe() const override { return "FirstScene"; }
 
     // Adds the logo and starts its fade in, stand and hand-over.
@@ -23,5 +20,6 @@ class FirstScene final : public easel::Layer {
     FirstScene() = default;
 
   private:
-    void createFirst();
+    friend ScreenLayer;
+    void createScene();
 };

@@ -4,17 +4,15 @@
 #include <cstdint>
 #include <utility>
 
-#include "colouring/DrawingScene.h"
 #include "easel/action.h"
 #include "easel/context.h"
 #include "easel/log.h"
 #include "easel/renderer.h"
 #include "easel/texture.h"
 #include "easel/transition.h"
-#include "menu/MenuScene.h"
 #include "shell/Globals.h"
 #include "shell/ImageNames.h"
-#include "shell/SceneChange.h"
+#include "shell/Screens.h"
 #include "shell/Sprites.h"
 #include "shell/StampClip.h"
 #include "shell/StarTrail.h"
@@ -104,21 +102,10 @@ Ptr<easel::Action> wobbleForever() {
 
 }  // namespace
 
-// --- factory and creation
+// --- creation
 
-Ptr<easel::Scene> DrawingLineScene::scene() {
-    return dabble::sceneHolding(create());
-}
-
-void DrawingLineScene::decodeImagesAhead(int theme, int picture) {
-    easel::ctx().textures().decodeAhead(
-        {dabble::pictureImage(theme, picture, "outline"), kShutterImage, kDimImage});
-}
-
-Ptr<DrawingLineScene> DrawingLineScene::create() {
-    Ptr<DrawingLineScene> layer = easel::make<DrawingLineScene>();
-    layer->createScene();
-    return layer;
+std::vector<std::string> DrawingLineScene::largeImages(int theme, int picture) {
+    return {dabble::pictureImage(theme, picture, "outline"), kShutterImage, kDimImage};
 }
 
 void DrawingLineScene::createScene() {
@@ -132,7 +119,7 @@ void DrawingLineScene::createScene() {
 
     // The full-screen images of the cover decode side by side while the screen is built, unless
     // the picture list started them already.
-    decodeImagesAhead(g_selectedThemeNum, g_selectedPicNum);
+    easel::ctx().textures().decodeAhead(largeImages(g_selectedThemeNum, g_selectedPicNum));
 
     const float W = deviceSize.width, H = deviceSize.height;
     addChild(makeSprite("recWhite.png", {W / 2, H / 2}, 1), 0, kBackdropTag);
@@ -330,7 +317,7 @@ void DrawingLineScene::touchesBegan(const easel::TouchSet& touches) {
     }
     if (isTouchInside(backBtn_, p)) {
         audio.playEffect("outKey.mp3");
-        leaveTo(MenuScene::scene());
+        leaveTo(dabble::Screen::Menu);
         return;
     }
 
@@ -345,7 +332,7 @@ void DrawingLineScene::touchesBegan(const easel::TouchSet& touches) {
         onOffLight();
     } else if (isDone_ && isTouchInside(rewardBox_, p)) {
         audio.playEffect("btn_pouder.mp3");
-        leaveTo(DrawingScene::scene());
+        leaveTo(dabble::Screen::Colouring);
     } else if (ownsStroke) {
         startStroke(p);
     }
@@ -487,9 +474,8 @@ void DrawingLineScene::removeSprite(easel::Node* star) {
 
 // --- leaving
 
-void DrawingLineScene::leaveTo(Ptr<easel::Scene> next) {
-    if (!next) return;
+void DrawingLineScene::leaveTo(dabble::Screen next) {
+    if (!dabble::goTo(next)) return;
     isLeaving_ = true;
     stopActionByTag(kDrawingSoundTag);
-    dabble::fadeTo(next);
 }

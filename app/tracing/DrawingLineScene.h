@@ -10,6 +10,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "easel/audio.h"
 #include "easel/finger_tracker.h"
@@ -17,8 +18,10 @@
 #include "easel/scene.h"
 #include "easel/sprite.h"
 #include "shell/HitTest.h"
+#include "shell/ScreenLayer.h"
+#include "shell/Screens.h"
 
-class DrawingLineScene final : public easel::Layer {
+class DrawingLineScene final : public dabble::ScreenLayer<DrawingLineScene> {
   public:
     static constexpr int kCanvasTag = 1;
     static constexpr int kDrawingSoundTag = 3355;  // the repeating drawing-sound action
@@ -26,13 +29,10 @@ class DrawingLineScene final : public easel::Layer {
     // A stroke is done when more than this share (percent) of the cover is clear.
     static constexpr float kDoneThreshold = 25;
 
-    // A new scene holding a new tracing scene; null when the layer cannot be made.
-    static easel::Ptr<easel::Scene> scene();
-    static easel::Ptr<DrawingLineScene> create();
-    // Starts decoding a picture's full-screen tracing images (its outline, the cover's) on the
-    // texture cache's workers: the screen calls it as it is built, and the picture list for the
+    // A picture's full-screen tracing images (its outline, the cover's): the screen starts
+    // decoding them on the texture cache's workers as it is built, and the picture list for the
     // picture it shows.
-    static void decodeImagesAhead(int theme, int picture);
+    static std::vector<std::string> largeImages(int theme, int picture);
 
     [[nodiscard]] std::string describe() const override { return "DrawingLineScene"; }
 
@@ -83,6 +83,8 @@ class DrawingLineScene final : public easel::Layer {
     DrawingLineScene() = default;
 
   private:
+    friend ScreenLayer;
+
     // --- creation, in order
     void createScene();
     void createButtons();
@@ -104,7 +106,7 @@ class DrawingLineScene final : public easel::Layer {
     void rewardIfDone();
 
     // --- reactions
-    void leaveTo(easel::Ptr<easel::Scene> next);
+    void leaveTo(dabble::Screen next);
 
     // --- flags and numbers
     int lightCount_ = 0;   // light toggles so far; odd means the guide is on

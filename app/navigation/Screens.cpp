@@ -1,0 +1,62 @@
+// The definitions of shell/Screens.h, and the one file that includes the screens' classes: a
+// screen includes only shell/Screens.h to leave, so no include runs from one screen's folder to
+// another's.
+#include "shell/Screens.h"
+
+#include "colouring/DrawingScene.h"
+#include "easel/scene.h"
+#include "gallery/GalleryListScene.h"
+#include "gallery/SelectGalleryScene.h"
+#include "menu/MenuScene.h"
+#include "picturelist/DrawingListScene.h"
+#include "shell/SceneChange.h"
+#include "tracing/DrawingLineScene.h"
+
+namespace dabble {
+
+namespace {
+
+easel::Ptr<easel::Scene> sceneOf(Screen screen) {
+    switch (screen) {
+        case Screen::Menu:
+            return MenuScene::scene();
+        case Screen::PictureList:
+            return DrawingListScene::scene();
+        case Screen::Tracing:
+            return DrawingLineScene::scene();
+        case Screen::Colouring:
+            return DrawingScene::scene();
+        case Screen::GalleryThemes:
+            return SelectGalleryScene::scene();
+        case Screen::Gallery:
+            return GalleryListScene::scene();
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+bool goTo(Screen next) {
+    easel::Ptr<easel::Scene> scene = sceneOf(next);
+    if (!scene) return false;
+    fadeTo(scene);
+    return true;
+}
+
+std::vector<std::string> imagesAhead(Screen screen, PictureChoice choice) {
+    switch (screen) {
+        case Screen::Menu:
+            return MenuScene::largeImages();
+        case Screen::PictureList:
+            return DrawingListScene::largeImages(choice.theme);
+        case Screen::Tracing:
+            return DrawingLineScene::largeImages(choice.theme, choice.picture);
+        case Screen::Colouring:
+        case Screen::GalleryThemes:
+        case Screen::Gallery:
+            return {};
+    }
+    return {};
+}
+
+}  // namespace dabble
