@@ -47,7 +47,7 @@ std::vector<uint8_t> screenImage(const easel::FileSystem& files, int picture) {
 
 // An engine with the large profile, the generated asset pack and a SQLite store holding a gallery
 // of `pictures` saved pictures of the dancing theme, opened on its last full page. Only that
-// page's four pictures have image files: no other is ever read.
+// page's four pictures have real screen images: the others, never read, are one pixel each.
 class GalleryBench {
   public:
     explicit GalleryBench(int pictures) {
@@ -85,16 +85,15 @@ class GalleryBench {
     void fill(int pictures) {
         easel::FileSystem& files = context_->files();
         dabble::ArtworkStore artwork = dabble::ArtworkStore::ofContext();
+        const uint8_t white[4] = {255, 255, 255, 255};
+        const std::vector<uint8_t> placeholder =
+            easel::encodePng(white, 1, 1, easel::PngChannels::Rgb);
         for (int i = 0; i < pictures; ++i) {
             const bool shown = i / GalleryListScene::kThumbsPerPage == page_;
-            const std::vector<uint8_t> png =
-                shown ? screenImage(files, i % 10) : std::vector<uint8_t>{};
             dabble::SaveRequest request;
             request.pictureNumber = i % 10;
-            request.writeImages = [&](const std::string& canvas, const std::string& screen) {
-                return !shown || (files.writeFileAtomically(canvas, png) &&
-                                  files.writeFileAtomically(screen, png));
-            };
+            request.canvasPng = shown ? screenImage(files, i % 10) : placeholder;
+            request.screenPng = request.canvasPng;
             if (!artwork.save(request)) std::abort();
         }
         if (!artwork.setGalleryPage(0, page_)) std::abort();

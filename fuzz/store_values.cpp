@@ -1,10 +1,13 @@
 // The artwork store and the stored settings on any store contents: the input is "key=value"
 // lines. Listing, reading, deleting and saving must end quickly and leave a list whose count
-// matches the entries that exist.
+// matches the entries that exist; a save reported done has its images on disk.
 #include <easel/files.h>
 #include <easel/log.h>
+#include <easel/png.h>
 #include <easel/store.h>
+#include <stdlib.h>
 
+#include <filesystem>
 #include <sstream>
 
 #include "FuzzTarget.h"
@@ -12,10 +15,38 @@
 #include "store/ArtworkStore.h"
 #include "store/StoredNumbers.h"
 
+namespace {
+
+// A writable directory of the target's own, emptied after every input so that each starts alike,
+// and removed at exit.
+struct SavedFilesDir {
+    std::string path;
+    SavedFilesDir() {
+        std::string name = (std::filesystem::temp_directory_path() / "dabble-fuzz-XXXXXX").string();
+        if (::mkdtemp(name.data())) path = name;
+    }
+    ~SavedFilesDir() {
+        std::error_code ignored;
+        if (!path.empty()) std::filesystem::remove_all(path, ignored);
+    }
+    void empty(const easel::FileSystem& files) const {
+        for (const std::string& name : files.writableFileNames())
+            (void)files.removeFile(files.writablePath() + name);
+    }
+};
+
+std::vector<uint8_t> onePixelPng() {
+    const uint8_t white[4] = {255, 255, 255, 255};
+    return easel::encodePng(white, 1, 1, easel::PngChannels::Rgb);
+}
+
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static easel::Log log;
-    // Saving writes no file: the writers below only say they did.
-    static easel::FileSystem files(log, {}, "/nonexistent/dabble-fuzz");
+    static const SavedFilesDir dir;
+    static easel::FileSystem files(log, {}, dir.path);
+    static const std::vector<uint8_t> png = onePixelPng();
     auto store = easel::makeMemoryStore();
     std::istringstream in(dabble::fuzz::textOf(data, size));
     for (std::string line; std::getline(in, line);) {
@@ -37,9 +68,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         dabble::SaveRequest request;
         request.theme = theme;
         request.accessories = {{"acc1_1.png", {1, 2}}};
-        request.writeImages = [](const std::string&, const std::string&) { return true; };
+        request.canvasPng = png;
+        request.screenPng = png;
         const int before = artwork.list(theme).count;
-        if (artwork.save(request) && artwork.list(theme).count != before + 1) __builtin_trap();
+        if (const std::optional<int> n = artwork.save(request)) {
+            const std::string name = std::to_string(*n);
+            if (artwork.list(theme).count != before + 1 ||
+                !files.readFile(files.writablePath() + dabble::keys::screenImageFile(theme, name)))
+                __builtin_trap();
+        }
     }
+    dir.empty(files);
     return 0;
 }

@@ -1,5 +1,6 @@
 #include "DemoGallery.h"
 
+#include "colouring/SaveLog.h"
 #include "easel/context.h"
 #include "easel/render_texture.h"
 #include "easel/sprite.h"
@@ -10,8 +11,8 @@ namespace {
 
 constexpr int kDancing = 0;
 
-// Draws the picture as the canvas image holds it and saves it under the file name given.
-bool writeColouredPicture(int picture, const std::string& fileName) {
+// The picture as the canvas image holds it, encoded as PNG.
+std::vector<uint8_t> colouredPicturePng(int picture) {
     const easel::Size design = easel::ctx().director().designSize();
     const bool small = design.width == 480;
     const float s = small ? 0.667f : 1.0f, down = small ? 28.0f : 0.0f;
@@ -29,7 +30,7 @@ bool writeColouredPicture(int picture, const std::string& fileName) {
         white->visit(scope.renderer());
         colours->visit(scope.renderer());
     }
-    return target->saveToFile(fileName);
+    return target->encodePng();
 }
 
 }  // namespace
@@ -39,12 +40,14 @@ int seedDemoGallery(int count) {
     if (artwork.count(kDancing) > 0) return 0;
     int saved = 0;
     for (int picture = 0; picture < count; ++picture) {
+        // Saved as the colouring screen saves, with its log lines; the screen image shows the
+        // coloured picture alone.
         SaveRequest request;
         request.theme = kDancing;
         request.pictureNumber = picture;
-        request.writeImages = [picture](const std::string& canvas, const std::string& screen) {
-            return writeColouredPicture(picture, canvas) && writeColouredPicture(picture, screen);
-        };
+        request.canvasPng = colouredPicturePng(picture);
+        request.screenPng = request.canvasPng;
+        request.onStep = saveStepLogger(easel::ctx().log());
         if (artwork.save(request)) ++saved;
     }
     easel::ctx().log().print("runner: the demo's gallery starts with %d saved pictures", saved);

@@ -1,7 +1,5 @@
 #include "colouring/PictureSave.h"
 
-#include <vector>
-
 #include "easel/context.h"
 #include "easel/files.h"
 #include "easel/log.h"
@@ -20,17 +18,8 @@ std::optional<int> encodeWriteAndCommit(easel::KeyValueStore& kv, easel::FileSys
                                         const easel::RenderTexture* canvas,
                                         const easel::RenderTexture* screen) {
     auto screenEncoding = std::async(std::launch::async, [screen] { return screen->encodePng(); });
-    const std::vector<uint8_t> canvasPng = canvas->encodePng();
-    const std::vector<uint8_t> screenPng = screenEncoding.get();
-    request.writeImages = [&](const std::string& canvasFile, const std::string& screenFile) {
-        if (canvasPng.empty() || screenPng.empty()) {
-            log.print("save: the captures could not be encoded");
-            return false;
-        }
-        const easel::FileSystem::FileBytes both[] = {{canvasFile, canvasPng},
-                                                     {screenFile, screenPng}};
-        return files.writeFilesAtomically(both);
-    };
+    request.canvasPng = canvas->encodePng();
+    request.screenPng = screenEncoding.get();
     return ArtworkStore(kv, files, log).save(request);
 }
 

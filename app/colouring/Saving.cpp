@@ -5,6 +5,7 @@
 // fails stores nothing and shows no flash, so a failed save never looks like a saved one and the
 // child can simply press the camera again; while one is under way the camera does nothing.
 #include "colouring/DrawingScene.h"
+#include "colouring/SaveLog.h"
 #include "easel/action.h"
 #include "easel/context.h"
 #include "shell/Globals.h"
@@ -97,6 +98,7 @@ dabble::SaveRequest DrawingScene::saveAcc() const {
     request.pictureNumber = g_selectedPicNum;
     request.accessories = decorationsOf(accDecorations);
     request.bubbles = decorationsOf(bubbleDecorations);
+    request.onStep = dabble::saveStepLogger(easel::ctx().log());
     return request;
 }
 

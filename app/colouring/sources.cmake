@@ -9,6 +9,7 @@ target_sources(dabble_app PRIVATE
   colouring/Palette.cpp
   colouring/PlayMode.cpp
   colouring/Reopening.cpp
+  colouring/SaveLog.cpp
   colouring/SavedPictureArt.cpp
   colouring/PictureSave.cpp
   colouring/Saving.cpp

@@ -71,6 +71,10 @@ std::vector<Decoration> readDecorationList(easel::KeyValueStore& store, easel::L
     return decorations;
 }
 
+void tell(const SaveRequest& request, SaveStep step, const SaveProgress& progress) {
+    if (request.onStep) request.onStep(step, progress);
+}
+
 }  // namespace
 
 ArtworkStore::ArtworkStore(easel::KeyValueStore& store, easel::FileSystem& files, easel::Log& log)
@@ -100,14 +104,16 @@ std::optional<int> ArtworkStore::save(const SaveRequest& request) {
     const std::string canvasFile = keys::canvasImageFile(theme, name);
     const std::string screenFile = keys::screenImageFile(theme, name);
 
-    log_.print("takeScreenShot1() [num] : %d", n);
-    if (!request.writeImages(canvasFile, screenFile)) {
+    SaveProgress progress{
+        .theme = theme, .galleryNumber = n, .pictureNumber = request.pictureNumber};
+    tell(request, SaveStep::NumberChosen, progress);
+    if (!writeImages(request, canvasFile, screenFile)) {
         log_.print("save failed: the images %s and %s could not be written; nothing was saved",
                    canvasFile.c_str(), screenFile.c_str());
         removeImageFiles(theme, name);  // nothing names them: the number is above every other
         return std::nullopt;
     }
-    if (!stageSavedEntry(request, n)) {
+    if (!stageSavedEntry(request, progress)) {
         log_.print(
             "save failed: the store refused the entry of gallery number %d; nothing was "
             "saved",
@@ -115,7 +121,6 @@ std::optional<int> ArtworkStore::save(const SaveRequest& request) {
         removeImageFiles(theme, name);
         return std::nullopt;
     }
-    log_.print("takeScreenShot() [num] : %d", n);
     if (!transaction.commit()) {
         // The images stay: a commit that failed may still have reached the disk, and a pair that
         // no entry names comes back into the list at the next start.
@@ -129,37 +134,46 @@ std::optional<int> ArtworkStore::save(const SaveRequest& request) {
     return n;
 }
 
+// Both images as one group, so that a crash can hardly leave one without the other.
+bool ArtworkStore::writeImages(const SaveRequest& request, const std::string& canvasFile,
+                               const std::string& screenFile) {
+    if (request.canvasPng.empty() || request.screenPng.empty()) {
+        log_.print("save: the captures could not be encoded");
+        return false;
+    }
+    const easel::FileSystem::FileBytes both[] = {{canvasFile, request.canvasPng},
+                                                 {screenFile, request.screenPng}};
+    return files_.writeFilesAtomically(both);
+}
+
 // The key writes of one save, in the order the app has always made them: the decoration record,
 // then the picture number and the name of the new entry under the same record index. The
 // decorations are read back under the gallery number n, so they are stored there whatever the
 // decoration counter held; a counter out of step is logged and brought back in step.
-bool ArtworkStore::stageSavedEntry(const SaveRequest& request, int n) {
+bool ArtworkStore::stageSavedEntry(const SaveRequest& request, SaveProgress& progress) {
     const int theme = request.theme;
+    const int n = progress.galleryNumber;
     if (const int stored = store_.integer(keys::simplePlus(theme), 0); stored != n) {
         log_.print("store: %s holds %d, not the gallery counter's %d; using %d",
                    keys::simplePlus(theme).c_str(), stored, n, n);
     }
-    log_.print("SaveACC!~~~~~");
+    tell(request, SaveStep::ImagesWritten, progress);
     if (!store_.setInteger(keys::simplePlus(theme), n + 1)) return false;
     const int i = entryCount(theme);
-    if (theme == 0) log_.print("num :%d", n);
+    progress.recordIndex = i;
+    tell(request, SaveStep::RecordIndexRead, progress);
     if (!store_.setInteger(keys::entryPicture(theme, i), request.pictureNumber)) return false;
-    log_.print("save g_selectedPicNum  :  %d", request.pictureNumber);
-    if (!stageDecorations(theme, n, request.accessories, request.bubbles)) return false;
+    tell(request, SaveStep::PictureNumberStaged, progress);
+    if (!stageDecorationList(store_, kAccessoryKeys, theme, n, request.accessories)) return false;
+    tell(request, SaveStep::AccessoriesStaged, progress);
+    if (!stageDecorationList(store_, kBubbleKeys, theme, n, request.bubbles)) return false;
 
     if (!store_.setInteger(keys::galleryPlus(theme), n + 1) ||
         !store_.setInteger(keys::entryCount(theme), i + 1) ||
         !store_.setString(keys::entryName(theme, i), std::to_string(n)))
         return false;
-    if (theme == 1) log_.print("savePic() [num] : %d", i);
+    tell(request, SaveStep::EntryStaged, progress);
     return true;
-}
-
-bool ArtworkStore::stageDecorations(int theme, int p, const std::vector<Decoration>& accessories,
-                                    const std::vector<Decoration>& bubbles) {
-    if (!stageDecorationList(store_, kAccessoryKeys, theme, p, accessories)) return false;
-    log_.print("saveBubble() [num] : %d", p);
-    return stageDecorationList(store_, kBubbleKeys, theme, p, bubbles);
 }
 
 // --- deleting

@@ -17,6 +17,7 @@
 // entries really end, so the cost of every operation follows the real entries, never a number.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <optional>
@@ -40,18 +41,40 @@ struct Decoration {
     bool operator==(const Decoration&) const = default;
 };
 
-// Writes both images of a save as bare file names of the writable directory: the canvas image
-// ("rtx%d.png": backdrop, colour layer and paint flattened) and the screen image ("img%d.png":
-// the screen as displayed). False when either could not be written.
-using ImageWriter =
-    std::function<bool(const std::string& canvasFile, const std::string& screenFile)>;
+// The steps of a save, in the order the store does them. Each is reported once it is done, so
+// that whoever asked for the save can tell it in its own words between the store's own lines.
+enum class SaveStep {
+    NumberChosen,         // the gallery number is chosen; both images are written next
+    ImagesWritten,        // both images are on disk; the entry's keys are staged next
+    RecordIndexRead,      // the decoration counter is staged and the new entry's index read
+    PictureNumberStaged,  // the entry's picture number is staged
+    AccessoriesStaged,    // the accessories are staged; the bubbles come next
+    EntryStaged,          // every key of the entry is staged; the commit comes next
+};
 
+// What a save under way has settled, as its steps report it.
+struct SaveProgress {
+    int theme = 0;
+    int galleryNumber = 0;
+    int recordIndex = 0;  // the new entry's, from SaveStep::RecordIndexRead on
+    int pictureNumber = 0;
+};
+
+// Called on the thread that runs the save, once per step.
+using SaveStepListener = std::function<void(SaveStep, const SaveProgress&)>;
+
+// One picture to append to its theme's list. Both images come encoded as PNG: the canvas image
+// ("rtx%d.png": backdrop, colour layer and paint flattened) and the screen image ("img%d.png":
+// the screen as displayed). The store writes them as one group (each synced under a temporary
+// name, then both renamed and the directory synced once) before it stages the entry.
 struct SaveRequest {
     int theme = 0;
     int pictureNumber = 0;
     std::vector<Decoration> accessories;
     std::vector<Decoration> bubbles;
-    ImageWriter writeImages;
+    std::vector<uint8_t> canvasPng;
+    std::vector<uint8_t> screenPng;
+    SaveStepListener onStep;  // may be empty
 };
 
 // One entry of a theme's list, read back for reopening.
@@ -133,10 +156,9 @@ class ArtworkStore {
         std::string picture;
     };
 
-    [[nodiscard]] bool stageSavedEntry(const SaveRequest& request, int galleryNumber);
-    [[nodiscard]] bool stageDecorations(int theme, int n,
-                                        const std::vector<Decoration>& accessories,
-                                        const std::vector<Decoration>& bubbles);
+    [[nodiscard]] bool writeImages(const SaveRequest& request, const std::string& canvasFile,
+                                   const std::string& screenFile);
+    [[nodiscard]] bool stageSavedEntry(const SaveRequest& request, SaveProgress& progress);
     [[nodiscard]] bool stageEntries(int theme, const std::vector<Entry>& entries);
     [[nodiscard]] std::vector<Entry> readEntries(int theme);
     [[nodiscard]] int entryCount(int theme);

@@ -8,9 +8,9 @@
 #include <filesystem>
 #include <map>
 
-#include "ImageWriters.h"
 #include "RunDabble.h"
 #include "SavedPictures.h"
+#include "SolidPng.h"
 #include "easel/files.h"
 #include "easel/log.h"
 #include "easel/png.h"
@@ -47,8 +47,8 @@ class Export : public ::testing::Test {
             const easel::Color4B canvas{shade, 255, 255, 255},
                 screen{uint8_t(shade + 40), 255, 255, 255};
             shade += 80;
-            request.writeImages = saved.writing(SavedPictures::solidPng(8, 6, canvas),
-                                                SavedPictures::solidPng(8, 6, screen));
+            request.canvasPng = dabble::test::solidPng(8, 6, canvas);
+            request.screenPng = dabble::test::solidPng(8, 6, screen);
             ASSERT_TRUE(saved.artwork().save(request));
         }
         ASSERT_TRUE(saved.artwork().remove(0, 0));
@@ -119,8 +119,8 @@ class CleanExport : public ::testing::Test {
         request.pictureNumber = kPicture;
         request.accessories = {{"acc0.png", kSticker}};
         request.bubbles = {{"bubble1.png", kBubble}};
-        request.writeImages = saved.writing(SavedPictures::solidPng(720, 1280, kCanvas),
-                                            SavedPictures::solidPng(720, 1280, {255, 0, 0, 255}));
+        request.canvasPng = dabble::test::solidPng(720, 1280, kCanvas);
+        request.screenPng = dabble::test::solidPng(720, 1280, {255, 0, 0, 255});
         ASSERT_TRUE(saved.artwork().save(request));
         ASSERT_TRUE(saved.flush());
     }

@@ -8,6 +8,7 @@
 
 #include "RunDabble.h"
 #include "SavedPictures.h"
+#include "SolidPng.h"
 #include "easel/files.h"
 #include "easel/log.h"
 #include "easel/png.h"
@@ -92,12 +93,13 @@ class Album : public ::testing::Test {
   protected:
     void SetUp() override {
         SavedPictures saved(dir_ / "data");
-        const auto white = SavedPictures::solidPng(720, 1280, {255, 255, 255, 255});
+        const auto white = dabble::test::solidPng(720, 1280, {255, 255, 255, 255});
         for (int theme : {0, 1, 1}) {
             SaveRequest request;
             request.theme = theme;
             request.pictureNumber = 2;
-            request.writeImages = saved.writing(white, white);
+            request.canvasPng = white;
+            request.screenPng = white;
             ASSERT_TRUE(saved.artwork().save(request));
         }
         ASSERT_TRUE(saved.flush());

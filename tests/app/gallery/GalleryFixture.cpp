@@ -2,8 +2,6 @@
 
 #include <filesystem>
 
-#include "easel/files.h"
-#include "easel/png.h"
 #include "shell/Globals.h"
 #include "store/ArtworkKeys.h"
 
@@ -20,20 +18,8 @@ void GalleryTest::SetUp() {
     ASSERT_NE(app_.advanceToMenu(), nullptr);
 }
 
-SingleImageWriter GalleryTest::solidImageWriter(easel::Color4B colour) {
-    const int w = int(deviceSize.width), h = int(deviceSize.height);
-    easel::FileSystem& files = app_.engine().context().files();
-    return [&files, colour, w, h](const std::string& fileName) {
-        std::vector<uint8_t> rgba(size_t(w) * h * 4);
-        for (size_t p = 0; p < rgba.size(); p += 4) {
-            rgba[p] = colour.r;
-            rgba[p + 1] = colour.g;
-            rgba[p + 2] = colour.b;
-            rgba[p + 3] = 255;
-        }
-        return files.writeFileAtomically(
-            fileName, easel::encodePng(rgba.data(), w, h, easel::PngChannels::Rgb));
-    };
+std::vector<uint8_t> GalleryTest::screenPng(easel::Color4B colour) {
+    return solidPng(int(deviceSize.width), int(deviceSize.height), colour);
 }
 
 std::vector<int> GalleryTest::savePictures(int theme, int count) {
@@ -43,7 +29,8 @@ std::vector<int> GalleryTest::savePictures(int theme, int count) {
         SaveRequest request;
         request.theme = theme;
         request.pictureNumber = i % 10;
-        request.writeImages = eachImageWith(solidImageWriter(pictureColour(n)));
+        request.canvasPng = screenPng(pictureColour(n));
+        request.screenPng = request.canvasPng;
         const std::optional<int> saved = artwork().save(request);
         EXPECT_TRUE(saved.has_value());
         numbers.push_back(saved.value_or(-1));

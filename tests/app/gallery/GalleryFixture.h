@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "AppHarness.h"
-#include "ImageWriters.h"
+#include "SolidPng.h"
 #include "easel/types.h"
 #include "gallery/GalleryListScene.h"
 #include "store/ArtworkStore.h"
@@ -29,8 +29,8 @@ class GalleryTest : public ::testing::Test {
     // Saves pictures 0, 1, … of a theme as full-screen images of one colour each; returns their
     // gallery numbers.
     std::vector<int> savePictures(int theme, int count);
-    // Writes a full-screen image of one colour, as a save's image writer.
-    SingleImageWriter solidImageWriter(easel::Color4B colour);
+    // A full-screen image of one colour, for either image of a save.
+    [[nodiscard]] static std::vector<uint8_t> screenPng(easel::Color4B colour);
     // Runs a new gallery list of the theme (the page key as stored) and lets it settle.
     GalleryListScene* openList(int theme);
     // The running gallery list, or null.

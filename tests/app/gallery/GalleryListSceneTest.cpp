@@ -233,7 +233,8 @@ TEST_F(GalleryList, AThumbnailReopensItsPictureByRecordIndex) {
     decorated.pictureNumber = 7;
     decorated.accessories = {{"acc3_1.png", {200, 500}}};
     decorated.bubbles = {{"bubble1.png", {400, 900}}};
-    decorated.writeImages = eachImageWith(solidImageWriter({30, 160, 90, 255}));
+    decorated.canvasPng = screenPng({30, 160, 90, 255});
+    decorated.screenPng = decorated.canvasPng;
     ASSERT_EQ(artwork().save(decorated), 5);
     ASSERT_TRUE(artwork().remove(0, 0));
     EXPECT_TRUE(easel::ctx().store().setInteger(keys::galleryPage(0), 1));

@@ -7,9 +7,8 @@
 #include <cmath>
 #include <filesystem>
 
-#include "ImageWriters.h"
+#include "SolidPng.h"
 #include "colouring/DrawingScene.h"
-#include "easel/png.h"
 #include "easel/sprite.h"
 #include "gallery/GalleryListScene.h"
 #include "shell/Globals.h"
@@ -42,18 +41,16 @@ constexpr easel::Size kFrames[] = {{720, 1280}, {1080, 1920}, {480, 800}, {600, 
 void seedGalleries(AppHarness& app, int perTheme) {
     easel::Context& context = app.engine().context();
     ArtworkStore artwork(context.store(), context.files(), context.log());
-    const int w = int(deviceSize.width), h = int(deviceSize.height);
-    const std::vector<uint8_t> white(size_t(w) * h * 4, 255);
-    const std::vector<uint8_t> png = easel::encodePng(white.data(), w, h, easel::PngChannels::Rgb);
-    const ImageWriter write = eachImageWith(
-        [&](const std::string& name) { return context.files().writeFileAtomically(name, png); });
+    const std::vector<uint8_t> white =
+        solidPng(int(deviceSize.width), int(deviceSize.height), {255, 255, 255, 255});
     for (int theme : {0, 1})
         for (int i = 0; i < perTheme; ++i) {
             SaveRequest request;
             request.theme = theme;
             request.pictureNumber = i % 10;
             request.accessories = {{"acc3_1.png", {200, 300}}};
-            request.writeImages = write;
+            request.canvasPng = white;
+            request.screenPng = white;
             if (!artwork.save(request)) ADD_FAILURE() << "the monkey's gallery could not be seeded";
         }
 }

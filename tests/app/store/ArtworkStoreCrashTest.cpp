@@ -56,7 +56,8 @@ void journal(int fd, const std::string& line) {
         for (int j = int(rng() % 3); j > 0; --j)
             r.bubbles.push_back(
                 {"bubble" + std::to_string(rng() % 3) + ".png", {float(rng() % 720), 640.5f}});
-        r.writeImages = eachImageWith(pngWriter(files));
+        r.canvasPng = intactPng();
+        r.screenPng = r.canvasPng;
         if (const auto n = artwork.save(r))
             journal(fd, "S " + std::to_string(theme) + " " + std::to_string(*n) + " " +
                             std::to_string(r.accessories.size()) + " " +

@@ -58,7 +58,8 @@ struct FaultRun {
         r.pictureNumber = picture;
         r.accessories = {{"acc4_1.png", {120, 340}}, {"acc9_1.png", {300.5f, 41}}};
         r.bubbles = {{"bubble2.png", {200, 900}}};
-        r.writeImages = eachImageWith(pngWriter(*files));
+        r.canvasPng = intactPng();
+        r.screenPng = r.canvasPng;
         return r;
     }
 

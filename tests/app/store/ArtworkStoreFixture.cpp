@@ -12,14 +12,8 @@
 
 namespace dabble::test {
 
-SingleImageWriter pngWriter(easel::FileSystem& files) {
-    return [&files](const std::string& fileName) {
-        std::vector<uint8_t> rgba(size_t(kImageWidth) * kImageHeight * 4, 255);
-        for (size_t i = 0; i < rgba.size(); i += 4) rgba[i] = uint8_t(fileName.size() * 17);
-        const auto png =
-            easel::encodePng(rgba.data(), kImageWidth, kImageHeight, easel::PngChannels::Rgb);
-        return files.writeFileAtomically(fileName, png);
-    };
+std::vector<uint8_t> intactPng() {
+    return solidPng(kImageWidth, kImageHeight, {136, 255, 255, 255});
 }
 
 bool isIntactImage(const std::string& path) {
@@ -83,7 +77,8 @@ SaveRequest ArtworkStoreTest::request(int theme, int picture, std::vector<Decora
     r.pictureNumber = picture;
     r.accessories = std::move(accessories);
     r.bubbles = std::move(bubbles);
-    r.writeImages = eachImageWith(pngWriter(*files_));
+    r.canvasPng = intactPng();
+    r.screenPng = intactPng();
     return r;
 }
 

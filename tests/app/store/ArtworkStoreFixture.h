@@ -9,7 +9,7 @@
 #include <set>
 #include <string>
 
-#include "ImageWriters.h"
+#include "SolidPng.h"
 #include "TempDirectory.h"
 #include "easel/files.h"
 #include "easel/log.h"
@@ -21,8 +21,8 @@ namespace dabble::test {
 inline constexpr int kImageWidth = 36;
 inline constexpr int kImageHeight = 64;
 
-// Writes a small opaque RGB PNG, its colour derived from the name, atomically.
-SingleImageWriter pngWriter(easel::FileSystem& files);
+// A small opaque RGB PNG of kImageWidth × kImageHeight, for either image of a save.
+std::vector<uint8_t> intactPng();
 // Whether a file is a PNG of kImageWidth × kImageHeight.
 bool isIntactImage(const std::string& path);
 
@@ -37,6 +37,7 @@ class ArtworkStoreTest : public ::testing::Test {
     // The PNG files of the writable directory.
     std::set<std::string> pngFiles() const;
 
+    // A save of two intact images.
     SaveRequest request(int theme, int picture, std::vector<Decoration> accessories = {},
                         std::vector<Decoration> bubbles = {});
 

@@ -5,6 +5,8 @@
 #include <fstream>
 
 #include "ArtworkStoreFixture.h"
+#include "FaultInjection.h"
+#include "colouring/SaveLog.h"
 
 namespace dabble::test {
 namespace {
@@ -114,7 +116,9 @@ INSTANTIATE_TEST_SUITE_P(BothThemes, WorkedExample, ::testing::Values(0, 1),
                          [](const auto& info) { return info.param == 0 ? "Dancing" : "Fairy"; });
 
 TEST_F(ArtworkStoreTest, SaveLogsItsStepsInOrder) {
-    ASSERT_EQ(artwork_->save(request(1, 4)), 0);
+    SaveRequest logged = request(1, 4);
+    logged.onStep = saveStepLogger(log_);
+    ASSERT_EQ(artwork_->save(logged), 0);
     const std::vector<std::string> expected = {
         "takeScreenShot1() [num] : 0", "SaveACC!~~~~~",       "save g_selectedPicNum  :  4",
         "saveBubble() [num] : 0",      "savePic() [num] : 0", "takeScreenShot() [num] : 0",
@@ -290,20 +294,33 @@ TEST_F(ArtworkStoreTest, DeletingOutsideTheListChangesNothing) {
     EXPECT_EQ(pngFiles().size(), 2u);
 }
 
-TEST_F(ArtworkStoreTest, AFailedScreenImageLeavesTheListAsItWas) {
-    SaveRequest failing = request(0, 3, {{"acc1_1.png", {10, 10}}});
-    failing.writeImages = eachImageWith([&](const std::string& name) {
-        return name.starts_with("rtx") && pngWriter(*files_)(name);
-    });
-    EXPECT_FALSE(artwork_->save(failing));
-    EXPECT_TRUE(table().empty());
-    EXPECT_TRUE(capture_->contains("could not be written"));
+// A screen image whose write fails (the canvas image is written first) and one that could not
+// be encoded: neither image is left, nothing is listed, and the next save takes the same number.
+class FailedScreenImage : public ArtworkStoreTest, public ::testing::WithParamInterface<bool> {};
 
-    // The next save takes the same gallery number and overwrites the orphan canvas image.
+TEST_P(FailedScreenImage, LeavesTheListAsItWas) {
+    const bool encoded = GetParam();
+    auto faults = std::make_shared<FaultPlan>();
+    files_->setFaults(faults);
+    SaveRequest failing = request(0, 3, {{"acc1_1.png", {10, 10}}});
+    if (encoded)
+        faults->failNth(easel::FileStep::write, 2);
+    else
+        failing.screenPng.clear();
+    EXPECT_FALSE(artwork_->save(failing));
+    EXPECT_EQ(faults->failures(), encoded ? 1 : 0);
+    EXPECT_TRUE(table().empty());
+    EXPECT_TRUE(pngFiles().empty()) << "no canvas image is left without its screen image";
+    EXPECT_TRUE(capture_->contains("could not be written"));
+    EXPECT_EQ(capture_->contains("could not be encoded"), !encoded);
+
     EXPECT_EQ(artwork_->save(request(0, 4)), 0);
     EXPECT_EQ(table().at("simplePlus_num"), "1");
     EXPECT_EQ(table().at("accNameArray_num0"), "0");
 }
+
+INSTANTIATE_TEST_SUITE_P(WriteFailsOrNothingEncoded, FailedScreenImage, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "WriteFails" : "NotEncoded"; });
 
 // A damaged store whose entry names try to point outside the writable directory.
 TEST_F(ArtworkStoreTest, TamperedNamesNeverReachAPathAndTheDeleteStillHappens) {
