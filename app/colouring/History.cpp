@@ -186,20 +186,30 @@ bool PictureHistory::applyDelta(const Step& step, RenderTarget& canvas) {
 
 // --- starting and recording
 
-void PictureHistory::start(const RenderTarget& canvas, DecorationSnapshot decorations) {
+PixelBox PictureHistory::changedBoxSinceShadow(const RenderTarget& canvas,
+                                               CanvasVersion canvasVersion) {
+    const bool unchanged = canvasVersion && canvasVersion == shadowVersion_;
+    shadowVersion_ = canvasVersion;
+    return unchanged ? PixelBox{} : changedBox(canvas, shadow_);
+}
+
+void PictureHistory::start(const RenderTarget& canvas, DecorationSnapshot decorations,
+                           CanvasVersion canvasVersion) {
     width_ = canvas.width();
     height_ = canvas.height();
     shadow_ = canvas.pixels();
+    shadowVersion_ = canvasVersion;
     decorations_ = std::move(decorations);
     steps_.clear();
     applied_ = 0;
     startId_ = nextId_++;
 }
 
-bool PictureHistory::record(const RenderTarget& canvas, DecorationSnapshot decorations) {
+bool PictureHistory::record(const RenderTarget& canvas, DecorationSnapshot decorations,
+                            CanvasVersion canvasVersion) {
     if (!isStarted()) return false;
     adoptPacked(false);
-    const PixelBox box = changedBox(canvas, shadow_);
+    const PixelBox box = changedBoxSinceShadow(canvas, canvasVersion);
     const bool decorationsChanged = decorations != decorations_;
     if (box.isEmpty() && !decorationsChanged) return false;
     Step step = makeStep(canvas, box);
@@ -214,16 +224,17 @@ bool PictureHistory::record(const RenderTarget& canvas, DecorationSnapshot decor
     return true;
 }
 
-bool PictureHistory::fold(const RenderTarget& canvas, DecorationSnapshot decorations) {
+bool PictureHistory::fold(const RenderTarget& canvas, DecorationSnapshot decorations,
+                          CanvasVersion canvasVersion) {
     if (!isStarted()) return false;
     if (applied_ == 0 || applied_ != steps_.size() || decorations != decorations_)
-        return record(canvas, std::move(decorations));
-    const PixelBox added = changedBox(canvas, shadow_);
+        return record(canvas, std::move(decorations), canvasVersion);
+    const PixelBox added = changedBoxSinceShadow(canvas, canvasVersion);
     if (added.isEmpty()) return false;
     Step& newest = steps_.back();
     const std::optional<std::vector<uint8_t>> old = unpack(newest);
     if (!old) {
-        start(canvas, std::move(decorations));
+        start(canvas, std::move(decorations), canvasVersion);
         return false;
     }
     // The state before the newest step is the shadow with the step's XOR over its box; the new
@@ -248,6 +259,7 @@ bool PictureHistory::fold(const RenderTarget& canvas, DecorationSnapshot decorat
 
 void PictureHistory::revert(RenderTarget& canvas) {
     if (!isStarted()) return;
+    shadowVersion_.reset();  // the canvas is written here, under a version nobody told us
     const PixelBox box = changedBox(canvas, shadow_);
     if (box.isEmpty()) return;
     const size_t offset = size_t(box.x0) * kBytesPerPixel;
@@ -280,6 +292,7 @@ void PictureHistory::dropOldestWhileOverBudget() {
 
 bool PictureHistory::undo(RenderTarget& canvas) {
     if (applied_ == 0) return false;
+    shadowVersion_.reset();
     adoptPacked(false);
     const Step& step = steps_[applied_ - 1];
     if (!applyDelta(step, canvas)) {
@@ -293,6 +306,7 @@ bool PictureHistory::undo(RenderTarget& canvas) {
 
 bool PictureHistory::redo(RenderTarget& canvas) {
     if (applied_ == steps_.size()) return false;
+    shadowVersion_.reset();
     adoptPacked(false);
     const Step& step = steps_[applied_];
     if (!applyDelta(step, canvas)) {

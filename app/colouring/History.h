@@ -50,17 +50,26 @@ class PictureHistory {
     static constexpr size_t kMemoryBudget = size_t(40) << 20;
     static constexpr int kMaxSteps = 100;
 
+    // The canvas's version where its owner has one (RenderTexture::version()), which moves
+    // whenever the pixels may have changed: a record or fold given the version the history last
+    // saw knows the canvas is as it left it and does not compare its pixels again. A touch that
+    // only picks up a decoration then costs no pass over the whole canvas.
+    using CanvasVersion = std::optional<uint64_t>;
+
     // Starts a visit: the canvas and the decorations as they are now are what undo goes back to
     // at most. Drops every step of an earlier start.
-    void start(const easel::RenderTarget& canvas, DecorationSnapshot decorations);
+    void start(const easel::RenderTarget& canvas, DecorationSnapshot decorations,
+               CanvasVersion canvasVersion = std::nullopt);
     [[nodiscard]] bool isStarted() const { return width_ > 0; }
 
     // Records what changed since the newest step as a new step, dropping the steps that were
     // undone; false (and no step) when nothing changed.
-    bool record(const easel::RenderTarget& canvas, DecorationSnapshot decorations);
+    bool record(const easel::RenderTarget& canvas, DecorationSnapshot decorations,
+                CanvasVersion canvasVersion = std::nullopt);
     // Canvas changes that finish the newest step (its sparkles baked a moment after the stroke)
     // join that step when nothing was undone since; otherwise they are recorded as a step.
-    bool fold(const easel::RenderTarget& canvas, DecorationSnapshot decorations);
+    bool fold(const easel::RenderTarget& canvas, DecorationSnapshot decorations,
+              CanvasVersion canvasVersion = std::nullopt);
     // Puts the canvas back as it stood after the newest step: what a touch did that is not to be
     // kept. The decorations to show are decorations().
     void revert(easel::RenderTarget& canvas);
@@ -101,6 +110,11 @@ class PictureHistory {
     // Takes the PNGs the workers have made (all of them, waiting, when asked to).
     void adoptPacked(bool wait);
     static std::optional<std::vector<uint8_t>> unpack(const Step& step);
+    // The box in which the canvas differs from the shadow, empty without a look at the pixels
+    // when the version is the one the shadow matches. Every caller then brings the shadow up to
+    // the canvas over that box, so from here on the shadow counts as matching this version.
+    [[nodiscard]] easel::PixelBox changedBoxSinceShadow(const easel::RenderTarget& canvas,
+                                                        CanvasVersion canvasVersion);
     [[nodiscard]] Step makeStep(const easel::RenderTarget& canvas, const easel::PixelBox& box);
     bool applyDelta(const Step& step, easel::RenderTarget& canvas);
     void push(Step step);
@@ -108,6 +122,7 @@ class PictureHistory {
 
     int width_ = 0, height_ = 0;
     std::vector<uint8_t> shadow_;  // the canvas after the newest applied step, rows bottom first
+    CanvasVersion shadowVersion_;  // the canvas's version the shadow is known to match
     DecorationSnapshot decorations_;
     std::deque<Step> steps_;  // oldest first; the first applied_ of them are applied
     size_t applied_ = 0;

@@ -78,7 +78,8 @@ void DrawingScene::applyHistoryRequest(HistoryRequest request) {
     if (sparkleLayer && !sparkleLayer->children().empty()) {
         doneBtn->stopAllActions();
         removeTwinkleSp();
-        history_.fold(std::as_const(*paintCanvas).target(), decorationSnapshot());
+        history_.fold(std::as_const(*paintCanvas).target(), decorationSnapshot(),
+                      paintCanvas->version());
     }
     easel::RenderTarget& canvas = paintCanvas->target();
     const bool applied =
@@ -119,18 +120,23 @@ void DrawingScene::keepWorkOnClose() {
 // --- steps
 
 void DrawingScene::startHistory() {
-    if (paintCanvas) history_.start(std::as_const(*paintCanvas).target(), decorationSnapshot());
+    if (paintCanvas)
+        history_.start(std::as_const(*paintCanvas).target(), decorationSnapshot(),
+                       paintCanvas->version());
     savedVersion_ = history_.version();
 }
 
 void DrawingScene::recordStep() {
-    if (paintCanvas) history_.record(std::as_const(*paintCanvas).target(), decorationSnapshot());
+    if (paintCanvas)
+        history_.record(std::as_const(*paintCanvas).target(), decorationSnapshot(),
+                        paintCanvas->version());
 }
 
 void DrawingScene::foldBakeIntoStep() {
     // Baked while a touch is under way, the sparkles go with that touch's step instead.
     if (!paintCanvas || isTouchUnderWay()) return;
-    history_.fold(std::as_const(*paintCanvas).target(), decorationSnapshot());
+    history_.fold(std::as_const(*paintCanvas).target(), decorationSnapshot(),
+                  paintCanvas->version());
 }
 
 void DrawingScene::watchTouchesForHistory(const TouchSet& touches, TouchPhase phase) {

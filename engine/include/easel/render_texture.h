@@ -88,6 +88,9 @@ class RenderTexture : public Node {
         return target_;
     }
     [[nodiscard]] const RenderTarget& target() const { return target_; }
+    // Moves whenever the pixels may have changed (clear, begin, end, mutable access): a caller
+    // that kept a copy of them knows the copy is still true while the version stands.
+    [[nodiscard]] uint64_t version() const { return version_; }
     [[nodiscard]] int pixelWidth() const { return target_.width(); }
     [[nodiscard]] int pixelHeight() const { return target_.height(); }
     // x, y, w, h in target pixels from the bottom-left; out gets w·h·4 bytes, bottom row first.

@@ -356,4 +356,25 @@ TEST_F(Undo, TwentyFullScreenStepsFitTheMemoryBudget) {
         width, height, ordinary, history().memoryBytes() - before, before);
 }
 
+// Given the canvas's version, the history compares pixels only once the version has moved, and
+// forgets it when it writes the canvas itself: after an undo, paint that restores the undone
+// stroke under the version the history saw before is recorded again, not taken for no change.
+TEST(PictureHistory, AKnownCanvasVersionSkipsTheComparisonUntilTheHistoryWritesTheCanvas) {
+    easel::RenderTarget canvas(8, 8);
+    const auto paint = [&canvas] { canvas.row(3)[4 * 5] = 200; };
+    PictureHistory history;
+    history.start(canvas, {}, 1);
+
+    paint();
+    EXPECT_FALSE(history.record(canvas, {}, 1)) << "same version: the pixels are not compared";
+    EXPECT_TRUE(history.record(canvas, {}, 2));
+    ASSERT_TRUE(history.undo(canvas));
+    EXPECT_EQ(canvas.row(3)[4 * 5], 0);
+
+    paint();
+    EXPECT_TRUE(history.record(canvas, {}, 2)) << "the undo wrote the canvas under version 2";
+    EXPECT_EQ(history.undoableSteps(), 1);
+    EXPECT_FALSE(history.record(canvas, {}, std::nullopt)) << "no version: compared, unchanged";
+}
+
 }  // namespace
