@@ -11,7 +11,7 @@
 
 #include "colouring/DrawingScene.h"
 #include "easel/context.h"
-#include "easel/renderer.h"
+#include "easel/software_renderer.h"
 #include "shell/DeviceProfile.h"
 
 namespace dabble::bench {

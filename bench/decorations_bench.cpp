@@ -10,7 +10,7 @@
 #include "bench_context.h"
 #include "colouring/DrawingScene.h"
 #include "easel/context.h"
-#include "easel/renderer.h"
+#include "easel/render_target.h"
 #include "shell/Globals.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include "easel/context.h"
 #include "easel/files.h"
 #include "easel/png.h"
-#include "easel/renderer.h"
+#include "easel/software_renderer.h"
 #include "easel/store.h"
 #include "easel/texture_batch.h"
 #include "gallery/GalleryListScene.h"

@@ -11,7 +11,8 @@
 #include <string_view>
 #include <vector>
 
-#include "easel/renderer.h"
+#include "easel/quad_draw.h"
+#include "easel/render_target.h"
 #include "easel/texture.h"
 #include "render/raster/kernel_sets.h"
 #include "render/raster/quad_raster.h"

@@ -3,7 +3,7 @@
 // quad as one transformed composite of its bounding box with a bilinear filter (no triangles).
 #pragma once
 
-#include "easel/renderer.h"
+#include "easel/draw_list.h"
 
 namespace bench {
 

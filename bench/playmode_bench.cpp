@@ -19,7 +19,7 @@
 #include "easel/context.h"
 #include "easel/log.h"
 #include "easel/particles.h"
-#include "easel/renderer.h"
+#include "easel/render_target.h"
 #include "shell/Globals.h"
 #include "shell/Sprites.h"
 

@@ -17,7 +17,9 @@
 #include <string>
 #include <vector>
 
-#include "easel/renderer.h"
+#include "easel/draw_list.h"
+#include "easel/pixel_count.h"
+#include "easel/software_renderer.h"
 #include "easel/texture.h"
 #include "pixman_executor.h"
 #if EASEL_BENCH_GLES

@@ -7,7 +7,7 @@
 #include <easel/director.h>
 #include <easel/particles.h>
 #include <easel/png.h>
-#include <easel/renderer.h>
+#include "easel/software_renderer.h"
 
 #include <unistd.h>
 

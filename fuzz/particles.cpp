@@ -2,6 +2,7 @@
 // whatever the file says, the engine's bounds keep a frame cheap and every number finite.
 #include "FuzzTarget.h"
 #include "ParticleEngine.h"
+#include "easel/draw_list.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static dabble::fuzz::ParticleEngine engine;

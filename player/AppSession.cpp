@@ -1,8 +1,8 @@
 // Builds the engine context around the player's services and runs the app's life cycle.
 #include "AppSession.h"
 
-#include "easel/renderer.h"
 #include "easel/scene.h"
+#include "easel/software_renderer.h"
 #include "shell/AppDelegate.h"
 #include "shell/ScreenRequests.h"
 #include "store/ArtworkStore.h"

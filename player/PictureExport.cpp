@@ -14,7 +14,7 @@
 #include "easel/context.h"
 #include "easel/files.h"
 #include "easel/log.h"
-#include "easel/renderer.h"
+#include "easel/software_renderer.h"
 #include "easel/store.h"
 #include "store/ArtworkStore.h"
 

@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "easel/png.h"
-#include "easel/renderer.h"
+#include "easel/render_target.h"
 
 namespace dabble::player {
 

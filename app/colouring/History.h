@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-#include "easel/renderer.h"
+#include "easel/render_target.h"
 #include "easel/types.h"
 
 namespace dabble {

@@ -7,6 +7,7 @@
 #include "easel/action.h"
 #include "easel/context.h"
 #include "easel/log.h"
+#include "easel/pixel_count.h"
 #include "easel/renderer.h"
 #include "easel/texture.h"
 #include "easel/transition.h"

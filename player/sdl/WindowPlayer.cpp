@@ -14,7 +14,7 @@
 
 #include "../FrameStats.h"
 #include "MixerAudio.h"
-#include "easel/renderer.h"
+#include "easel/render_target.h"
 #include "easel/touch_router.h"
 #include "shell/NativeEntry.h"
 #include "shell/ScreenRequests.h"

@@ -7,7 +7,7 @@
 #include <set>
 
 #include "RunDabble.h"
-#include "easel/renderer.h"
+#include "easel/software_renderer.h"
 
 namespace dabble::player::test {
 namespace {

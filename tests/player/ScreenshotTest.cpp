@@ -10,7 +10,7 @@
 #include "Screenshot.h"
 #include "TempDirectory.h"
 #include "easel/png.h"
-#include "easel/renderer.h"
+#include "easel/render_target.h"
 
 namespace dabble::player {
 namespace {

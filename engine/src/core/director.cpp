@@ -7,6 +7,7 @@
 
 #include "easel/action.h"
 #include "easel/log.h"
+#include "easel/software_renderer.h"
 #include "easel/texture.h"
 #include "easel/transition.h"
 #include "render/frame_painter.h"

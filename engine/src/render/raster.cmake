@@ -2,6 +2,9 @@
 # executor of draw lists (the cross-check and benchmark peer, the seed of a GPU backend) is
 # built when EGL and GLES 2 are found.
 target_sources(easel PRIVATE
+  src/render/draw_list.cpp
+  src/render/pixel_count.cpp
+  src/render/quad_draw.cpp
   src/render/render_target.cpp
   src/render/software_renderer.cpp
   src/render/raster/band_pool.cpp

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "easel/renderer.h"
+#include "easel/software_renderer.h"
 #include "render/raster/band_pool.h"
 #include "render/raster/kernel_sets.h"
 #include "render/raster/layer_cache.h"
@@ -150,29 +150,6 @@ class SoftwareRenderer final : public Renderer {
 
 }  // namespace
 
-double areaOf(const QuadDraw& quad) {
-    const Affine& m = quad.transform;
-    return std::abs(double(m.a) * m.d - double(m.b) * m.c) * double(quad.size.width) *
-           quad.size.height;
-}
-
-PixelBox pixelBoundsOf(const QuadDraw& quad, int width, int height) {
-    const Affine& m = quad.transform;
-    const float w = quad.size.width, h = quad.size.height;
-    const Vec2 corners[4] = {m.apply({0, 0}), m.apply({w, 0}), m.apply({0, h}), m.apply({w, h})};
-    float minX = corners[0].x, maxX = minX, minY = corners[0].y, maxY = minY;
-    for (const Vec2& c : corners) {
-        minX = std::min(minX, c.x), maxX = std::max(maxX, c.x);
-        minY = std::min(minY, c.y), maxY = std::max(maxY, c.y);
-    }
-    if (!std::isfinite(minX) || !std::isfinite(maxX) || !std::isfinite(minY) ||
-        !std::isfinite(maxY))
-        return {0, 0, width, height};
-    const auto clampTo = [](float v, int limit) { return int(std::clamp(v, 0.0f, float(limit))); };
-    return {clampTo(std::floor(minX) - 1, width), clampTo(std::floor(minY) - 1, height),
-            clampTo(std::ceil(maxX) + 1, width), clampTo(std::ceil(maxY) + 1, height)};
-}
-
 std::unique_ptr<Renderer> makeSoftwareRenderer(const SoftwareRendererOptions& options) {
     return std::make_unique<SoftwareRenderer>(
         options.threads > 0 ? options.threads : raster::BandPool::defaultThreads(),
@@ -184,83 +161,6 @@ std::vector<std::string> kernelSetNames() {
     for (const raster::KernelSet& set : raster::kernelSets())
         if (set.runsHere()) names.emplace_back(set.name);
     return names;
-}
-
-// --- recording
-
-void RecordingRenderer::pushTarget(RenderTarget& target, const Affine& viewTransform) {
-    DrawCommand command;
-    command.kind = DrawCommand::Kind::PushTarget;
-    command.target = &target;
-    command.view = viewTransform;
-    commands_.push_back(command);
-    stack_.emplace_back(&target, viewTransform);
-    if (forward_) forward_->pushTarget(target, viewTransform);
-}
-
-void RecordingRenderer::popTarget() {
-    DrawCommand command;
-    command.kind = DrawCommand::Kind::PopTarget;
-    commands_.push_back(command);
-    if (!stack_.empty()) stack_.pop_back();
-    if (forward_) forward_->popTarget();
-}
-
-RenderTarget* RecordingRenderer::currentTarget() const {
-    return stack_.empty() ? nullptr : stack_.back().first;
-}
-
-Affine RecordingRenderer::viewTransform() const {
-    return stack_.empty() ? Affine::identity() : stack_.back().second;
-}
-
-void RecordingRenderer::drawQuad(const QuadDraw& quad) {
-    record(quad);
-    if (forward_) forward_->drawQuad(quad);
-}
-
-void RecordingRenderer::drawQuads(std::span<const QuadDraw> quads) {
-    for (const QuadDraw& quad : quads) record(quad);
-    if (forward_) forward_->drawQuads(quads);
-}
-
-void RecordingRenderer::record(const QuadDraw& quad) {
-    DrawCommand command;
-    command.kind = DrawCommand::Kind::Quad;
-    command.quad = quad;
-    commands_.push_back(command);
-}
-
-size_t RecordingRenderer::cachedBytes() const {
-    return forward_ ? forward_->cachedBytes() : 0;
-}
-
-void RecordingRenderer::dropCaches() {
-    if (forward_) forward_->dropCaches();
-}
-
-void replay(const DrawList& list, Renderer& renderer) {
-    std::vector<QuadDraw> quads;
-    const auto flush = [&] {
-        renderer.drawQuads(quads);
-        quads.clear();
-    };
-    for (const DrawCommand& command : list) {
-        switch (command.kind) {
-            case DrawCommand::Kind::PushTarget:
-                flush();
-                renderer.pushTarget(*command.target, command.view);
-                break;
-            case DrawCommand::Kind::PopTarget:
-                flush();
-                renderer.popTarget();
-                break;
-            case DrawCommand::Kind::Quad:
-                quads.push_back(command.quad);
-                break;
-        }
-    }
-    flush();
 }
 
 }  // namespace easel

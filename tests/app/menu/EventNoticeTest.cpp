@@ -18,7 +18,7 @@
 #include "AppHarness.h"
 #include "CaseNames.h"
 #include "easel/context.h"
-#include "easel/renderer.h"
+#include "easel/software_renderer.h"
 #include "menu/EventServer.h"
 #include "menu/MenuScene.h"
 #include "shell/AppDelegate.h"

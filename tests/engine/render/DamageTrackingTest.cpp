@@ -12,6 +12,7 @@
 #include "Harness.h"
 #include "easel/action.h"
 #include "easel/render_texture.h"
+#include "easel/software_renderer.h"
 #include "easel/sprite.h"
 #include "easel/texture.h"
 #include "easel/transition.h"

@@ -7,9 +7,10 @@
 #include <utility>
 
 #include "RenderFixtures.h"
+#include "easel/draw_list.h"
 #include "easel/particles.h"
-#include "easel/renderer.h"
 #include "easel/scene.h"
+#include "easel/software_renderer.h"
 
 namespace easel::test {
 namespace {

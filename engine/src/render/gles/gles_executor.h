@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "easel/renderer.h"
+#include "easel/draw_list.h"
 
 namespace easel::gles {
 

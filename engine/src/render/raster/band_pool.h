@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "easel/renderer.h"
+#include "easel/types.h"
 
 namespace easel::raster {
 

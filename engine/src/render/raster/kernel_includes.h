@@ -12,7 +12,6 @@
 #include <type_traits>
 #include <vector>
 
-#include "easel/renderer.h"
 #include "easel/texture.h"
 #include "render/raster/pixel_math.h"
 #include "render/raster/quad_raster.h"

@@ -16,7 +16,8 @@
 #include <span>
 #include <string_view>
 
-#include "easel/renderer.h"
+#include "easel/quad_draw.h"
+#include "easel/render_target.h"
 
 namespace easel::raster {
 

@@ -20,8 +20,9 @@
 #include <memory>
 #include <unordered_map>
 
+#include "easel/quad_draw.h"
 #include "easel/ref.h"
-#include "easel/renderer.h"
+#include "easel/render_target.h"
 #include "easel/texture.h"
 #include "render/raster/quad_raster.h"
 

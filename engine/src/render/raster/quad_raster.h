@@ -19,7 +19,8 @@
 #include <cstdint>
 #include <optional>
 
-#include "easel/renderer.h"
+#include "easel/quad_draw.h"
+#include "easel/render_target.h"
 
 namespace easel::raster {
 

@@ -8,6 +8,7 @@
 #include <random>
 
 #include "RasterFixtures.h"
+#include "easel/software_renderer.h"
 #include "render/raster/band_pool.h"
 #include "render/raster/quad_raster.h"
 

@@ -7,6 +7,8 @@
 #include <random>
 
 #include "RasterFixtures.h"
+#include "easel/draw_list.h"
+#include "easel/software_renderer.h"
 #include "render/raster/quad_raster.h"
 
 namespace easel {

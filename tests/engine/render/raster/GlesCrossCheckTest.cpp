@@ -6,6 +6,8 @@
 #include <cmath>
 
 #include "RasterFixtures.h"
+#include "easel/draw_list.h"
+#include "easel/software_renderer.h"
 #include "render/gles/gles_executor.h"
 
 namespace easel {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "RasterFixtures.h"
+#include "easel/software_renderer.h"
 
 namespace easel {
 namespace {

@@ -7,7 +7,8 @@
 #include <random>
 #include <vector>
 
-#include "easel/renderer.h"
+#include "easel/quad_draw.h"
+#include "easel/render_target.h"
 #include "easel/texture.h"
 #include "render/raster/kernel_sets.h"
 

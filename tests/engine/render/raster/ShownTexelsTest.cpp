@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "RasterFixtures.h"
+#include "easel/software_renderer.h"
 #include "render/raster/quad_raster.h"
 
 namespace easel {

@@ -5,6 +5,7 @@
 #include <array>
 
 #include "RasterFixtures.h"
+#include "easel/pixel_count.h"
 #include "render/raster/quad_raster.h"
 
 namespace easel {
