@@ -29,6 +29,21 @@ constexpr int kTiltActionTag = 310;
 using easel::Ptr;
 using easel::Sprite;
 
+// The box in its parent that the node's content covers as drawn, turned or not.
+easel::Rect drawnBox(const easel::Node& node) {
+    const easel::Affine toParent = node.nodeToParentTransform();
+    const easel::Size size = node.contentSize();
+    const easel::Vec2 corners[] = {toParent.apply({0, 0}), toParent.apply({size.width, 0}),
+                                   toParent.apply({0, size.height}),
+                                   toParent.apply({size.width, size.height})};
+    easel::Vec2 low = corners[0], high = corners[0];
+    for (const easel::Vec2& p : corners) {
+        low = {std::min(low.x, p.x), std::min(low.y, p.y)};
+        high = {std::max(high.x, p.x), std::max(high.y, p.y)};
+    }
+    return {low, {high.x - low.x, high.y - low.y}};
+}
+
 }  // namespace
 
 // --- delete mode
@@ -102,8 +117,8 @@ void GalleryListScene::goDelete() {
 
 void GalleryListScene::moveDown(easel::Node* thumb) {
     // 1000 points take the bottom row off the screen but leave a top-row card of the large
-    // profile peeking over the arrows; such a card drops as far as its top edge stands.
-    const float distance = std::max(kDropDistance, thumb->y());
+    // profile peeking over the arrows; such a card drops as far as its highest point stands.
+    const float distance = std::max(kDropDistance, drawnBox(*thumb).maxY());
     thumb->runAction(easel::Sequence::create({
         easel::EaseIn(easel::MoveBy::create(kDrop, {0, -distance}), kDropEaseRate),
         easel::CallFunc::create([this] { removePicFromGlobalData(); }),
@@ -132,9 +147,10 @@ void GalleryListScene::createOneMorePic() {
 
     const std::string& path = nextPage.screenImagePaths.front();
     std::vector<Ptr<easel::Texture>> picture = loadPictures({path});
-    Ptr<Sprite> arriving = makeThumb(picture.front(), {0, 0});
-    arriving->setPosition(deviceSize.width + arriving->contentSize().width, float(gridBaseY_));
+    // It starts tilted, one row below the bottom row, just beyond the right edge.
+    Ptr<Sprite> arriving = makeThumb(picture.front(), {0, gridBaseY_});
     arriving->setRotation(kTilt);
+    arriving->setPosition(deviceSize.width - drawnBox(*arriving).minX(), gridBaseY_);
     addChild(arriving, kThumbZ, kThumbsPerPage - 1);
     easel::ctx().log().print("spriteName : %s", path.c_str());
     arriving->runAction(easel::MoveTo::create(kSlotMove, slotPosition(kThumbsPerPage - 1)));

@@ -29,12 +29,14 @@ constexpr int kThumbZ = 1;
 constexpr int kOpeningThumbZ = 200;
 
 // Grid geometry of each profile. The columns stand one step apart, the small one's the large
-// one's scaled and truncated, and the pair is centred on the screen by the container's width
-// (a slot is a container's top-right corner). The small profile's rows stand closer and higher
-// than the large one's scaled: its cards clear the page arrows below, even tilted in delete mode,
-// and the top buttons above.
+// one's scaled and truncated, and the pair is centred on the screen by the card's width. The
+// small profile's rows stand closer and higher than the large one's scaled: its cards clear the
+// page arrows below, even tilted in delete mode, and the top buttons above. The base is the
+// centre of a card in the left column one row below the bottom row, where a card arriving in a
+// deletion starts from.
 struct Grid {
-    int colStep, rowStep, baseX, baseY;
+    int colStep, rowStep;
+    float baseX, baseY;
 };
 
 constexpr const char* kThumbImage = "emptyThumb.png";
@@ -47,9 +49,13 @@ const char* thumbImage() {
 Grid gridForProfile() {
     const bool large = g_whatDevice == 1;
     const int colStep = large ? 332 : int(332 * g_phoneScale);
-    const float cardWidth = easel::ctx().textures().addImage(thumbImage())->size().width;
-    const int baseX = int(deviceSize.width - float(colStep) + cardWidth) / 2;
-    return large ? Grid{colStep, 505, baseX, 100} : Grid{colStep, 306, baseX, 104};
+    const easel::Size card = easel::ctx().textures().addImage(thumbImage())->size();
+    // The right edge of the left column, on whole points.
+    const int leftColumnRight = int(deviceSize.width - float(colStep) + card.width) / 2;
+    const int rowStep = large ? 505 : 306;
+    const int belowBottomRowTop = large ? 100 : 104;
+    return {colStep, rowStep, float(leftColumnRight) - card.width / 2,
+            float(belowBottomRowTop) - card.height / 2};
 }
 
 using dabble::makeSprite;
@@ -125,7 +131,7 @@ void GalleryListScene::createPics(const dabble::GalleryPage& page) {
 
 Ptr<Sprite> GalleryListScene::makeThumb(Ptr<easel::Texture> picture, Vec2 position) const {
     const bool large = g_whatDevice == 1;
-    Ptr<Sprite> container = makeSprite(thumbImage(), position, 1, {1, 1});
+    Ptr<Sprite> container = makeSprite(thumbImage(), position, 1);
     const Vec2 centre{container->contentSize().width / 2, container->contentSize().height / 2};
     // A picture saved on the other profile is fitted into the room of one of this size.
     const float fit = dabble::screenImageFit(picture->size());
@@ -155,8 +161,8 @@ std::vector<Ptr<easel::Texture>> GalleryListScene::loadPictures(
 }
 
 Vec2 GalleryListScene::slotPosition(int slot) const {
-    return {float(gridBaseX_ + colStep_ * (slot % 2)),
-            float(gridBaseY_ + rowStep_ * (2 - slot / 2))};
+    return {gridBaseX_ + float(colStep_ * (slot % 2)),
+            gridBaseY_ + float(rowStep_ * (2 - slot / 2))};
 }
 
 Sprite* GalleryListScene::thumb(int slot) const {
@@ -221,7 +227,7 @@ void GalleryListScene::turnPage(int page, bool backwards) {
 void GalleryListScene::touchThumbs(const easel::TouchSet& touches) {
     if (pendingDelete_) return;  // the grid settles when the drop ends
     for (int k = 0; k < thumbsOnPage(); ++k) {
-        if (!isTouchInside2(thumb(k), touches)) continue;
+        if (!dabble::isHitAsDrawn(thumb(k), touches)) continue;
         selectedSlot_ = k;
         g_selectedGalleryPicNum = kThumbsPerPage * pageNum_ + k;
         if (isDeleteMode_) {
@@ -238,7 +244,12 @@ void GalleryListScene::openPicture(int slot) {
     g_isFromGallery = true;
     Sprite* picture = thumb(slot);
     reorderChild(picture, kOpeningThumbZ);
-    // Both act on the anchor, the top-right corner: the picture grows out of that corner.
+    // Both act on the anchor, moved to the top-right corner where it stands: the picture grows
+    // out of that corner.
+    const easel::Size size = picture->contentSize();
+    const Vec2 corner = picture->nodeToParentTransform().apply({size.width, size.height});
+    picture->setAnchorPoint({1, 1});
+    picture->setPosition(corner);
     picture->runAction(easel::Spawn::create({
         easel::EaseOut(easel::ScaleTo::create(kGrowOut, kGrowOutScale), kGrowOutEaseRate),
         easel::MoveTo::create(kGrowOut, {W, H}),

@@ -6,7 +6,8 @@
 // Each page is its own scene: a page arrow stores the new page and turns the page to a new
 // GalleryListScene, which reads only that page's entries from the artwork store and decodes its
 // screen images together on worker threads; each is drawn at 0.34 with bilinear filtering (a
-// picture saved on the other profile is first fitted into the room of one of this size).
+// picture saved on the other profile is first fitted into the room of one of this size). A
+// thumbnail stands by its centre and answers touches where it is drawn, tilted or not.
 //
 // A confirmed deletion is bound to the entry confirmed, its record index and its gallery number.
 // Its store update runs once, at the end of the thumbnail's 0.5 s drop, or earlier when the child
@@ -59,6 +60,8 @@ class GalleryListScene final : public dabble::ScreenLayer<GalleryListScene>,
     // Tilts or straightens every thumbnail of the page, then switches delete mode.
     void changeDeleteMode();
     // Straightens the thumbnail in 0.2 s when delete mode is on, else tilts it with a spring.
+    // A thumbnail turns about its centre, so that tilted cards stay on the screen and clear of
+    // the page arrows.
     void rotatePic(easel::Node* thumb);
     // Shows the question with its yes and no areas.
     void alertDelete();
@@ -84,8 +87,8 @@ class GalleryListScene final : public dabble::ScreenLayer<GalleryListScene>,
     [[nodiscard]] int selectedSlot() const { return selectedSlot_; }
     [[nodiscard]] int colStep() const { return colStep_; }
     [[nodiscard]] int rowStep() const { return rowStep_; }
-    [[nodiscard]] int gridBaseX() const { return gridBaseX_; }
-    [[nodiscard]] int gridBaseY() const { return gridBaseY_; }
+    [[nodiscard]] float gridBaseX() const { return gridBaseX_; }
+    [[nodiscard]] float gridBaseY() const { return gridBaseY_; }
     [[nodiscard]] easel::Sprite* backBtn() const { return backBtn_; }
     [[nodiscard]] easel::Sprite* deleteBtn() const { return deleteBtn_; }
     [[nodiscard]] easel::Sprite* prevArrow() const { return prevArrow_; }
@@ -94,7 +97,7 @@ class GalleryListScene final : public dabble::ScreenLayer<GalleryListScene>,
     [[nodiscard]] easel::Sprite* noArea() const { return noArea_; }
     // The thumbnail in a slot 0 … 3, or null.
     [[nodiscard]] easel::Sprite* thumb(int slot) const;
-    // Where a thumbnail's top-right corner stands in a slot.
+    // Where a thumbnail's centre stands in a slot.
     [[nodiscard]] easel::Vec2 slotPosition(int slot) const;
 
     GalleryListScene() = default;
@@ -137,7 +140,8 @@ class GalleryListScene final : public dabble::ScreenLayer<GalleryListScene>,
     int pageNum_ = 0;
     int picCount_ = 0;
     int selectedSlot_ = 0;
-    int colStep_ = 0, rowStep_ = 0, gridBaseX_ = 0, gridBaseY_ = 0;
+    int colStep_ = 0, rowStep_ = 0;
+    float gridBaseX_ = 0, gridBaseY_ = 0;
     std::optional<PendingDelete> pendingDelete_;
     std::vector<std::string> slotNames_;  // entry name of each slot's thumbnail, as shown
 

@@ -65,4 +65,10 @@ bool isHit(const easel::Node* node, HitRule rule, const easel::TouchSet& touches
     return !touches.empty() && isHit(node, rule, touchPoint(touches));
 }
 
+bool isHitAsDrawn(const easel::Node* node, const easel::TouchSet& touches) {
+    if (!node || touches.empty()) return false;
+    const easel::Vec2 local = node->convertToNodeSpace(touchPoint(touches));
+    return easel::Rect{{0, 0}, node->contentSize()}.contains(local);
+}
+
 }  // namespace dabble

@@ -54,4 +54,9 @@ inline constexpr HitRule kHitMenuItem{HitSize::ParentScale, HitOrigin::PhoneScal
 // The same for the scene location of the set's one touch; false for an empty set.
 [[nodiscard]] bool isHit(const easel::Node* node, HitRule rule, const easel::TouchSet& touches);
 
+// The scene location of the set's one touch, taken into the node's own space (its anchor, scale
+// and rotation, and its ancestors'), lies in its content box, edges included: the test for a node
+// drawn turned. False for a null node or an empty set.
+[[nodiscard]] bool isHitAsDrawn(const easel::Node* node, const easel::TouchSet& touches);
+
 }  // namespace dabble

@@ -3,6 +3,8 @@
 // happens once for the entry confirmed whatever the child or the system does during the drop.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "FaultInjection.h"
 #include "GalleryFixture.h"
 #include "colouring/DrawingScene.h"
@@ -14,6 +16,16 @@
 
 namespace dabble::test {
 namespace {
+
+// The highest scene y of a node's content as drawn, turned or not.
+float highestPoint(const easel::Node& node) {
+    const easel::Size size = node.contentSize();
+    float top = node.convertToWorldSpace({0, 0}).y;
+    for (const easel::Vec2 corner : {easel::Vec2{size.width, 0}, easel::Vec2{0, size.height},
+                                     easel::Vec2{size.width, size.height}})
+        top = std::max(top, node.convertToWorldSpace(corner).y);
+    return top;
+}
 
 class Deleting : public GalleryTest {
   protected:
@@ -93,7 +105,7 @@ TEST_F(Deleting, FirstOfFiveClosesTheGapAndSlidesTheFifthIn) {
     EXPECT_EQ(entryNames(0).size(), 5u);  // the store waits for the end of the drop
 
     app_.advance(0.3);
-    EXPECT_LE(doomed->y(), 0);  // the top row drops far enough to leave the screen
+    EXPECT_LE(highestPoint(*doomed), 0.01f);  // the top row drops far enough to leave the screen
     EXPECT_EQ(scene->picCount(), 4);
     EXPECT_EQ(scene->nextArrow()->opacity(), 254);
     EXPECT_EQ(textureName(scene->nextArrow()), "btnNext_1.png");
@@ -218,6 +230,29 @@ TEST_F(SmallDeleting, TheLeftOfTheNoButtonAnswersNo) {
     tap({115 * s + 100, 522 * sw + 40});  // yes
     app_.advance(0.6);
     EXPECT_EQ(entryNames(0), std::vector<std::string>{"1"});
+}
+
+// A tilted card answers where it is drawn: beside its upright box, and not in the corner of
+// that box the tilt has left.
+TEST_F(SmallDeleting, ATiltedCardAnswersWhereItIsDrawn) {
+    savePictures(0, 4);
+    GalleryListScene* scene = openList(0);
+    ASSERT_NE(scene, nullptr);
+    enterDeleteMode();
+    const easel::Sprite* card = scene->thumb(3);
+    const easel::Size size = card->contentSize();
+    const easel::Vec2 upright = scene->slotPosition(3);
+
+    // The upright box's lower right corner: the tilt has raised the card's corner away from it.
+    tap(upright + easel::Vec2{size.width / 2 - 3, -size.height / 2 + 3});
+    EXPECT_FALSE(scene->isAlertShown());
+
+    // Inside the drawn card near its lower right corner, right of the upright box.
+    const easel::Vec2 drawn = card->convertToWorldSpace({size.width - 12, 12});
+    ASSERT_GT(drawn.x, upright.x + size.width / 2);
+    tap(drawn);
+    EXPECT_TRUE(scene->isAlertShown());
+    EXPECT_EQ(scene->selectedSlot(), 3);
 }
 
 TEST_F(Deleting, ADeletedGalleryNumberIsNeverHandedOutAgain) {

@@ -48,11 +48,7 @@ GalleryListScene* GalleryTest::openList(int theme) {
 
 easel::Vec2 GalleryTest::slotCentre(int slot) const {
     const GalleryListScene* scene = list();
-    const easel::Sprite* card = scene ? scene->thumb(slot) : nullptr;
-    if (!card) return {-100, -100};
-    const easel::Size size = card->contentSize();
-    const easel::Vec2 corner = scene->slotPosition(slot);
-    return {corner.x - size.width / 2, corner.y - size.height / 2};
+    return scene && scene->thumb(slot) ? scene->slotPosition(slot) : easel::Vec2{-100, -100};
 }
 
 void GalleryTest::enterDeleteMode() {

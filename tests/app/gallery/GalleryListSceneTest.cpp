@@ -3,6 +3,8 @@
 // in the thumbnails, and a thumbnail opening its picture.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 
 #include "GalleryFixture.h"
@@ -72,7 +74,8 @@ TEST_P(Pages, ShowThePagesPicturesAndMarkTheArrows) {
     for (int k = 0; k < c.thumbs; ++k)
         EXPECT_EQ(scene->thumb(k)->position(), scene->slotPosition(k)) << k;
     if (c.thumbs > 0) {
-        EXPECT_EQ(scene->thumb(0)->position(), easel::Vec2(339, 1110));  // the grid centred
+        // The grid centred: the left column's right edge at 339, the top row's top at 1110.
+        EXPECT_EQ(scene->thumb(0)->position(), easel::Vec2(339 - 145, 1110 - 235));
     }
 }
 
@@ -167,9 +170,10 @@ TEST_F(SmallGalleryList, UsesTheSmallFramesAndTruncatedSteps) {
     ASSERT_NE(scene, nullptr);
     EXPECT_EQ(scene->colStep(), 221);  // int(332 · 0.667)
     EXPECT_EQ(scene->rowStep(), 306);
-    EXPECT_EQ(scene->gridBaseX(), 224);  // centred: (480 − 221 + 189) / 2
-    EXPECT_EQ(scene->gridBaseY(), 104);
-    EXPECT_EQ(scene->thumb(3)->position(), easel::Vec2(224 + 221, 104 + 306));
+    // Centred: the left column's right edge at (480 − 221 + 189) / 2 = 224; card 189 × 306.
+    EXPECT_EQ(scene->gridBaseX(), 224 - 94.5f);
+    EXPECT_EQ(scene->gridBaseY(), 104 - 153);
+    EXPECT_EQ(scene->thumb(3)->position(), easel::Vec2(224 - 94.5f + 221, 104 - 153 + 306));
     EXPECT_EQ(textureName(scene->thumb(0)), "emptyThumb_1.png");
     const auto& inside = scene->thumb(0)->children();
     ASSERT_EQ(inside.size(), 2u);
@@ -272,22 +276,50 @@ TEST_F(GalleryList, AThumbnailReopensItsPictureByRecordIndex) {
 
 // --- the grid as the screen shows it
 
-// The yellow frames' outer edges along the view row through the top row of cards: the grid's
-// margins, left and right.
-std::pair<int, int> frameMargins(Harness& screen, const GalleryListScene& scene) {
-    const easel::Sprite* card = scene.thumb(0);
-    const float middle = card->y() - card->contentSize().height / 2;
-    const easel::Vec2 view = screen.viewFromScene({0, middle});
-    const int width = int(deviceSize.width);
-    int first = -1, last = -1;
-    for (int x = 0; x < width; ++x) {
-        const easel::Color4B p = screen.screenPixel(x, int(view.y));
-        if (p.r > 240 && p.g > 195 && p.g < 230 && p.b > 50 && p.b < 110) {
-            if (first < 0) first = x;
-            last = x;
+// The frame's size in view pixels.
+easel::Vec2 viewSize(const Harness& screen) {
+    const easel::Vec2 corner = screen.viewFromScene({deviceSize.width, 0});
+    return {std::round(corner.x), std::round(corner.y)};
+}
+
+// The yellow frames' outer edges along the given view rows: the grid's margins, left and right,
+// in view pixels; -1 each when no row shows a frame.
+std::pair<int, int> frameMargins(Harness& screen, const std::vector<int>& rows) {
+    const int width = int(viewSize(screen).x);
+    int first = width, last = -1;
+    for (const int y : rows) {
+        for (int x = 0; x < width; ++x) {
+            const easel::Color4B p = screen.screenPixel(x, y);
+            if (p.r > 240 && p.g > 195 && p.g < 230 && p.b > 50 && p.b < 110) {
+                first = std::min(first, x);
+                last = std::max(last, x);
+            }
         }
     }
+    if (last < 0) return {-1, -1};
     return {first, width - 1 - last};
+}
+
+// The view row through the top row of cards' middles.
+std::vector<int> topRowMiddle(Harness& screen, const GalleryListScene& scene) {
+    return {int(screen.viewFromScene({0, scene.thumb(0)->y()}).y)};
+}
+
+// Every view row.
+std::vector<int> allRows(Harness& screen) {
+    std::vector<int> rows(size_t(viewSize(screen).y));
+    for (size_t y = 0; y < rows.size(); ++y) rows[y] = int(y);
+    return rows;
+}
+
+// The three view columns at each side of the screen, top to bottom.
+std::vector<easel::Color4B> screenSides(Harness& screen) {
+    const int width = int(viewSize(screen).x);
+    std::vector<easel::Color4B> sides;
+    for (const int y : allRows(screen))
+        for (const int x : {0, 1, 2, width - 3, width - 2, width - 1})
+            sides.push_back(screen.screenPixel(x, y));
+    return sides;
 }
 
 // The view rows just above the page arrows, across them.
@@ -314,20 +346,14 @@ TEST_P(GridOnScreen, StandsCentred) {
     savePictures(0, 4);
     GalleryListScene* scene = openList(0);
     ASSERT_NE(scene, nullptr);
-    const auto [left, right] = frameMargins(app_.engine(), *scene);
+    const auto [left, right] = frameMargins(app_.engine(), topRowMiddle(app_.engine(), *scene));
     ASSERT_GT(left, 0);
     EXPECT_NEAR(left, right, 2);
 }
 
-INSTANTIATE_TEST_SUITE_P(BothProfiles, GridOnScreen,
-                         ::testing::Values(easel::Size{720, 1280}, easel::Size{480, 800}),
-                         [](const auto& info) {
-                             return info.param.width == 480 ? "Small" : "Large";
-                         });
-
-// Just above the page arrows the screen shows the empty gallery's background with four cards
-// on the page, and still when delete mode tilts them.
-TEST_F(SmallGalleryList, CardsStayClearOfThePageArrowsEvenTilted) {
+// Tilted in delete mode, every card's frame stays on the screen, centred, and the rows just above
+// the page arrows show the empty gallery's background, as they do untilted.
+TEST_P(GridOnScreen, CardsStayOnTheScreenAndClearOfTheArrowsEvenTilted) {
     savePictures(0, 4);
     GalleryListScene* empty = openList(1);
     ASSERT_NE(empty, nullptr);
@@ -337,7 +363,28 @@ TEST_F(SmallGalleryList, CardsStayClearOfThePageArrowsEvenTilted) {
     EXPECT_EQ(bandAboveArrows(app_.engine(), *scene), background);
     enterDeleteMode();
     EXPECT_EQ(bandAboveArrows(app_.engine(), *list()), background);
+    const auto [left, right] = frameMargins(app_.engine(), allRows(app_.engine()));
+    EXPECT_GT(left, 0);
+    EXPECT_GT(right, 0);
+    EXPECT_NEAR(left, right, 2);
 }
+
+// On the small screen the tilted cards, shadows and all, leave the screen's sides untouched.
+TEST_F(SmallGalleryList, TiltedCardsLeaveTheSidesUntouched) {
+    savePictures(0, 4);
+    ASSERT_NE(openList(1), nullptr);
+    const std::vector<easel::Color4B> background = screenSides(app_.engine());
+    ASSERT_NE(openList(0), nullptr);
+    enterDeleteMode();
+    EXPECT_EQ(screenSides(app_.engine()), background);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryFrame, GridOnScreen,
+                         ::testing::Values(easel::Size{720, 1280}, easel::Size{480, 800},
+                                           easel::Size{1080, 1920}),
+                         [](const auto& info) {
+                             return "Frame" + std::to_string(int(info.param.width));
+                         });
 
 }  // namespace
 }  // namespace dabble::test
