@@ -14,6 +14,7 @@
 #include "easel/context.h"
 #include "easel/log.h"
 #include "shell/Globals.h"
+#include "shell/RunCounters.h"
 
 namespace {
 
@@ -61,19 +62,16 @@ float drawnAcross(float extent) {
 
 // The value of a counter, which then moves on by one.
 int takeCount(AccCounter counter) {
-    static int variantCountA = 0;
-    static int variantCountB = 0;
-    static int variantCountC = 0;
-    static int mirrorCount = 0;
+    dabble::RunCounters& counters = dabble::runCounters();
     switch (counter) {
         case AccCounter::VariantA:
-            return variantCountA++;
+            return counters.accVariantA++;
         case AccCounter::VariantB:
-            return variantCountB++;
+            return counters.accVariantB++;
         case AccCounter::VariantC:
-            return variantCountC++;
+            return counters.accVariantC++;
         case AccCounter::Mirror:
-            return mirrorCount++;
+            return counters.accMirror++;
         case AccCounter::None:
             break;
     }
@@ -492,10 +490,14 @@ static_assert(std::size(kBuilders) == size_t(AccMotion::FlutterCircuit) + 1);
 
 }  // namespace
 
+AccAnimation AccAnimation::instance_;
+
 AccAnimation* AccAnimation::getInstance() {
-    // Lives for the whole process; it holds no resource that needs releasing.
-    static AccAnimation instance;
-    return &instance;
+    return &instance_;
+}
+
+int AccAnimation::fireworkCount() const {
+    return dabble::runCounters().accFireworks;
 }
 
 Ptr<Sprite> AccAnimation::goAni(Vec2 point) {
@@ -503,7 +505,7 @@ Ptr<Sprite> AccAnimation::goAni(Vec2 point) {
     currentNode_ = container.get();
     const AccRecipe& recipe = dabble::accRecipe(g_selectedThemeNum, g_selectedPicNum);
     if (const Builder build = kBuilders[size_t(recipe.motion)])
-        build(Build{*container, recipe, point, fireworkCount_});
+        build(Build{*container, recipe, point, dabble::runCounters().accFireworks});
     container->setScale(g_phoneScale);
     return container;
 }

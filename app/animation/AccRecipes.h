@@ -26,8 +26,8 @@ enum class AccMotion : uint8_t {
     FlutterCircuit,
 };
 
-// The process-wide counters that give successive copies of an accessory successive image
-// variants or orientations. They start at 0 and never reset.
+// Which of the run counters (shell/RunCounters.h) gives successive copies of an accessory
+// successive image variants or orientations.
 enum class AccCounter : uint8_t { None, VariantA, VariantB, VariantC, Mirror };
 
 // Frames of a sprite sheet played as an animation: pattern formatted with 0 … count − 1.

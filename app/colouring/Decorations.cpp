@@ -7,6 +7,7 @@
 #include "easel/log.h"
 #include "easel/sprite_frame.h"
 #include "shell/Globals.h"
+#include "shell/RunCounters.h"
 #include "shell/Sprites.h"
 
 namespace {
@@ -152,11 +153,9 @@ void DrawingScene::placeBubble(Vec2 p) {
 }
 
 float DrawingScene::bubbleAni(easel::Sprite* bubble) {
-    // Counts every bubble of the run, across scenes.
-    static int popIns = 0;
-    ++popIns;
+    const int popIn = ++dabble::runCounters().bubblePopIns;
     const double s = g_phoneScale;
-    const SquashPair pair = kSquashPairs[popIns % 4];
+    const SquashPair pair = kSquashPairs[popIn % 4];
     const double settle = double(randomBelow(50) + 75) / 100 * s;
     const double sx = pair.a * s - 0.7 * s + settle;
     const double sy = pair.b * s - 0.7 * s + settle;

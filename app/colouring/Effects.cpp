@@ -6,6 +6,7 @@
 #include "easel/context.h"
 #include "easel/particles.h"
 #include "shell/Globals.h"
+#include "shell/RunCounters.h"
 #include "shell/Sprites.h"
 #include "shell/StarTrail.h"
 
@@ -65,10 +66,8 @@ void DrawingScene::staring() {
 }
 
 void DrawingScene::staring1() {
-    // Numbers every star of the process, so the look of the trail runs on across scenes.
-    static int starCount = 0;
     if (!stepSel) return;
-    dabble::launchStar(*stepSel, starCount++,
+    dabble::launchStar(*stepSel, dabble::runCounters().highlightStars++,
                        [this](easel::Node* star) { removeSprite(star, star); });
 }
 

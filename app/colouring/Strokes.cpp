@@ -9,6 +9,7 @@
 #include "easel/context.h"
 #include "easel/particles.h"
 #include "shell/Globals.h"
+#include "shell/RunCounters.h"
 #include "shell/Sprites.h"
 #include "shell/StampClip.h"
 #include "shell/TaggedLoop.h"
@@ -47,9 +48,7 @@ void DrawingScene::startStroke(Vec2 p) {
 }
 
 void DrawingScene::strokeTo(Vec2 p) {
-    // Counts the twinkle brush's unit steps over the whole run of the app: only every tenth is
-    // drawn, so glitter lies sparse along the stroke.
-    static long long twinkleStamps = 0;
+    long long& twinkleStamps = dabble::runCounters().twinkleStamps;
     if (!paintCanvas) return;
     const easel::RenderTexture::DrawScope scope = paintCanvas->draw();
     easel::Renderer& renderer = scope.renderer();

@@ -11,6 +11,7 @@ target_sources(dabble_app PRIVATE
   shell/Recovery.cpp
   shell/DecodeAhead.cpp
   shell/ImageNames.cpp
+  shell/RunCounters.cpp
   shell/SceneChange.cpp
   shell/ScreenMusic.cpp
   shell/Sprites.cpp

@@ -13,6 +13,7 @@
 #include "easel/transition.h"
 #include "shell/Globals.h"
 #include "shell/ImageNames.h"
+#include "shell/RunCounters.h"
 #include "shell/Screens.h"
 #include "shell/Sprites.h"
 #include "shell/StampClip.h"
@@ -462,11 +463,9 @@ void DrawingLineScene::staring() {
 }
 
 void DrawingLineScene::staring1() {
-    // Counts every star of the process; it carries on across visits of the scene.
-    static int starCount = 0;
     if (!starHolder_) return;
-    dabble::launchStar(*starHolder_, starCount, [this](easel::Node* star) { removeSprite(star); });
-    ++starCount;
+    dabble::launchStar(*starHolder_, dabble::runCounters().rewardBoxStars++,
+                       [this](easel::Node* star) { removeSprite(star); });
 }
 
 void DrawingLineScene::removeSprite(easel::Node* star) {

@@ -8,6 +8,7 @@
 #include "TempDirectory.h"
 #include "menu/MenuScene.h"
 #include "shell/Globals.h"
+#include "shell/RunCounters.h"
 
 namespace dabble::test {
 
@@ -44,7 +45,9 @@ AppHarness::~AppHarness() {
 }
 
 void AppHarness::boot() {
+    // A fresh run of the app, as a new process starts it.
     resetAppGlobals();
+    resetRunCounters();
     harness_ = std::make_unique<Harness>(options_);
     app_ = std::make_unique<AppDelegate>();
     launched_ = false;

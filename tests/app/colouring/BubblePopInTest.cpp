@@ -1,6 +1,6 @@
 // The pop-in of new speech bubbles. Its squash shape follows a counter that lives for the whole
-// run of the app, so this is the only test in its program: the first bubble it places is the
-// first of the process.
+// run of the app; every test starts a fresh run, so the first bubble placed here is the run's
+// first, and the counter runs on into the later scene.
 #include <gtest/gtest.h>
 
 #include "DecorationFixture.h"

@@ -5,6 +5,7 @@
 #include "easel/log.h"
 #include "shell/DeviceProfile.h"
 #include "shell/Globals.h"
+#include "shell/RunCounters.h"
 
 namespace dabble::test {
 
@@ -48,6 +49,11 @@ void addColouringImages(TestImages& images) {
     images.add("accS0_4.png", 90, 80);
     for (int i = 0; i < DrawingScene::kBubbleCount; ++i)
         images.add(easel::format("bubble%d.png", i), 120, 100);
+}
+
+ColouringTest::ColouringTest() {
+    resetRunCounters();
+    addColouringImages(images_);
 }
 
 void ColouringTest::start(easel::Size frame, bool reopened) {

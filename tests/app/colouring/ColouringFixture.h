@@ -27,7 +27,8 @@ void addColouringImages(TestImages& images);
 
 class ColouringTest : public ::testing::Test {
   protected:
-    ColouringTest() { addColouringImages(images_); }
+    // Every test is a fresh run of the app: the run counters are 0 whichever tests ran before.
+    ColouringTest();
 
     // A fresh colouring scene of theme 0, picture 4 on a fresh harness. reopened: as when the
     // gallery opens a saved picture (g_isFromGallery set).
