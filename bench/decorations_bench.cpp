@@ -17,7 +17,6 @@ namespace {
 
 constexpr int kAccessories = 500;
 constexpr int kColumns = 25;
-constexpr int kAccStep = 3;
 
 // A colouring scene of picture 0 of theme 0 on the large profile, past its opening move, in the
 // accessory step with the menu lowered, holding `count` accessories on a 25-column grid.

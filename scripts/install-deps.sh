@@ -2,13 +2,15 @@
 # Installs the Debian packages Dabble builds, tests and runs with; skips what is already there.
 # With --arm64, also what the arm64 cross build and its emulated tests need (CMake preset arm64):
 # the cross compiler, qemu-user, and the arm64 forms of the libraries the project links, from
-# Debian's multiarch archive.
+# Debian's multiarch archive. With --clang, also clang 14 for the clang build (preset clang).
 set -euo pipefail
 arm64=false
+clang=false
 case "${1:-}" in
   "") ;;
   --arm64) arm64=true ;;
-  *) echo "usage: $0 [--arm64]" >&2; exit 2 ;;
+  --clang) clang=true ;;
+  *) echo "usage: $0 [--arm64 | --clang]" >&2; exit 2 ;;
 esac
 
 packages=(
@@ -41,6 +43,9 @@ arm64_libraries=(
 if $arm64; then
   packages+=(g++-aarch64-linux-gnu qemu-user-static)
   packages+=("${arm64_libraries[@]/%/:arm64}")
+fi
+if $clang; then
+  packages+=(clang-14)
 fi
 
 missing=()

@@ -301,8 +301,9 @@ int ArtworkStore::recoverUnlisted(int theme,
         const std::string name = std::to_string(n);
         const std::string screen = pathInWritableDir(keys::screenImageFile(theme, name));
         const int picture = pictureOf ? pictureOf(theme, screen) : 0;
+        // n captured by name: clang 14 cannot capture a structured binding.
         const auto at = std::find_if(entries.begin(), entries.end(),
-                                     [&](const Entry& e) { return numberOf(e) > n; });
+                                     [&, n = n](const Entry& e) { return numberOf(e) > n; });
         entries.insert(at, Entry{name, std::to_string(picture)});
     }
     const int next = std::max(pairs.rbegin()->first + 1, store_.integer(keys::galleryPlus(theme)));

@@ -155,7 +155,7 @@ TEST_F(CleanExport, DrawsTheCanvasOutlineAndDecorationsWithoutTheScreen) {
     EXPECT_EQ(red, 0) << "nothing of the screen image";
     EXPECT_GT(canvas, 720 * 1280 / 20) << "the canvas shows inside the figure";
     EXPECT_GT(outline, 2000) << "the outline's dark lines are drawn";
-    EXPECT_EQ(out.at(700, 20), easel::Color4B(255, 255, 255, 255))
+    EXPECT_EQ(out.at(700, 20), (easel::Color4B{255, 255, 255, 255}))
         << "the picture's white surround where the play button stands on the screen";
 
     for (const auto& [asset, at] : {std::pair{"acc0.png", kSticker}, {"bubble1.png", kBubble}}) {

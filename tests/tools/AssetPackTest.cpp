@@ -517,7 +517,8 @@ TEST_F(AssetPack, TheEnglishLabelStandsClearOfTheGlobeOnThePillsMiddle) {
     for (const auto& [pill, k] : bothSets("languagebtn1_en.png")) {
         SCOPED_TRACE(k);
         // The label's dark rim; the globe and the pill are white and light blue.
-        auto isInk = [&](int x, int y) {
+        // Captured by name: clang 14 cannot capture a structured binding.
+        auto isInk = [&pill = pill](int x, int y) {
             const Rgba p = pixel(pill, x, y);
             return p.a > 200 && p.r < 90 && p.g < 140;
         };

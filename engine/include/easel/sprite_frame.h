@@ -18,7 +18,6 @@
 
 namespace easel {
 
-class FileSystem;
 class Log;
 class TextureCache;
 
@@ -63,8 +62,8 @@ bool frameFitsTexture(const SheetFrameEntry& frame, int width, int height);
 
 class SpriteFrameCache {
   public:
-    SpriteFrameCache(FileSystem& files, TextureCache& textures, Log& log)
-        : files_(files), textures_(textures), log_(log) {}
+    // Sheets are read through the texture cache, from the asset set their texture comes from.
+    SpriteFrameCache(TextureCache& textures, Log& log) : textures_(textures), log_(log) {}
 
     // Loads a sheet once; returns false (logged once) for a missing or malformed file. Frames
     // whose rectangle leaves the texture are skipped with a log line.
@@ -77,7 +76,6 @@ class SpriteFrameCache {
     void removeAll();
 
   private:
-    FileSystem& files_;
     TextureCache& textures_;
     Log& log_;
     std::unordered_map<std::string, Ptr<SpriteFrame>> frames_;

@@ -72,7 +72,7 @@ Context::Context(ContextParts parts)
     messageBox_ = orDefault(std::move(parts.messageBox),
                             [&] { return std::make_unique<LoggingMessageBox>(*log_); });
     textures_ = std::make_unique<TextureCache>(*files_, *log_);
-    spriteFrames_ = std::make_unique<SpriteFrameCache>(*files_, *textures_, *log_);
+    spriteFrames_ = std::make_unique<SpriteFrameCache>(*textures_, *log_);
     director_ = std::make_unique<Director>(*log_, *textures_, std::move(parts.renderer));
     if (parts.makeHttp) http_ = parts.makeHttp(director_->mainThreadQueue(), *log_);
     if (!http_) http_ = std::make_unique<OfflineHttpClient>(director_->mainThreadQueue());

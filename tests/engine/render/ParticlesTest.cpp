@@ -37,8 +37,9 @@ Keys stillRedDot(double size = 4) {
 // The keys with some values replaced or added.
 Keys with(Keys keys, const Keys& changes) {
     for (const auto& [key, value] : changes) {
-        auto it =
-            std::find_if(keys.begin(), keys.end(), [&](const auto& kv) { return kv.first == key; });
+        // Captured by name: clang 14 cannot capture a structured binding.
+        auto it = std::find_if(keys.begin(), keys.end(),
+                               [&key = key](const auto& kv) { return kv.first == key; });
         if (it != keys.end())
             it->second = value;
         else

@@ -4,8 +4,8 @@
 # without AVX2. Symbols of the kernels themselves are local (anonymous namespace) or in
 # easel::raster::avx2.
 #
-# Unoptimised and instrumented builds (STRICT off) emit inline functions out of line wherever
-# they are used; there the check is that none of those copies holds an AVX (VEX-encoded)
+# Unoptimised and instrumented builds, and clang's (STRICT off), emit inline functions out of line
+# where they are used; there the check is that none of those copies holds an AVX (VEX-encoded)
 # instruction, which is what the fence guarantees.
 #
 #   cmake -DNM=nm -DOBJDUMP=objdump -DSTRICT=ON -DOBJECTS="a.o|b.o|..."
