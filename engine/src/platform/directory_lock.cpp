@@ -6,19 +6,16 @@
 
 #include <cerrno>
 #include <cstring>
-#include <ctime>
 #include <utility>
+
+#include "platform/utc_stamp.h"
 
 namespace easel {
 namespace {
 
 std::string holderText(const std::string& owner) {
-    const std::time_t now = std::time(nullptr);
-    std::tm utc{};
-    gmtime_r(&now, &utc);
-    char since[32];
-    std::strftime(since, sizeof since, "%Y-%m-%d %H:%M:%S UTC", &utc);
-    return "process " + std::to_string(::getpid()) + " (" + owner + ", since " + since + ")";
+    return "process " + std::to_string(::getpid()) + " (" + owner + ", since " +
+           utcStamp("%Y-%m-%d %H:%M:%S UTC") + ")";
 }
 
 // What the holder wrote into the lock file, or a plain description when it cannot be read.

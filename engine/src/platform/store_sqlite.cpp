@@ -13,7 +13,6 @@
 #include <sys/stat.h>
 
 #include <cstdio>
-#include <ctime>
 #include <memory>
 #include <optional>
 #include <string>
@@ -22,6 +21,7 @@
 #include "easel/log.h"
 #include "easel/store.h"
 #include "platform/store_text.h"
+#include "platform/utc_stamp.h"
 
 namespace easel {
 namespace {
@@ -84,12 +84,7 @@ bool isSymbolicLink(const std::string& path) {
 
 // "store.sqlite.corrupt-YYYYMMDD-HHMMSS" (UTC), with a counter when that name is taken.
 std::string asideName(const std::string& path) {
-    const std::time_t now = std::time(nullptr);
-    std::tm utc{};
-    gmtime_r(&now, &utc);
-    char stamp[32];
-    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &utc);
-    const std::string base = path + ".corrupt-" + stamp;
+    const std::string base = path + ".corrupt-" + utcStamp("%Y%m%d-%H%M%S");
     std::string name = base;
     for (int n = 2; fileExists(name) || fileExists(name + "-wal"); ++n)
         name = base + "-" + std::to_string(n);
