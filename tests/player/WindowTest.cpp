@@ -24,6 +24,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <optional>
@@ -80,22 +81,31 @@ class VirtualDisplay {
     std::string name_;
 };
 
-Window findWindowNamed(Display* display, Window top, const std::string& name) {
+std::string titleOf(Display* display, Window window) {
     char* title = nullptr;
-    if (XFetchName(display, top, &title) && title) {
-        const bool match = name == title;
-        XFree(title);
-        if (match) return top;
-    }
+    if (!XFetchName(display, window, &title) || !title) return "";
+    std::string text = title;
+    XFree(title);
+    return text;
+}
+
+// The first window at or below `top` whose title passes `fits`, or 0.
+Window findWindow(Display* display, Window top,
+                  const std::function<bool(const std::string&)>& fits) {
+    if (fits(titleOf(display, top))) return top;
     Window root, parent, *children = nullptr;
     unsigned count = 0;
     Window found = 0;
     if (XQueryTree(display, top, &root, &parent, &children, &count)) {
         for (unsigned i = 0; i < count && !found; ++i)
-            found = findWindowNamed(display, children[i], name);
+            found = findWindow(display, children[i], fits);
         if (children) XFree(children);
     }
     return found;
+}
+
+Window findWindowNamed(Display* display, Window top, const std::string& name) {
+    return findWindow(display, top, [&](const std::string& title) { return title == name; });
 }
 
 // How many distinct colours a coarse grid over the window shows.
@@ -194,14 +204,6 @@ void playWithMouse(Display* display, Window window, const std::vector<ScriptComm
     }
 }
 
-std::string titleOf(Display* display, Window window) {
-    char* title = nullptr;
-    if (!XFetchName(display, window, &title) || !title) return "";
-    std::string text = title;
-    XFree(title);
-    return text;
-}
-
 unsigned long pixelAt(Display* display, Window window, int x, int y) {
     XImage* image = XGetImage(display, window, x, y, 1, 1, AllPlanes, ZPixmap);
     if (!image) return ~0ul;
@@ -251,9 +253,94 @@ std::optional<int> exitWithin(int pid, std::chrono::seconds limit) {
     return std::nullopt;
 }
 
+// Whether the player's log in dir/run.log shows the menu within two minutes.
+bool menuLogged(const ScratchDir& dir) {
+    return waitFor([&] { return contains(dir / "run.log", "scene: MenuScene"); }, 120s);
+}
+
+// What a test says when the menu never showed in a window: the player's log and its errors.
+std::string noMenu(const ScratchDir& dir) {
+    return "no menu in the window; log:\n" + readFile(dir / "run.log") + readFile(dir / "err");
+}
+
+struct RunningWindow {
+    int pid = -1;
+    Window window = 0;
+};
+
+// The player in a window on a private X server of the test's own. A test starts the server
+// (skipping when Xvfb cannot start here), connects to it, and starts the player in a scratch
+// directory; the connection is closed and the server ended after the test.
+class WindowPlayer : public ::testing::Test {
+  protected:
+    ~WindowPlayer() override {
+        if (display_) XCloseDisplay(display_);
+    }
+
+    // `more` are further arguments for Xvfb; false when it did not start.
+    [[nodiscard]] bool startServer(std::vector<std::string> more = {}) {
+        server_.emplace(std::move(more));
+        return !server_->name().empty();
+    }
+
+    [[nodiscard]] const std::string& serverName() const { return server_->name(); }
+
+    // A connection to the server, null when none can be made.
+    [[nodiscard]] Display* connect() {
+        display_ = XOpenDisplay(server_->name().c_str());
+        return display_;
+    }
+
+    // Starts the player at 480 x 800 on the server with `more` arguments, its log in dir/run.log,
+    // its output in dir/out and dir/err and its parents' settings under dir/config; the pid.
+    int startPlayer(const ScratchDir& dir, std::vector<std::string> more = {},
+                    const char* audioDriver = "dummy") {
+        std::vector<std::string> args = {"--frame",    "480x800",      "--data-dir",
+                                         dir / "data", "--assets",     DABBLE_TEST_ASSETS,
+                                         "--log",      dir / "run.log"};
+        args.insert(args.end(), more.begin(), more.end());
+        return startDabble(
+            args,
+            {"DISPLAY=" + server_->name(), std::string("SDL_AUDIODRIVER=") + audioDriver,
+             "XDG_CONFIG_HOME=" + (dir / "config"), asanOptions()},
+            dir / "out", dir / "err");
+    }
+
+    // The started player's window once it shows the menu; 0, with the player ended outright, when
+    // the menu never comes.
+    Window menuWindowOrEnd(int pid, const ScratchDir& dir) {
+        const Window window =
+            menuLogged(dir) ? findWindowNamed(display_, DefaultRootWindow(display_), "Dabble") : 0;
+        if (!window) {
+            kill(pid, SIGKILL);
+            waitForExit(pid);
+        }
+        return window;
+    }
+
+    // The player started with `more` arguments until its menu shows; no window (and the player
+    // ended) when none showed.
+    RunningWindow startUntilMenu(const ScratchDir& dir, std::vector<std::string> more = {}) {
+        RunningWindow running;
+        running.pid = startPlayer(dir, std::move(more));
+        if (running.pid > 0) running.window = menuWindowOrEnd(running.pid, dir);
+        return running;
+    }
+
+    // Gives the window the keyboard focus.
+    void focus(Window window) {
+        XSetInputFocus(display_, window, RevertToPointerRoot, CurrentTime);
+        XSync(display_, False);
+    }
+
+  private:
+    std::optional<VirtualDisplay> server_;
+    Display* display_ = nullptr;
+};
+
 // With no display at all SDL would fall back to a driver that shows nothing, and the player
 // would run for ever without a window: it says so and exits instead.
-TEST(WindowPlayer, WithoutAnyDisplayItExitsWithAMessage) {
+TEST_F(WindowPlayer, WithoutAnyDisplayItExitsWithAMessage) {
     ScratchDir dir("no-display");
     const int pid =
         startDabble({"--data-dir", dir / "data", "--assets", DABBLE_TEST_ASSETS},
@@ -261,56 +348,23 @@ TEST(WindowPlayer, WithoutAnyDisplayItExitsWithAMessage) {
                      asanOptions()},
                     dir / "out", dir / "err");
     ASSERT_GT(pid, 0);
-    int status = 0;
-    const bool ended = waitFor([&] { return ::waitpid(pid, &status, WNOHANG) == pid; }, 60s);
-    if (!ended) {
-        ::kill(pid, SIGKILL);
-        ::waitpid(pid, &status, 0);
-    }
-    ASSERT_TRUE(ended) << "still running with no display";
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 1);
+    const std::optional<int> status = exitWithin(pid, 60s);
+    ASSERT_TRUE(status) << "still running with no display";
+    EXPECT_EQ(*status, 1);
     EXPECT_NE(readFile(dir / "err").find("try dabble --headless"), std::string::npos)
         << readFile(dir / "err");
 }
 
-// Starts the window player at 480 x 800 on the display, its log in dir/run.log and its output in
-// dir/out and dir/err; the pid.
-int startWindowPlayer(const VirtualDisplay& xvfb, const ScratchDir& dir, const char* audioDriver) {
-    return startDabble(
-        {"--frame", "480x800", "--data-dir", dir / "data", "--assets", DABBLE_TEST_ASSETS, "--log",
-         dir / "run.log"},
-        {"DISPLAY=" + xvfb.name(), std::string("SDL_AUDIODRIVER=") + audioDriver, asanOptions()},
-        dir / "out", dir / "err");
-}
-
-// The started player's window once it shows the menu; 0, with the player ended outright, when
-// the menu never comes.
-Window menuWindowOrEnd(Display* display, int pid, const ScratchDir& dir) {
-    const bool menuShown =
-        waitFor([&] { return contains(dir / "run.log", "scene: MenuScene"); }, 120s);
-    const Window window =
-        menuShown ? findWindowNamed(display, DefaultRootWindow(display), "Dabble") : 0;
-    if (!window) {
-        kill(pid, SIGKILL);
-        waitForExit(pid);
-    }
-    return window;
-}
-
-TEST(WindowPlayer, PlaysTheMenuThroughClicksFocusResizeAndClose) {
-    VirtualDisplay xvfb;
-    if (xvfb.name().empty()) GTEST_SKIP() << "Xvfb did not start";
-    Display* display = XOpenDisplay(xvfb.name().c_str());
+TEST_F(WindowPlayer, PlaysTheMenuThroughClicksFocusResizeAndClose) {
+    if (!startServer()) GTEST_SKIP() << "Xvfb did not start";
+    Display* const display = connect();
     ASSERT_NE(display, nullptr);
 
     ScratchDir dir("window");
     const std::string log = dir / "run.log";
-    const int pid = startWindowPlayer(xvfb, dir, "dummy");
-    ASSERT_GT(pid, 0);
-    const Window window = menuWindowOrEnd(display, pid, dir);
-    if (!window)
-        FAIL() << "no menu in the window; log:\n" << readFile(log) << readFile(dir / "err");
+    const RunningWindow run = startUntilMenu(dir);
+    ASSERT_TRUE(run.window) << noMenu(dir);
+    const Window window = run.window;
     // The menu fades in over half a second.
     waitFor([&] { return coloursShown(display, window) > 4u; }, 30s);
     EXPECT_GT(coloursShown(display, window), 4u) << "the window shows a drawn menu";
@@ -322,11 +376,9 @@ TEST(WindowPlayer, PlaysTheMenuThroughClicksFocusResizeAndClose) {
         << "the mouse click did not reach the menu";
 
     // Losing the keyboard focus sends the app to the background, getting it back returns it.
-    XSetInputFocus(display, PointerRoot, RevertToPointerRoot, CurrentTime);
-    XSync(display, False);
+    focus(PointerRoot);
     EXPECT_TRUE(waitFor([&] { return contains(log, "player: entered background"); }, 30s));
-    XSetInputFocus(display, window, RevertToPointerRoot, CurrentTime);
-    XSync(display, False);
+    focus(window);
     EXPECT_TRUE(waitFor([&] { return contains(log, "player: will enter foreground"); }, 30s));
 
     // A wider window keeps the whole 480 x 800 picture, centred between black bars.
@@ -346,8 +398,7 @@ TEST(WindowPlayer, PlaysTheMenuThroughClicksFocusResizeAndClose) {
     EXPECT_NE(pixelAt(display, window, 300, 400), 0u) << "the menu between the bars";
 
     requestClose(display, window);
-    const std::optional<int> status = exitWithin(pid, 60s);
-    XCloseDisplay(display);
+    const std::optional<int> status = exitWithin(run.pid, 60s);
     ASSERT_TRUE(status) << "the close request did not end the player";
     EXPECT_EQ(*status, 0) << readFile(dir / "err");
     const std::string text = readFile(log);
@@ -359,19 +410,16 @@ TEST(WindowPlayer, PlaysTheMenuThroughClicksFocusResizeAndClose) {
 
 // On the colouring screen Ctrl+Z takes a stroke away and Ctrl+Y or Ctrl+Shift+Z bring it back;
 // SIGTERM then saves the changed picture before the player exits.
-TEST(WindowPlayer, UndoKeysOnTheColouringScreenAndTheCloseThatKeepsThePicture) {
-    VirtualDisplay xvfb;
-    if (xvfb.name().empty()) GTEST_SKIP() << "Xvfb did not start";
-    Display* display = XOpenDisplay(xvfb.name().c_str());
+TEST_F(WindowPlayer, UndoKeysOnTheColouringScreenAndTheCloseThatKeepsThePicture) {
+    if (!startServer()) GTEST_SKIP() << "Xvfb did not start";
+    Display* const display = connect();
     ASSERT_NE(display, nullptr);
 
     ScratchDir dir("window-undo");
     const std::string log = dir / "run.log";
-    const int pid = startWindowPlayer(xvfb, dir, "dummy");
-    ASSERT_GT(pid, 0);
-    const Window window = menuWindowOrEnd(display, pid, dir);
-    if (!window)
-        FAIL() << "no menu in the window; log:\n" << readFile(log) << readFile(dir / "err");
+    const RunningWindow run = startUntilMenu(dir);
+    ASSERT_TRUE(run.window) << noMenu(dir);
+    const Window window = run.window;
     // The demo's way from the menu into the colouring scene, played with the mouse.
     const std::string demo = demoScript({480, 800});
     const size_t menu = demo.find("menu.png\n") + 9;  // the demo waits for the menu first
@@ -386,8 +434,7 @@ TEST(WindowPlayer, UndoKeysOnTheColouringScreenAndTheCloseThatKeepsThePicture) {
     waitFor([&] { return pixelAt(display, window, 240, 255) != before; }, 10s);
     const unsigned long rubbed = pixelAt(display, window, 240, 255);
 
-    XSetInputFocus(display, window, RevertToPointerRoot, CurrentTime);
-    XSync(display, False);
+    focus(window);
     pressChord(display, {XK_Control_L, XK_z});
     const bool undone = waitFor([&] { return pixelAt(display, window, 240, 255) == before; }, 10s);
     pressChord(display, {XK_Control_L, XK_y});
@@ -398,9 +445,8 @@ TEST(WindowPlayer, UndoKeysOnTheColouringScreenAndTheCloseThatKeepsThePicture) {
     const bool redoneByShift =
         waitFor([&] { return pixelAt(display, window, 240, 255) == rubbed; }, 10s);
 
-    kill(pid, SIGTERM);
-    const int status = waitForExit(pid);
-    XCloseDisplay(display);
+    kill(run.pid, SIGTERM);
+    const int status = waitForExit(run.pid);
     const std::string text = readFile(log);
     ASSERT_TRUE(colouringShown) << text;
     ASSERT_NE(rubbed, before) << "the rub showed nothing";
@@ -415,14 +461,13 @@ TEST(WindowPlayer, UndoKeysOnTheColouringScreenAndTheCloseThatKeepsThePicture) {
 
 // The desktop session ending may hang the player up instead of closing its window: it ends as
 // closing does, the store flushed, status 0.
-TEST(WindowPlayer, AHangUpEndsThePlayerAsClosingDoes) {
-    VirtualDisplay xvfb;
-    if (xvfb.name().empty()) GTEST_SKIP() << "Xvfb did not start";
+TEST_F(WindowPlayer, AHangUpEndsThePlayerAsClosingDoes) {
+    if (!startServer()) GTEST_SKIP() << "Xvfb did not start";
     ScratchDir dir("window-hangup");
     const std::string log = dir / "run.log";
-    const int pid = startWindowPlayer(xvfb, dir, "dummy");
+    const int pid = startPlayer(dir);
     ASSERT_GT(pid, 0);
-    const bool menuShown = waitFor([&] { return contains(log, "scene: MenuScene"); }, 120s);
+    const bool menuShown = menuLogged(dir);
     kill(pid, SIGHUP);
     const std::optional<int> status = exitWithin(pid, 60s);
     ASSERT_TRUE(menuShown) << readFile(log);
@@ -435,22 +480,21 @@ TEST(WindowPlayer, AHangUpEndsThePlayerAsClosingDoes) {
 // with only its built-in fonts has none that fits, so the box cannot appear: the log says so and
 // the title bar carries the text for a few seconds. Opening the sound device prints nothing of
 // its own; at most one log line says there is none.
-TEST(WindowPlayer, MessageBoxThatCannotAppearIsLoggedAndShownInTheTitle) {
-    VirtualDisplay xvfb({"-fp", "built-ins"});
-    if (xvfb.name().empty()) GTEST_SKIP() << "Xvfb did not start";
-    Display* display = XOpenDisplay(xvfb.name().c_str());
+TEST_F(WindowPlayer, MessageBoxThatCannotAppearIsLoggedAndShownInTheTitle) {
+    if (!startServer({"-fp", "built-ins"})) GTEST_SKIP() << "Xvfb did not start";
+    Display* const display = connect();
     ASSERT_NE(display, nullptr);
 
     ScratchDir dir("window-f12");
     const std::string log = dir / "run.log";
-    const int pid = startWindowPlayer(xvfb, dir, "alsa");
+    const int pid = startPlayer(dir, {}, "alsa");
     ASSERT_GT(pid, 0);
-    const bool menuShown = waitFor([&] { return contains(log, "scene: MenuScene"); }, 120s);
+    const bool menuShown = menuLogged(dir);
     Window window = findWindowNamed(display, DefaultRootWindow(display), "Dabble");
     bool noted = false;
     std::string title;
     if (menuShown && window) {
-        XSetInputFocus(display, window, RevertToPointerRoot, CurrentTime);
+        focus(window);
         pressKey(display, XK_F12);
         noted = waitFor([&] { return contains(log, "message box: not shown: "); }, 30s);
         if (noted) waitFor([&] { return (title = titleOf(display, window)) != "Dabble"; }, 10s);
@@ -459,8 +503,7 @@ TEST(WindowPlayer, MessageBoxThatCannotAppearIsLoggedAndShownInTheTitle) {
     // player outright then, rather than wait for it.
     kill(pid, noted ? SIGTERM : SIGKILL);
     const int status = waitForExit(pid);
-    XCloseDisplay(display);
-    ASSERT_TRUE(menuShown && window) << "no menu in the window; log:\n" << readFile(log);
+    ASSERT_TRUE(menuShown && window) << noMenu(dir);
     if (noted) {
         EXPECT_EQ(status, 0) << "a clean exit after the message box";
     }
@@ -478,41 +521,27 @@ TEST(WindowPlayer, MessageBoxThatCannotAppearIsLoggedAndShownInTheTitle) {
     EXPECT_LE(noDevice, 1u) << text;
 }
 
-// The first top-level window whose title starts with `prefix`, or 0.
-Window findWindowTitledFrom(Display* display, Window top, const std::string& prefix) {
-    if (titleOf(display, top).starts_with(prefix)) return top;
-    Window root, parent, *children = nullptr;
-    unsigned count = 0;
-    Window found = 0;
-    if (XQueryTree(display, top, &root, &parent, &children, &count)) {
-        for (unsigned i = 0; i < count && !found; ++i)
-            found = findWindowTitledFrom(display, children[i], prefix);
-        if (children) XFree(children);
-    }
-    return found;
-}
-
 // A data directory where nothing can be written: the parent at the computer reads it in the
 // title bar for the whole run, and the log says it once.
-TEST(WindowPlayer, ADataDirectoryThatCannotKeepPicturesSaysSoInTheTitle) {
-    VirtualDisplay xvfb;
-    if (xvfb.name().empty()) GTEST_SKIP() << "Xvfb did not start";
-    Display* display = XOpenDisplay(xvfb.name().c_str());
+TEST_F(WindowPlayer, ADataDirectoryThatCannotKeepPicturesSaysSoInTheTitle) {
+    if (!startServer()) GTEST_SKIP() << "Xvfb did not start";
+    Display* const display = connect();
     ASSERT_NE(display, nullptr);
     ScratchDir dir("window-unkept");
     const std::string log = dir / "run.log";
     // /proc takes no new files, not even from root.
     const int pid =
         startDabble({"--data-dir", "/proc", "--assets", DABBLE_TEST_ASSETS, "--log", log},
-                    {"DISPLAY=" + xvfb.name(), "SDL_AUDIODRIVER=dummy", asanOptions()}, dir / "out",
-                    dir / "err");
+                    {"DISPLAY=" + serverName(), "SDL_AUDIODRIVER=dummy", asanOptions()},
+                    dir / "out", dir / "err");
     ASSERT_GT(pid, 0);
-    const bool menuShown = waitFor([&] { return contains(log, "scene: MenuScene"); }, 120s);
-    const Window window = findWindowTitledFrom(display, DefaultRootWindow(display), "Dabble");
+    const bool menuShown = menuLogged(dir);
+    const Window window =
+        findWindow(display, DefaultRootWindow(display),
+                   [](const std::string& title) { return title.starts_with("Dabble"); });
     const std::string title = window ? titleOf(display, window) : "";
     kill(pid, SIGTERM);
     waitForExit(pid);
-    XCloseDisplay(display);
     ASSERT_TRUE(menuShown) << readFile(log);
     EXPECT_TRUE(title.starts_with("Dabble - pictures cannot be saved: ")) << title;
     size_t said = 0;
@@ -524,25 +553,19 @@ TEST(WindowPlayer, ADataDirectoryThatCannotKeepPicturesSaysSoInTheTitle) {
 // Another Dabble owns the data directory: the window player refuses before it starts the app,
 // naming the holder (in a dialog where one can appear; this server has no font for one, so on
 // standard error alone) and exits 1.
-TEST(WindowPlayer, ASecondDabbleOnTheSameDataDirectoryRefuses) {
-    VirtualDisplay xvfb({"-fp", "built-ins"});
-    if (xvfb.name().empty()) GTEST_SKIP() << "Xvfb did not start";
+TEST_F(WindowPlayer, ASecondDabbleOnTheSameDataDirectoryRefuses) {
+    if (!startServer({"-fp", "built-ins"})) GTEST_SKIP() << "Xvfb did not start";
     ScratchDir dir("window-second");
     std::filesystem::create_directories(dir / "data");
     std::string holder, problem;
     auto first = easel::DirectoryLock::acquire(dir / "data/dabble.lock", "dabble in a window",
                                                holder, problem);
     ASSERT_TRUE(first) << holder << problem;
-    const int pid = startWindowPlayer(xvfb, dir, "dummy");
+    const int pid = startPlayer(dir);
     ASSERT_GT(pid, 0);
-    int status = -1;
-    const bool ended = waitFor([&] { return ::waitpid(pid, &status, WNOHANG) == pid; }, 60s);
-    if (!ended) {
-        kill(pid, SIGKILL);
-        waitForExit(pid);
-    }
-    ASSERT_TRUE(ended) << "the second player did not stop";
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1);
+    const std::optional<int> status = exitWithin(pid, 60s);
+    ASSERT_TRUE(status) << "the second player did not stop";
+    EXPECT_EQ(*status, 1);
     const std::string errors = readFile(dir / "err");
     EXPECT_NE(errors.find("another Dabble is using the data directory"), std::string::npos)
         << errors;
@@ -630,44 +653,19 @@ std::pair<int, int> sizeOf(Display* display, Window window) {
     return {attributes.width, attributes.height};
 }
 
-// The window player with more options, on the display, until its menu shows; no window (and
-// the player ended) when none showed.
-struct RunningWindow {
-    int pid = -1;
-    Window window = 0;
-};
-RunningWindow startUntilMenu(Display* display, const VirtualDisplay& xvfb, const ScratchDir& dir,
-                             std::vector<std::string> more) {
-    std::vector<std::string> args = {"--frame",  "480x800",          "--data-dir", dir / "data",
-                                     "--assets", DABBLE_TEST_ASSETS, "--log",      dir / "run.log"};
-    args.insert(args.end(), more.begin(), more.end());
-    RunningWindow running;
-    running.pid = startDabble(args,
-                              {"DISPLAY=" + xvfb.name(), "SDL_AUDIODRIVER=dummy",
-                               "XDG_CONFIG_HOME=" + (dir / "config"), asanOptions()},
-                              dir / "out", dir / "err");
-    if (running.pid <= 0) return running;
-    running.window = menuWindowOrEnd(display, running.pid, dir);
-    if (!running.window) return running;
-    XSetInputFocus(display, running.window, RevertToPointerRoot, CurrentTime);
-    XSync(display, False);
-    return running;
-}
-
 // Kiosk mode fills the screen with the picture letterboxed, turns down the window's close, Alt+F4
 // and F11, and ends cleanly on Ctrl+Alt+Q.
-TEST(WindowPlayer, KioskFillsTheScreenIgnoresClosingAndQuitsOnCtrlAltQ) {
-    VirtualDisplay xvfb;
-    if (xvfb.name().empty()) GTEST_SKIP() << "Xvfb did not start";
-    Display* display = XOpenDisplay(xvfb.name().c_str());
+TEST_F(WindowPlayer, KioskFillsTheScreenIgnoresClosingAndQuitsOnCtrlAltQ) {
+    if (!startServer()) GTEST_SKIP() << "Xvfb did not start";
+    Display* const display = connect();
     ASSERT_NE(display, nullptr);
     ignoreXErrors();
     ScratchDir dir("window-kiosk");
     const std::string log = dir / "run.log";
-    const RunningWindow run = startUntilMenu(display, xvfb, dir, {"--kiosk"});
-    ASSERT_TRUE(run.window) << "no menu in the window; log:\n"
-                            << readFile(log) << readFile(dir / "err");
+    const RunningWindow run = startUntilMenu(dir, {"--kiosk"});
+    ASSERT_TRUE(run.window) << noMenu(dir);
     const Window window = run.window;
+    focus(window);
     EXPECT_TRUE(waitFor([&] { return sizeOf(display, window) == std::pair(1280, 1024); }, 30s))
         << sizeOf(display, window).first << "x" << sizeOf(display, window).second;
     EXPECT_TRUE(contains(log, ", full screen, kiosk mode")) << readFile(log);
@@ -694,7 +692,6 @@ TEST(WindowPlayer, KioskFillsTheScreenIgnoresClosingAndQuitsOnCtrlAltQ) {
 
     pressChord(display, {XK_Control_L, XK_Alt_L, XK_q});
     const std::optional<int> status = exitWithin(run.pid, 60s);
-    XCloseDisplay(display);
     ASSERT_TRUE(status) << "Ctrl+Alt+Q did not end the player";
     EXPECT_EQ(*status, 0) << readFile(dir / "err");
     EXPECT_TRUE(contains(log, "player: Ctrl+Alt+Q, exiting"));
@@ -704,22 +701,21 @@ TEST(WindowPlayer, KioskFillsTheScreenIgnoresClosingAndQuitsOnCtrlAltQ) {
 // F11 switches full screen on and off, and the frame follows; outside kiosk mode Alt+F4 closes.
 // The settings file asks for full screen, the command line's --fullscreen=no wins; its music
 // level and narration reach the player, and its malformed effects level is named in the log.
-TEST(WindowPlayer, F11TogglesFullScreenAndAltF4Closes) {
-    VirtualDisplay xvfb;
-    if (xvfb.name().empty()) GTEST_SKIP() << "Xvfb did not start";
-    Display* display = XOpenDisplay(xvfb.name().c_str());
+TEST_F(WindowPlayer, F11TogglesFullScreenAndAltF4Closes) {
+    if (!startServer()) GTEST_SKIP() << "Xvfb did not start";
+    Display* const display = connect();
     ASSERT_NE(display, nullptr);
     ignoreXErrors();
-    FullscreenGranter windowManager(xvfb.name());
+    FullscreenGranter windowManager(serverName());
     ScratchDir dir("window-f11");
     std::filesystem::create_directories(dir / "config/dabble");
     writeFile(dir / "config/dabble/settings.toml",
               "fullscreen = true\nmusic = 50\nnarration = false\neffects = \"loud\"\n");
     const std::string log = dir / "run.log";
-    const RunningWindow run = startUntilMenu(display, xvfb, dir, {"--fullscreen=no"});
-    ASSERT_TRUE(run.window) << "no menu in the window; log:\n"
-                            << readFile(log) << readFile(dir / "err");
+    const RunningWindow run = startUntilMenu(dir, {"--fullscreen=no"});
+    ASSERT_TRUE(run.window) << noMenu(dir);
     const Window window = run.window;
+    focus(window);
     EXPECT_EQ(sizeOf(display, window), std::pair(480, 800));
     EXPECT_TRUE(contains(log, "player: window 480x800\n")) << readFile(log);
     EXPECT_TRUE(contains(log, "audio: a parent's levels: music 50 %, effects 100 %"))
@@ -741,7 +737,6 @@ TEST(WindowPlayer, F11TogglesFullScreenAndAltF4Closes) {
 
     pressChord(display, {XK_Alt_L, XK_F4});
     const std::optional<int> status = exitWithin(run.pid, 60s);
-    XCloseDisplay(display);
     ASSERT_TRUE(status) << "Alt+F4 did not close the window";
     EXPECT_EQ(*status, 0) << readFile(dir / "err");
 }
@@ -780,10 +775,10 @@ std::vector<double> coreShares(const std::vector<pid_t>& pids, std::chrono::seco
 
 // A plain X client that draws a pair of eyes and redraws only when the pointer moves: what an
 // idle window costs under this X server (x11-apps). -1 when it is not installed.
-pid_t startReferenceClient(const VirtualDisplay& xvfb) {
+pid_t startReferenceClient(const std::string& displayName) {
     const char* program = "/usr/bin/xeyes";
     if (access(program, X_OK) != 0) return -1;
-    std::string display = "-display", name = xvfb.name();
+    std::string display = "-display", name = displayName;
     char* argv[] = {const_cast<char*>(program), display.data(), name.data(), nullptr};
     pid_t pid = -1;
     return posix_spawn(&pid, program, nullptr, nullptr, argv, environ) == 0 ? pid : -1;
@@ -793,10 +788,9 @@ pid_t startReferenceClient(const VirtualDisplay& xvfb) {
 // colouring screen, whose star trail rises every few seconds, at most 3 %. The player and an
 // idle reference client are measured side by side over the same ten seconds. F10 then logs the
 // run's frame statistics.
-TEST(WindowPlayer, StillScreensUseAlmostNoProcessorTime) {
-    VirtualDisplay xvfb;
-    if (xvfb.name().empty()) GTEST_SKIP() << "Xvfb did not start";
-    Display* display = XOpenDisplay(xvfb.name().c_str());
+TEST_F(WindowPlayer, StillScreensUseAlmostNoProcessorTime) {
+    if (!startServer()) GTEST_SKIP() << "Xvfb did not start";
+    Display* const display = connect();
     ASSERT_NE(display, nullptr);
     ScratchDir dir("window-idle");
     // The built-in demo leaves saved pictures in the gallery, to open one from there.
@@ -806,7 +800,7 @@ TEST(WindowPlayer, StillScreensUseAlmostNoProcessorTime) {
     ASSERT_EQ(demo.exitStatus, 0) << demo.err;
 
     const std::string log = dir / "run.log";
-    const int pid = startWindowPlayer(xvfb, dir, "dummy");
+    const int pid = startPlayer(dir);
     ASSERT_GT(pid, 0);
     const auto reached = [&](const char* scene) {
         return waitFor([&] { return contains(log, std::string("scene: ") + scene); }, 60s);
@@ -822,7 +816,7 @@ TEST(WindowPlayer, StillScreensUseAlmostNoProcessorTime) {
         if (ok) clickAt(display, window, 120, 420);  // the dancing gallery
         ok = ok && reached("GalleryListScene");
         std::this_thread::sleep_for(2s);  // the page's transition and its pictures' entrance
-        const pid_t reference = startReferenceClient(xvfb);
+        const pid_t reference = startReferenceClient(serverName());
         std::this_thread::sleep_for(1s);
         std::vector<pid_t> measured{pid};
         if (reference > 0) measured.push_back(reference);
@@ -839,13 +833,12 @@ TEST(WindowPlayer, StillScreensUseAlmostNoProcessorTime) {
     // F10 logs the frame statistics of the run so far.
     bool statsLogged = false;
     if (ok) {
-        XSetInputFocus(display, window, RevertToPointerRoot, CurrentTime);
+        focus(window);
         pressKey(display, XK_F10);
         statsLogged = waitFor([&] { return contains(log, "frame stats: "); }, 10s);
     }
     kill(pid, SIGTERM);
     const int status = waitForExit(pid);
-    XCloseDisplay(display);
     ASSERT_TRUE(ok && window) << "did not reach the screens; log:\n" << readFile(log);
     EXPECT_EQ(status, 0) << readFile(dir / "err");
     EXPECT_TRUE(statsLogged) << readFile(log);
