@@ -32,7 +32,7 @@ class DecorationBench {
         tap({10, 700});  // above the panel, outside the area: lowers the menu, places nothing
         for (int i = 0; i < 30; ++i) director.tick(1.0 / 60);
         for (int k = 0; k < count; ++k) {
-            scene_->selectedAcc = k % 30;
+            scene_->chooseAcc(k % 30);
             scene_->placeAcc(gridPoint(k));
         }
         for (int i = 0; i < 30; ++i) director.tick(1.0 / 60);  // the fade-ins end
@@ -63,16 +63,16 @@ class DecorationBench {
 // lowest tag under the finger wins, so the point is the far corner of the last one).
 void BM_PickUp500(benchmark::State& state) {
     DecorationBench bench(kAccessories);
-    const easel::Sprite& last = *bench.scene().accDecorations.at(kAccessories - 1);
+    const easel::Sprite& last = *bench.scene().accDecorations().at(kAccessories - 1);
     const easel::Vec2 corner = last.position() + easel::Vec2{last.contentSize().width / 2 - 1,
                                                              last.contentSize().height / 2 - 1};
     bench.scene().touchesBegan({DecorationBench::touchAt(corner)});
-    if (bench.scene().draggedAcc != kAccessories - 1)
+    if (bench.scene().draggedAcc() != kAccessories - 1)
         state.SkipWithError("the touch did not pick up the last accessory");
     bench.scene().touchesEnded({DecorationBench::touchAt(corner)});
     for (auto _ : state) {
         bench.scene().touchesBegan({DecorationBench::touchAt(corner)});
-        benchmark::DoNotOptimize(bench.scene().draggedAcc);
+        benchmark::DoNotOptimize(bench.scene().draggedAcc());
         bench.scene().touchesEnded({DecorationBench::touchAt(corner)});
     }
 }
@@ -83,13 +83,13 @@ BENCHMARK(BM_PickUp500)->Unit(benchmark::kMicrosecond);
 void BM_PickUpByTagLookup500(benchmark::State& state) {
     DecorationBench bench(kAccessories);
     DrawingScene& scene = bench.scene();
-    const easel::Sprite& last = *scene.accDecorations.at(kAccessories - 1);
+    const easel::Sprite& last = *scene.accDecorations().at(kAccessories - 1);
     const easel::Vec2 corner = last.position() + easel::Vec2{last.contentSize().width / 2 - 1,
                                                              last.contentSize().height / 2 - 1};
     for (auto _ : state) {
         int found = -1;
         for (int tag = 0; tag < kAccessories && found < 0; ++tag) {
-            if (scene.isTouchInside6(scene.accLayer->childByTag(tag), corner)) found = tag;
+            if (scene.isTouchInside6(scene.accLayer()->childByTag(tag), corner)) found = tag;
         }
         benchmark::DoNotOptimize(found);
         if (found != kAccessories - 1) state.SkipWithError("the lookup found another accessory");
@@ -102,7 +102,7 @@ void BM_DragMove500(benchmark::State& state) {
     DecorationBench bench(kAccessories);
     const easel::Vec2 from = DecorationBench::gridPoint(kAccessories / 2);
     bench.scene().touchesBegan({DecorationBench::touchAt(from)});
-    if (bench.scene().draggedAcc == DrawingScene::kNoDraggedAcc)
+    if (bench.scene().draggedAcc() == DrawingScene::kNoDraggedAcc)
         state.SkipWithError("no accessory under the finger");
     bool right = true;
     for (auto _ : state) {
@@ -110,7 +110,7 @@ void BM_DragMove500(benchmark::State& state) {
             {DecorationBench::touchAt(from + easel::Vec2{right ? 5.f : 0.f, 0})});
         right = !right;
     }
-    if (bench.scene().accDecorations.count() != kAccessories)
+    if (bench.scene().accDecorations().count() != kAccessories)
         state.SkipWithError("the drag removed an accessory");
 }
 BENCHMARK(BM_DragMove500)->Unit(benchmark::kMicrosecond);
@@ -118,7 +118,7 @@ BENCHMARK(BM_DragMove500)->Unit(benchmark::kMicrosecond);
 // One frame of the whole scene with 500 accessories, and the same scene without them.
 void BM_Frame(benchmark::State& state) {
     DecorationBench bench(int(state.range(0)));
-    if (bench.scene().accLayer->childCount() != size_t(state.range(0)))
+    if (bench.scene().accLayer()->childCount() != size_t(state.range(0)))
         state.SkipWithError("the layer does not hold the accessories");
     // Drawn whole every time, as a screen's first frame is: damage tracking would redraw nothing
     // of a frame in which nothing moved.

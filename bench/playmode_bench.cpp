@@ -55,7 +55,7 @@ class PlayModeBench {
         scene_ = dynamic_cast<DrawingScene*>(director.runningScene()->children().at(0).get());
         const std::string own = easel::format("accSS%d_%d.png", theme, picture);
         for (easel::Vec2 at : kCopyPlaces)
-            scene_->accDecorations.place(dabble::makeSprite(own, at, g_phoneScale), own);
+            scene_->accDecorations().place(dabble::makeSprite(own, at, g_phoneScale), own);
         if (show == Show::Playing) scene_->playMode();
         run(kWarmUp);
         director.setDrawingEnabled(true);

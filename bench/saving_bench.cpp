@@ -41,7 +41,7 @@ void placeDecorations(DrawingScene& scene, int count) {
         const char* name = bubble ? "bubble1.png" : "acc4_1.png";
         auto sprite = easel::Sprite::create(name);
         sprite->setPosition(100.0f + 17 * j, 300.0f + 23 * j);
-        (bubble ? scene.bubbleDecorations : scene.accDecorations).place(sprite, name);
+        (bubble ? scene.bubbleDecorations() : scene.accDecorations()).place(sprite, name);
     }
 }
 
@@ -156,15 +156,15 @@ void BM_Reopen(benchmark::State& state) {
     DrawingScene* scene = openColouring(*app, true);
     for (auto _ : state) {
         state.PauseTiming();
-        scene->accDecorations.clear();
-        scene->bubbleDecorations.clear();
+        scene->accDecorations().clear();
+        scene->bubbleDecorations().clear();
         state.ResumeTiming();
         scene->readReopenedEntry();
         scene->restoreCanvas();
         scene->loadAccBubble();
     }
     state.counters["decorations"] =
-        double(scene->accDecorations.count() + scene->bubbleDecorations.count());
+        double(scene->accDecorations().count() + scene->bubbleDecorations().count());
 }
 BENCHMARK(BM_Reopen)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -89,29 +89,29 @@ void DrawingScene::aniPop1() {
     std::vector<Ptr<easel::SpriteFrame>> frames;
     for (const char* frame : kPopFrames)
         frames.emplace_back(sheets.frame(easel::format("pop%s.png", frame)));
-    popAnimate =
+    decorations_.popAnimate =
         easel::Animate::create(easel::Animation::create(std::move(frames), kPopFrameDelay));
     Ptr<easel::Sprite> pop = easel::Sprite::createWithFrameName("pop0.png");
     addChild(pop, kEffectZ);
-    popSprite = pop.get();
+    decorations_.popSprite = pop.get();
 }
 
 void DrawingScene::popping1(Vec2 point) {
-    if (!popSprite) return;
-    popSprite->setPosition(point);
-    popSprite->stopAllActions();
-    popSprite->runAction(popAnimate);
+    if (!decorations_.popSprite) return;
+    decorations_.popSprite->setPosition(point);
+    decorations_.popSprite->stopAllActions();
+    decorations_.popSprite->runAction(decorations_.popAnimate);
 }
 
 void DrawingScene::poppingAcc1(Vec2 point) {
     playEffect("btn_remove_acc.mp3");
-    if (!accPopSprite) return;
-    accPopSprite->setPosition(point);
-    accPopSprite->setScale(1.0f);
+    if (!decorations_.accPopSprite) return;
+    decorations_.accPopSprite->setPosition(point);
+    decorations_.accPopSprite->setScale(1.0f);
     // The fade runs from the opacity the sprite has, which the last burst left at 0.
-    accPopSprite->setOpacity(255);
-    accPopSprite->stopAllActions();
-    accPopSprite->runAction(easel::Spawn::create(
+    decorations_.accPopSprite->setOpacity(255);
+    decorations_.accPopSprite->stopAllActions();
+    decorations_.accPopSprite->runAction(easel::Spawn::create(
         {easel::EaseOut(easel::ScaleTo::create(kBurstDuration, kBurstScale), kBurstEaseRate),
          easel::FadeOut::create(kBurstDuration)}));
 }
@@ -133,11 +133,11 @@ bool DrawingScene::isOnPicture(Vec2 p, bool menuRaised) const {
 void DrawingScene::placeAcc(Vec2 p) {
     playEffect("btn_create_acc.mp3");
     const std::string name =
-        selectedAcc == kOwnAccessory
+        decorations_.selectedAcc == kOwnAccessory
             ? easel::format("accSS%d_%d.png", g_selectedThemeNum, g_selectedPicNum)
-            : easel::format("acc%d_1.png", selectedAcc);
+            : easel::format("acc%d_1.png", decorations_.selectedAcc);
     Ptr<easel::Sprite> acc = dabble::makeSprite(name, p, g_phoneScale);
-    accDecorations.place(acc, name);
+    decorations_.accessories.place(acc, name);
     // The fade runs from the sprite's opacity, so it starts transparent.
     acc->setOpacity(0);
     acc->runAction(easel::FadeIn::create(kAccFadeIn));
@@ -145,11 +145,11 @@ void DrawingScene::placeAcc(Vec2 p) {
 
 void DrawingScene::placeBubble(Vec2 p) {
     playEffect("btn_create_acc.mp3");
-    const std::string name = easel::format("bubble%d.png", selectedBubble);
+    const std::string name = easel::format("bubble%d.png", decorations_.selectedBubble);
     Ptr<easel::Sprite> bubble = easel::Sprite::create(name);
     bubble->setPosition(p);
-    bubbleDecorations.place(bubble, name);
-    settledScales_[bubble.get()] = bubbleAni(bubble.get());
+    decorations_.bubbles.place(bubble, name);
+    decorations_.settledScales[bubble.get()] = bubbleAni(bubble.get());
 }
 
 float DrawingScene::bubbleAni(easel::Sprite* bubble) {
@@ -172,16 +172,16 @@ float DrawingScene::bubbleAni(easel::Sprite* bubble) {
 // --- dragging and removing
 
 bool DrawingScene::selectAccForDrag(Vec2 p) {
-    const std::optional<int> tag = accDecorations.findAt(p, dabble::kHitCircleScaled);
+    const std::optional<int> tag = decorations_.accessories.findAt(p, dabble::kHitCircleScaled);
     if (!tag) return false;
-    draggedAcc = *tag;
+    decorations_.draggedAcc = *tag;
     return true;
 }
 
 void DrawingScene::moveDraggedAcc(Vec2 p) {
-    easel::Sprite* acc = accDecorations.at(draggedAcc);
+    easel::Sprite* acc = decorations_.accessories.at(decorations_.draggedAcc);
     if (!acc) {
-        draggedAcc = kNoDraggedAcc;
+        decorations_.draggedAcc = kNoDraggedAcc;
         return;
     }
     acc->setPosition(p);
@@ -190,12 +190,12 @@ void DrawingScene::moveDraggedAcc(Vec2 p) {
     const bool off = p.y < kDragOffBottom * s || p.y > H - kTopMargin * s ||
                      p.x < kSideMargin * s || p.x > W - kSideMargin * s;
     if (!off) return;
-    removeAcc(draggedAcc);
-    draggedAcc = kNoDraggedAcc;
+    removeAcc(decorations_.draggedAcc);
+    decorations_.draggedAcc = kNoDraggedAcc;
 }
 
 bool DrawingScene::popBubbleAt(Vec2 p) {
-    const std::optional<int> tag = bubbleDecorations.findAt(p, dabble::kHitPhoneScaled);
+    const std::optional<int> tag = decorations_.bubbles.findAt(p, dabble::kHitPhoneScaled);
     if (!tag) return false;
     playEffect("btn_remove_bubble.mp3");
     removeBubble(*tag);
@@ -203,11 +203,11 @@ bool DrawingScene::popBubbleAt(Vec2 p) {
 }
 
 void DrawingScene::removeAcc(int tag) {
-    if (std::optional<Vec2> at = accDecorations.removeAt(tag)) poppingAcc1(*at);
+    if (std::optional<Vec2> at = decorations_.accessories.removeAt(tag)) poppingAcc1(*at);
 }
 
 void DrawingScene::removeBubble(int tag) {
-    if (std::optional<Vec2> at = bubbleDecorations.removeAt(tag)) popping1(*at);
+    if (std::optional<Vec2> at = decorations_.bubbles.removeAt(tag)) popping1(*at);
 }
 
 // --- tutorial swaps and pops
@@ -235,13 +235,14 @@ void DrawingScene::changeBubble2() {
 }
 
 void DrawingScene::popOnHowToPage(Vec2 at) {
-    if (!howTo_.page || !popSprite) return;
-    Ptr<easel::Sprite> pop = popSprite->texture()
-                                 ? easel::Sprite::create(Ptr<easel::Texture>(popSprite->texture()))
-                                 : easel::Sprite::create();
+    if (!howTo_.page || !decorations_.popSprite) return;
+    Ptr<easel::Sprite> pop =
+        decorations_.popSprite->texture()
+            ? easel::Sprite::create(Ptr<easel::Texture>(decorations_.popSprite->texture()))
+            : easel::Sprite::create();
     pop->setPosition(at);
     howTo_.page->addChild(pop);
-    pop->runAction(popAnimate);
+    pop->runAction(decorations_.popAnimate);
 }
 
 void DrawingScene::popBubble1() {

@@ -221,6 +221,29 @@ class DrawingScene final : public dabble::ScreenLayer<DrawingScene>,
     void changeBubble2();
     void popBubble1();
     void popBubble2();
+    // The accessory and the bubble the next placement uses (0 … 30 and 0 … 2), as their menus
+    // choose them.
+    void chooseAcc(int k) { decorations_.selectedAcc = k; }
+    void chooseBubble(int k) { decorations_.selectedBubble = k; }
+    [[nodiscard]] int selectedAcc() const { return decorations_.selectedAcc; }
+    [[nodiscard]] int selectedBubble() const { return decorations_.selectedBubble; }
+    // The tag of the accessory being dragged, kNoDraggedAcc for none.
+    [[nodiscard]] int draggedAcc() const { return decorations_.draggedAcc; }
+    // The placed accessories and bubbles. Changed through the non-const forms (as tests and
+    // benches arrange a picture), they bypass the visit's history.
+    [[nodiscard]] const dabble::DecorationList& accDecorations() const {
+        return decorations_.accessories;
+    }
+    [[nodiscard]] const dabble::DecorationList& bubbleDecorations() const {
+        return decorations_.bubbles;
+    }
+    [[nodiscard]] dabble::DecorationList& accDecorations() { return decorations_.accessories; }
+    [[nodiscard]] dabble::DecorationList& bubbleDecorations() { return decorations_.bubbles; }
+    // The lists' layers, the parents of the placed decorations.
+    [[nodiscard]] easel::Sprite* accLayer() const { return decorations_.accessories.layer(); }
+    [[nodiscard]] easel::Sprite* bubbleLayer() const { return decorations_.bubbles.layer(); }
+    [[nodiscard]] easel::Sprite* popSprite() const { return decorations_.popSprite; }
+    [[nodiscard]] easel::Sprite* accPopSprite() const { return decorations_.accPopSprite; }
 
     // --- saving (Saving.cpp)
     enum class Flash { No, Yes };
@@ -325,9 +348,6 @@ class DrawingScene final : public dabble::ScreenLayer<DrawingScene>,
 
     // --- numbers
     int revealBrush = 0;                // chosen reveal brush 0 … 2
-    int selectedAcc = 0;                // chosen accessory 0 … 30
-    int selectedBubble = 0;             // chosen bubble 0 … 2
-    int draggedAcc = kNoDraggedAcc;     // tag of the accessory being dragged, −3 for none
     int panelStartX = 0;                // x of the touched strip when the touch began
     int touchStartX = 0;                // touch x when the touch began on a raised strip
     int touchBeganMs = 0;               // wall clock of the touch begin in ms, wrapping 32-bit
@@ -362,22 +382,13 @@ class DrawingScene final : public dabble::ScreenLayer<DrawingScene>,
     easel::Sprite* twinkleSel = nullptr;
     easel::Sprite* accSel = nullptr;
     easel::Sprite* bubbleSel = nullptr;
-    easel::Ptr<easel::Sprite> brush;         // the stamp drawn into the canvas
-    easel::Ptr<easel::Sprite> eraserBar;     // the side eraser's band stamp
-    easel::Sprite* sideEraserBtn = nullptr;  // the side eraser handle
-    easel::Sprite* sparkleLayer = nullptr;   // the sparkles of strokes until they are baked
-    easel::Sprite* accLayer = nullptr;       // parents of the placed decorations
-    easel::Sprite* bubbleLayer = nullptr;
+    easel::Ptr<easel::Sprite> brush;              // the stamp drawn into the canvas
+    easel::Ptr<easel::Sprite> eraserBar;          // the side eraser's band stamp
+    easel::Sprite* sideEraserBtn = nullptr;       // the side eraser handle
+    easel::Sprite* sparkleLayer = nullptr;        // the sparkles of strokes until they are baked
     easel::Sprite* doneBtn = nullptr;             // hidden; carries the delayed sparkle clean-up
-    easel::Sprite* accPopSprite = nullptr;        // the accessory removal burst
-    easel::Ptr<easel::Action> popAnimate;         // the shared pop animation
-    easel::Sprite* popSprite = nullptr;           // shows the pop animation
     easel::RenderTexture* paintCanvas = nullptr;  // the canvas, also the child with tag 2
     easel::Sprite* saveBackdrop = nullptr;        // the canvas image's white backdrop in a save
-
-    // --- decoration lists: the placed accessories and bubbles with their image names; each
-    // owns its layer (accLayer, bubbleLayer above point at them)
-    dabble::DecorationList accDecorations, bubbleDecorations;
 
   private:
     dabble::SavedPicture reopenedEntry;  // the saved entry being continued, read at creation
@@ -385,7 +396,21 @@ class DrawingScene final : public dabble::ScreenLayer<DrawingScene>,
     // image, the same on both when there is none.
     dabble::SavedPictureFrame reopenedFrame;
 
-    // --- decoration helpers (Decorations.cpp)
+    // --- decorations (Decorations.cpp)
+    struct DecorationState {
+        // The placed accessories and bubbles with their image names; each list owns its layer.
+        dabble::DecorationList accessories, bubbles;
+        int selectedAcc = 0;     // chosen accessory 0 … 30
+        int selectedBubble = 0;  // chosen bubble 0 … 2
+        int draggedAcc = kNoDraggedAcc;
+        easel::Ptr<easel::Action> popAnimate;   // the shared pop animation
+        easel::Sprite* popSprite = nullptr;     // shows the pop animation
+        easel::Sprite* accPopSprite = nullptr;  // the accessory removal burst
+        // The scale each bubble placed settles at, for one that is undone while it pops in. A
+        // bubble made where a released one stood takes over its entry as it is placed.
+        std::unordered_map<const easel::Sprite*, float> settledScales;
+    };
+    DecorationState decorations_;
     // A new sprite of popSprite's texture on the how-to page at a point, running popAnimate.
     void popOnHowToPage(easel::Vec2 at);
 
@@ -412,9 +437,6 @@ class DrawingScene final : public dabble::ScreenLayer<DrawingScene>,
     std::vector<HistoryRequest> historyRequests_;  // waiting for the touch under way to end
     bool stepAwaitsTap_ = false;  // the touch's finger is up, the second finger of a tap is not
     uint64_t savedVersion_ = 0;   // history_.version() when the picture was opened or last saved
-    // The scale each bubble placed settles at, for one that is undone while it pops in. A bubble
-    // made where a released one stood takes over its entry as it is placed.
-    std::unordered_map<const easel::Sprite*, float> settledScales_;
 
     // --- saving state (Saving.cpp)
     struct PendingSave {

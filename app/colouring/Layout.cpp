@@ -85,8 +85,8 @@ void DrawingScene::createScene() {
     setTouchEnabled(true);
     easel::ctx().audio().stopMusic();
     setStartNumbers();
-    accDecorations.clear();
-    bubbleDecorations.clear();
+    decorations_.accessories.clear();
+    decorations_.bubbles.clear();
     if (g_isFromGallery) readReopenedEntry();
     setAnchorPoint({0, 0});
 
@@ -103,10 +103,8 @@ void DrawingScene::createScene() {
         easel::CallFunc::create([this] { firstMove(); }),
     }));
 
-    accLayer = accDecorations.layer();
-    addChild(accLayer, kDecorationZ);
-    bubbleLayer = bubbleDecorations.layer();
-    addChild(bubbleLayer, kDecorationZ);
+    addChild(accLayer(), kDecorationZ);
+    addChild(bubbleLayer(), kDecorationZ);
 
     if (g_isFromGallery) loadAccBubble();
     startHistory();
@@ -117,7 +115,7 @@ void DrawingScene::setStartNumbers() {
     const bool small = isSmallProfile();
     step_ = Step::Reveal;
     revealBrush = 0;
-    draggedAcc = kNoDraggedAcc;
+    decorations_.draggedAcc = kNoDraggedAcc;
     stampCount = sparkleCount = eraserBarMoves = 0;
     eraserBarMaxY = small ? int(s * 1107 - 50 - 13) : 1107;
     eraserBarMinY = small ? int(s * 321 - 25 - 13) : 321;
@@ -142,7 +140,7 @@ void DrawingScene::createFirst() {
     const std::string colour = dabble::selectedPictureImage("color");
     colorHint = addSprite(colour, {W / 2, H / 2 - float(imageDownY)}, s, kHintZ);
     colorHint->setOpacity(0);
-    accPopSprite = addSprite("popAcc.png", {-800, -900}, 1, kEffectZ);
+    decorations_.accPopSprite = addSprite("popAcc.png", {-800, -900}, 1, kEffectZ);
 }
 
 // --- the picture and the canvas

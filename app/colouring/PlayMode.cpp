@@ -105,8 +105,8 @@ void DrawingScene::playMode() {
     play_.isMusicOn = true;
     audio().setMusicVolume(kPlayMusicVolume);
     audio().playMusic(g_selectedThemeNum == 0 ? "scene_bgm3.mp3" : "scene_bgm4.mp3", true);
-    reorderChild(accLayer, kLiftedDecorationZ);
-    reorderChild(bubbleLayer, kLiftedDecorationZ);
+    reorderChild(accLayer(), kLiftedDecorationZ);
+    reorderChild(bubbleLayer(), kLiftedDecorationZ);
     play_.isOn = true;
 
     Ptr<easel::Sprite> layer = easel::Sprite::create();
@@ -149,14 +149,14 @@ void DrawingScene::playMode() {
 std::vector<int> DrawingScene::ownAccessoryTags() const {
     const std::string own = easel::format("accSS%d_%d.png", g_selectedThemeNum, g_selectedPicNum);
     std::vector<int> tags;
-    for (int i = 0; i < accDecorations.count(); ++i)
-        if (accDecorations.name(i) == own) tags.push_back(i);
+    for (int i = 0; i < decorations_.accessories.count(); ++i)
+        if (decorations_.accessories.name(i) == own) tags.push_back(i);
     return tags;
 }
 
 void DrawingScene::accAnimate() {
     for (int tag : ownAccessoryTags()) {
-        easel::Node* accessory = accDecorations.at(tag);
+        easel::Node* accessory = decorations_.accessories.at(tag);
         if (!accessory) continue;
         accessory->stopAllActions();
         accessory->setOpacity(0);
@@ -236,15 +236,15 @@ void DrawingScene::leavePlayMode() {
     audio().playEffect("outKey.mp3");
     audio().stopEffect(howTo_.narration);
     for (int tag : ownAccessoryTags())
-        if (easel::Node* accessory = accDecorations.at(tag)) accessory->setOpacity(255);
+        if (easel::Node* accessory = decorations_.accessories.at(tag)) accessory->setOpacity(255);
     audio().setMusicVolume(1.0f);
     audio().stopMusic();
     stopActionByTag(kReadTextTag);
     play_.layer->removeAllChildren(easel::Cleanup::Yes);
     removeChild(play_.layer, easel::Cleanup::Yes);
     play_.layer = play_.backBtn = play_.musicBtn = nullptr;
-    reorderChild(accLayer, kDecorationZ);
-    reorderChild(bubbleLayer, kDecorationZ);
+    reorderChild(accLayer(), kDecorationZ);
+    reorderChild(bubbleLayer(), kDecorationZ);
     play_.isOn = false;
     dabble::jniStopSound();
 }

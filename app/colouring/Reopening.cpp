@@ -59,12 +59,12 @@ void DrawingScene::restoreCanvas() {
 void DrawingScene::loadAccBubble() {
     easel::Log& log = easel::ctx().log();
     log.print("LoadAccBubble!~~~~~");
-    rebuild(accDecorations, reopenedEntry.accessories, reopenedFrame);
+    rebuild(decorations_.accessories, reopenedEntry.accessories, reopenedFrame);
     if (g_selectedThemeNum == 1) {
         for (const dabble::Decoration& d : reopenedEntry.bubbles) {
             log.print("bubbleName = %s", d.name.c_str());
             log.print("bubbleX = %f", double(d.position.x));
         }
     }
-    rebuild(bubbleDecorations, reopenedEntry.bubbles, reopenedFrame);
+    rebuild(decorations_.bubbles, reopenedEntry.bubbles, reopenedFrame);
 }

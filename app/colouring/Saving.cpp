@@ -96,8 +96,8 @@ dabble::SaveRequest DrawingScene::saveAcc() const {
     dabble::SaveRequest request;
     request.theme = g_selectedThemeNum;
     request.pictureNumber = g_selectedPicNum;
-    request.accessories = decorationsOf(accDecorations);
-    request.bubbles = decorationsOf(bubbleDecorations);
+    request.accessories = decorationsOf(decorations_.accessories);
+    request.bubbles = decorationsOf(decorations_.bubbles);
     request.onStep = dabble::saveStepLogger(easel::ctx().log());
     return request;
 }

@@ -193,8 +193,9 @@ void DrawingScene::dragSideEraser(Vec2 p) {
 }
 
 void DrawingScene::eraserThing(int y) {
-    for (Vec2 at : accDecorations.sweepBand(y, eraserBarMinY, eraserBarMaxY)) poppingAcc1(at);
-    for (Vec2 at : bubbleDecorations.sweepBand(y, eraserBarMinY, eraserBarMaxY)) popping1(at);
+    for (Vec2 at : decorations_.accessories.sweepBand(y, eraserBarMinY, eraserBarMaxY))
+        poppingAcc1(at);
+    for (Vec2 at : decorations_.bubbles.sweepBand(y, eraserBarMinY, eraserBarMaxY)) popping1(at);
 }
 
 // --- loop sounds

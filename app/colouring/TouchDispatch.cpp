@@ -215,7 +215,7 @@ void DrawingScene::touchBubbleMenu(Vec2 p) {
             easel::Node* item = menu->childByTag(i);
             if (!isTouchInside2(item, p)) continue;
             selected2Depth(bubbleSel, item->position());
-            selectedBubble = i;
+            chooseBubble(i);
             playEffect("btn_depth1.mp3");
         }
     }
@@ -252,7 +252,7 @@ void DrawingScene::touchesMoved(const easel::TouchSet& touches) {
     if (isMenuOpen && isPanelRaised())
         if (easel::Sprite* strip = stripOf(step_))
             strip->setPosition(float(panelStartX + int(p.x - float(touchStartX))), strip->y());
-    if (draggedAcc != kNoDraggedAcc && step_ == Step::Accessory) {
+    if (decorations_.draggedAcc != kNoDraggedAcc && step_ == Step::Accessory) {
         moveDraggedAcc(p);
         return;
     }
@@ -319,7 +319,7 @@ bool DrawingScene::tapStripItem(Vec2 p) {
             if (choice.strip == colorStrip) pickPaintColor(k);
             selected2Depth(choice.highlight, {item->x(), 0});
             if (choice.strip == twinkleStrip) pickTwinkleColor(k);
-            if (choice.strip == accStrip) selectedAcc = k;
+            if (choice.strip == accStrip) chooseAcc(k);
             playEffect("btn_depth1.mp3");
             return true;
         }
@@ -361,7 +361,7 @@ void DrawingScene::bounceBackStrip() {
 void DrawingScene::endTouch() {
     isEraserBarDrag = false;
     isCollapseTouch = false;
-    draggedAcc = kNoDraggedAcc;
+    decorations_.draggedAcc = kNoDraggedAcc;
 }
 
 // --- leaving

@@ -186,7 +186,8 @@ dabble::DecorationSnapshot DrawingScene::decorationSnapshot() const {
     // Only a bubble still popping in stands at another scale than the one it comes to rest at.
     auto restingScale = [this](const easel::Sprite& sprite, bool isBubble) -> easel::Vec2 {
         if (isBubble && sprite.runningActionCount() > 0)
-            if (auto settled = settledScales_.find(&sprite); settled != settledScales_.end())
+            if (auto settled = decorations_.settledScales.find(&sprite);
+                settled != decorations_.settledScales.end())
                 return {settled->second, settled->second};
         return {sprite.scaleX(), sprite.scaleY()};
     };
@@ -198,11 +199,11 @@ dabble::DecorationSnapshot DrawingScene::decorationSnapshot() const {
         }
         return kept;
     };
-    return {keep(accDecorations, false), keep(bubbleDecorations, true)};
+    return {keep(decorations_.accessories, false), keep(decorations_.bubbles, true)};
 }
 
 void DrawingScene::showDecorations(const dabble::DecorationSnapshot& decorations) {
     const dabble::DecorationSnapshot live = decorationSnapshot();
-    restoreList(accDecorations, live.accessories, decorations.accessories);
-    restoreList(bubbleDecorations, live.bubbles, decorations.bubbles);
+    restoreList(decorations_.accessories, live.accessories, decorations.accessories);
+    restoreList(decorations_.bubbles, live.bubbles, decorations.bubbles);
 }

@@ -36,7 +36,7 @@ TEST_F(DecorationTest, BubblesSquashInTurnAndSettleAtARandomScale) {
         h().random().script({b.random});
         tap({360 * float(s), y});
         y += 150 * float(s);
-        const DecorationList& bubbleList = scene().bubbleDecorations;
+        const DecorationList& bubbleList = scene().bubbleDecorations();
         const easel::Sprite& bubble = *bubbleList.at(bubbleList.count() - 1);
         // The tap's first tick starts the squash without advancing it, its second advances it
         // by one tick; five more make its 0.1 s.

@@ -102,7 +102,7 @@ TEST_F(Dispatch, MenusThatAreDownDoNotAnswerThroughTheGapsOfTheMenuBar) {
         EXPECT_EQ(textureName(scene().brush.get()), brush);
         EXPECT_EQ(g_selectedMenu1Num, 0);
         EXPECT_EQ(scene().colorSel->x(), 110);
-        EXPECT_EQ(scene().selectedBubble, 0);
+        EXPECT_EQ(scene().selectedBubble(), 0);
         EXPECT_EQ(scene().bubbleSel->x(), 214);
         EXPECT_EQ(countEffect(h().audio(), "btn_depth1.mp3"), 0);
     }
@@ -147,7 +147,7 @@ TEST_F(Dispatch, TappingTheFocusMarkChoosesThePicturesOwnAccessory) {
     easel::Node* focus = scene().accStrip->childByTag(30);
     scene().accStrip->setPosition(-(focus->x() - 360), scene().accStrip->y());
     tap({360, 158 + 77});
-    EXPECT_EQ(scene().selectedAcc, 30);
+    EXPECT_EQ(scene().selectedAcc(), 30);
     EXPECT_EQ(scene().accSel->x(), focus->x());
 }
 

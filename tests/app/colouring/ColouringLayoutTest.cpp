@@ -174,7 +174,7 @@ const Placement kPlacements[] = {
      0.667f,
      89},
     {"accessory burst, parked",
-     [](DrawingScene& d) { return d.accPopSprite; },
+     [](DrawingScene& d) { return d.accPopSprite(); },
      {-800, -900},
      {-800, -900},
      {0.5f, 0.5f},
@@ -261,7 +261,7 @@ TEST_P(ColouringLayout, NumbersOfTheProfileTruncateTheirProducts) {
     for (int i = 0; i < 6; ++i) EXPECT_EQ(d.stepSelX[i], small ? smallX[i] : large[i]) << i;
     EXPECT_EQ(d.step(), DrawingScene::Step::Reveal);
     EXPECT_EQ(d.revealBrush, 0);
-    EXPECT_EQ(d.draggedAcc, -3);
+    EXPECT_EQ(d.draggedAcc(), -3);
 }
 
 TEST_P(ColouringLayout, StepAreasAreInvisibleCutsOfTheRedRectangle) {

@@ -25,11 +25,11 @@ TEST_F(DecorationTest, DraggingTheMiddleAccessoryOffTheTopRenumbersTheOneAfterIt
     const int chosen[] = {2, 7, 11};
     const Vec2 at[] = {{200, 600}, {360, 600}, {520, 600}};
     for (int k = 0; k < 3; ++k) {
-        scene().selectedAcc = chosen[k];
+        scene().chooseAcc(chosen[k]);
         tap(at[k]);
     }
-    ASSERT_TRUE(holdsInvariants(scene().accLayer, scene().accDecorations));
-    auto layer = placed(scene().accLayer);
+    ASSERT_TRUE(holdsInvariants(scene().accLayer(), scene().accDecorations()));
+    auto layer = placed(scene().accLayer());
     ASSERT_EQ(layer.size(), 3u);
     for (int k = 0; k < 3; ++k) {
         EXPECT_EQ(layer[k].image, easel::format("acc%d_1.png", chosen[k])) << k;
@@ -38,14 +38,14 @@ TEST_F(DecorationTest, DraggingTheMiddleAccessoryOffTheTopRenumbersTheOneAfterIt
     EXPECT_EQ(countEffect(h().audio(), "btn_create_acc.mp3"), 3);
 
     dragThrough({{360, 600}, {360, 900}, {360, 1190}});
-    layer = placed(scene().accLayer);
+    layer = placed(scene().accLayer());
     ASSERT_EQ(layer.size(), 2u);
     EXPECT_EQ(layer[0].image, "acc2_1.png");
     EXPECT_EQ(layer[1].image, "acc11_1.png");
     EXPECT_EQ(layer[1].position, Vec2(520, 600));
-    EXPECT_EQ(scene().accDecorations.name(1), "acc11_1.png");
-    EXPECT_TRUE(holdsInvariants(scene().accLayer, scene().accDecorations));
-    EXPECT_EQ(scene().draggedAcc, DrawingScene::kNoDraggedAcc);
+    EXPECT_EQ(scene().accDecorations().name(1), "acc11_1.png");
+    EXPECT_TRUE(holdsInvariants(scene().accLayer(), scene().accDecorations()));
+    EXPECT_EQ(scene().draggedAcc(), DrawingScene::kNoDraggedAcc);
 }
 
 TEST_F(DecorationTest, AnAccessoryDraggedPastTheLeftMarginGoesAtOnceWithItsBurst) {
@@ -56,22 +56,22 @@ TEST_F(DecorationTest, AnAccessoryDraggedPastTheLeftMarginGoesAtOnceWithItsBurst
     down({200, 600});
     move({100, 600});
     move({29, 610});
-    EXPECT_EQ(scene().accDecorations.count(), 1);
+    EXPECT_EQ(scene().accDecorations().count(), 1);
     EXPECT_EQ(countEffect(h().audio(), "btn_remove_acc.mp3"), 1);
-    EXPECT_EQ(scene().accPopSprite->position(), Vec2(29, 610));
-    EXPECT_EQ(scene().draggedAcc, DrawingScene::kNoDraggedAcc);
+    EXPECT_EQ(scene().accPopSprite()->position(), Vec2(29, 610));
+    EXPECT_EQ(scene().draggedAcc(), DrawingScene::kNoDraggedAcc);
     move({300, 700});
     up({300, 700});
-    EXPECT_EQ(placed(scene().accLayer)[0].position, Vec2(450, 800));
+    EXPECT_EQ(placed(scene().accLayer())[0].position, Vec2(450, 800));
     // The burst grows to 1.5 and fades out in 0.3 s.
     h().advance(0.35);
-    EXPECT_FLOAT_EQ(scene().accPopSprite->scale(), 1.5f);
-    EXPECT_EQ(scene().accPopSprite->opacity(), 0);
+    EXPECT_FLOAT_EQ(scene().accPopSprite()->scale(), 1.5f);
+    EXPECT_EQ(scene().accPopSprite()->opacity(), 0);
 
     // A drag that ends inside the area keeps the accessory where the finger left it.
     dragThrough({{450, 800}, {470, 820}, {480, 500}});
-    ASSERT_EQ(scene().accDecorations.count(), 1);
-    EXPECT_EQ(placed(scene().accLayer)[0].position, Vec2(480, 500));
+    ASSERT_EQ(scene().accDecorations().count(), 1);
+    EXPECT_EQ(placed(scene().accLayer())[0].position, Vec2(480, 500));
     EXPECT_EQ(countEffect(h().audio(), "btn_remove_acc.mp3"), 1);
 }
 
@@ -84,10 +84,10 @@ TEST_F(DecorationTest, EveryEdgeOfTheAreaRemovesADraggedAccessory) {
                  {{691, 600}, true}, {{689, 600}, false}, {{29, 600}, true},   {{31, 600}, false}};
     for (const auto& c : cases) {
         tap({360, 600});
-        ASSERT_EQ(scene().accDecorations.count(), 1);
+        ASSERT_EQ(scene().accDecorations().count(), 1);
         dragThrough({{360, 600}, c.to});
-        EXPECT_EQ(scene().accDecorations.count(), c.removed ? 0 : 1) << c.to.x << ", " << c.to.y;
-        scene().accDecorations.clear();
+        EXPECT_EQ(scene().accDecorations().count(), c.removed ? 0 : 1) << c.to.x << ", " << c.to.y;
+        scene().accDecorations().clear();
     }
 }
 
@@ -96,7 +96,7 @@ TEST_F(DecorationTest, ATouchOnAPlacedAccessoryNeverPlacesAnother) {
     tap({360, 600});
     tap({370, 610});
     tap({360, 600});
-    EXPECT_EQ(scene().accDecorations.count(), 1);
+    EXPECT_EQ(scene().accDecorations().count(), 1);
     EXPECT_EQ(countEffect(h().audio(), "btn_create_acc.mp3"), 1);
 }
 
@@ -105,7 +105,7 @@ TEST_F(DecorationTest, TheRaisedMenuRaisesTheBottomOfThePlacementArea) {
         SCOPED_TRACE(step);
         startInStep(step);
         DrawingScene& d = scene();
-        const DecorationList& list = step == kAccStep ? d.accDecorations : d.bubbleDecorations;
+        const DecorationList& list = step == kAccStep ? d.accDecorations() : d.bubbleDecorations();
         tap({300, 200});  // on the raised menu, clear of its items
         EXPECT_EQ(list.count(), 0);
         tap({300, 700});  // above it: places, and the menu goes down
@@ -126,54 +126,54 @@ TEST_F(DecorationTest, TheSideMarginsAreStrictOnBothProfiles) {
         tap({300 * s, 900 * s});  // lowers the menu, places one
         h().advance(0.3);
         for (const float x : {30 * s, W - 30 * s}) tap({x, y});
-        EXPECT_EQ(scene().accDecorations.count(), 1);
+        EXPECT_EQ(scene().accDecorations().count(), 1);
         for (const float x : {30 * s + 1, W - 30 * s - 1}) tap({x, y});
-        EXPECT_EQ(scene().accDecorations.count(), 3);
+        EXPECT_EQ(scene().accDecorations().count(), 3);
         // The placed accessory is scaled by s.
-        EXPECT_FLOAT_EQ(scene().accDecorations.at(1)->scale(), s);
+        EXPECT_FLOAT_EQ(scene().accDecorations().at(1)->scale(), s);
     }
 }
 
 TEST_F(DecorationTest, ThePicturesOwnAccessoryIsNamedByThemeAndPicture) {
     startInStep(kAccStep);
-    scene().selectedAcc = 30;
+    scene().chooseAcc(30);
     tap({360, 600});
-    ASSERT_EQ(scene().accDecorations.count(), 1);
-    EXPECT_EQ(scene().accDecorations.name(0), "accSS0_4.png");
-    EXPECT_EQ(textureName(scene().accDecorations.at(0)), "accSS0_4.png");
+    ASSERT_EQ(scene().accDecorations().count(), 1);
+    EXPECT_EQ(scene().accDecorations().name(0), "accSS0_4.png");
+    EXPECT_EQ(textureName(scene().accDecorations().at(0)), "accSS0_4.png");
     // It fades in over 0.4 s.
-    EXPECT_LT(scene().accDecorations.at(0)->opacity(), 255);
+    EXPECT_LT(scene().accDecorations().at(0)->opacity(), 255);
     h().advance(0.4);
-    EXPECT_EQ(scene().accDecorations.at(0)->opacity(), 255);
+    EXPECT_EQ(scene().accDecorations().at(0)->opacity(), 255);
 }
 
 TEST_F(DecorationTest, TappingTheOnlyBubblePopsItAndTheNextOneTakesTagZero) {
     startInStep(kBubbleStep);
-    scene().selectedBubble = 2;
+    scene().chooseBubble(2);
     tap({360, 700});
     h().advance(1.5);
-    ASSERT_EQ(scene().bubbleDecorations.count(), 1);
-    EXPECT_EQ(scene().bubbleDecorations.name(0), "bubble2.png");
-    const easel::Ptr<easel::Sprite> placedBubble = scene().bubbleDecorations.at(0);
+    ASSERT_EQ(scene().bubbleDecorations().count(), 1);
+    EXPECT_EQ(scene().bubbleDecorations().name(0), "bubble2.png");
+    const easel::Ptr<easel::Sprite> placedBubble = scene().bubbleDecorations().at(0);
     const size_t sceneChildren = scene().childCount();
 
     tap({400, 730});
-    EXPECT_EQ(scene().bubbleDecorations.count(), 0);
-    EXPECT_EQ(scene().bubbleLayer->childCount(), 0u);
+    EXPECT_EQ(scene().bubbleDecorations().count(), 0);
+    EXPECT_EQ(scene().bubbleLayer()->childCount(), 0u);
     EXPECT_EQ(countEffect(h().audio(), "btn_remove_bubble.mp3"), 1);
     EXPECT_EQ(countEffect(h().audio(), "btn_create_acc.mp3"), 1) << "the tap placed nothing";
     EXPECT_EQ(placedBubble->referenceCount(), 1) << "only this test still holds the bubble";
     EXPECT_EQ(scene().childCount(), sceneChildren) << "the pop reuses its one sprite";
     // The pop plays where the bubble stood: frames 0, 1, 2, 2, 3 at 0.05 s, the last one kept.
-    const easel::Sprite& pop = *scene().popSprite;
+    const easel::Sprite& pop = *scene().popSprite();
     EXPECT_EQ(pop.position(), Vec2(360, 700));
     h().advance(0.3);
     EXPECT_EQ(pop.textureRect(), (easel::Rect{120, 0, 40, 40}));
 
     tap({200, 500});
-    ASSERT_EQ(scene().bubbleDecorations.count(), 1);
-    EXPECT_EQ(scene().bubbleDecorations.at(0)->tag(), 0);
-    EXPECT_EQ(scene().bubbleDecorations.at(0)->position(), Vec2(200, 500));
+    ASSERT_EQ(scene().bubbleDecorations().count(), 1);
+    EXPECT_EQ(scene().bubbleDecorations().at(0)->tag(), 0);
+    EXPECT_EQ(scene().bubbleDecorations().at(0)->position(), Vec2(200, 500));
 }
 
 TEST_F(DecorationTest, TheSideEraserAtTheTopSweepsEverythingAboveTheTrack) {
@@ -188,19 +188,19 @@ TEST_F(DecorationTest, TheSideEraserAtTheTopSweepsEverythingAboveTheTrack) {
     // the next move.
     down(eraserHandle());
     move({31, 1270});
-    EXPECT_EQ(scene().accDecorations.count(), 2);
-    EXPECT_EQ(scene().bubbleDecorations.count(), 2);
+    EXPECT_EQ(scene().accDecorations().count(), 2);
+    EXPECT_EQ(scene().bubbleDecorations().count(), 2);
     move({31, 1275});
     up({31, 1275});
-    ASSERT_EQ(scene().accDecorations.count(), 1);
-    ASSERT_EQ(scene().bubbleDecorations.count(), 1);
-    EXPECT_EQ(scene().accDecorations.at(0)->position(), Vec2(500, 600));
-    EXPECT_EQ(scene().bubbleDecorations.at(0)->position(), Vec2(300, 700));
+    ASSERT_EQ(scene().accDecorations().count(), 1);
+    ASSERT_EQ(scene().bubbleDecorations().count(), 1);
+    EXPECT_EQ(scene().accDecorations().at(0)->position(), Vec2(500, 600));
+    EXPECT_EQ(scene().bubbleDecorations().at(0)->position(), Vec2(300, 700));
     EXPECT_EQ(scene().sideEraserBtn->y(), float(scene().eraserBarMaxY));
     EXPECT_EQ(countEffect(h().audio(), "btn_remove_acc.mp3"), 2);
     // The burst and the pop show where the last of each went, 10 to the right.
-    EXPECT_EQ(scene().accPopSprite->position(), Vec2(430, 1155));
-    EXPECT_EQ(scene().popSprite->position(), Vec2(610, 1150));
+    EXPECT_EQ(scene().accPopSprite()->position(), Vec2(430, 1155));
+    EXPECT_EQ(scene().popSprite()->position(), Vec2(610, 1150));
 }
 
 TEST_F(DecorationTest, TheSideEraserBandTakesWhatLiesWithin30OfIt) {
@@ -209,13 +209,13 @@ TEST_F(DecorationTest, TheSideEraserBandTakesWhatLiesWithin30OfIt) {
     down(eraserHandle());
     move({31, 600});
     // Tag 0 went, the former tag 1 took its place unseen, the former tag 2 went.
-    ASSERT_EQ(scene().accDecorations.count(), 2);
-    EXPECT_EQ(scene().accDecorations.at(0)->position(), Vec2(400, 600));
+    ASSERT_EQ(scene().accDecorations().count(), 2);
+    EXPECT_EQ(scene().accDecorations().at(0)->position(), Vec2(400, 600));
     move({31, 601});
     up({31, 601});
-    ASSERT_EQ(scene().accDecorations.count(), 1);
-    EXPECT_EQ(scene().accDecorations.at(0)->position(), Vec2(600, 631));
-    EXPECT_TRUE(holdsInvariants(scene().accLayer, scene().accDecorations));
+    ASSERT_EQ(scene().accDecorations().count(), 1);
+    EXPECT_EQ(scene().accDecorations().at(0)->position(), Vec2(600, 631));
+    EXPECT_TRUE(holdsInvariants(scene().accLayer(), scene().accDecorations()));
 }
 
 TEST_F(DecorationTest, DecorationsStandOverThePictureAndUnderTheMenus) {
@@ -294,14 +294,14 @@ TEST_P(DecorationSession, KeepsBothInvariantsThroughTenThousandTouches) {
 
     for (int op = 0; op < 10000; ++op) {
         DrawingScene& d = scene();
-        const DecorationList& own = step == kAccStep ? d.accDecorations : d.bubbleDecorations;
+        const DecorationList& own = step == kAccStep ? d.accDecorations() : d.bubbleDecorations();
         const int choice = int(random() % 20);
         if (choice == 0) {
             step = step == kAccStep ? kBubbleStep : kAccStep;
             chooseStepOnProfile(step);
         } else if (choice < 9 || own.isEmpty()) {
-            d.selectedAcc = int(random() % DrawingScene::kAccCount);
-            d.selectedBubble = int(random() % DrawingScene::kBubbleCount);
+            d.chooseAcc(int(random() % DrawingScene::kAccCount));
+            d.chooseBubble(int(random() % DrawingScene::kBubbleCount));
             const Vec2 p = anywhere();
             if (touchable(p)) tap(p);
         } else if (choice < 17) {
@@ -320,8 +320,8 @@ TEST_P(DecorationSession, KeepsBothInvariantsThroughTenThousandTouches) {
             for (int k = int(random() % 3); k >= 0; --k) path.push_back({31 * s, anywhere().y});
             dragThrough(path);
         }
-        if (!holdsInvariants(d.accLayer, d.accDecorations) ||
-            !holdsInvariants(d.bubbleLayer, d.bubbleDecorations))
+        if (!holdsInvariants(d.accLayer(), d.accDecorations()) ||
+            !holdsInvariants(d.bubbleLayer(), d.bubbleDecorations()))
             FAIL() << "after operation " << op;
     }
     // The session did what it set out to: many of each kind placed and removed.

@@ -101,8 +101,8 @@ TEST_F(PlayMode, StartsMusicBackdropGlowEffectSparklesAndButtonsAtOnce) {
     EXPECT_TRUE(calls[2].loop);
     EXPECT_TRUE(s.isPlayMode());
     EXPECT_TRUE(s.isPlayMusicOn());
-    EXPECT_EQ(s.accLayer->zOrder(), 120);
-    EXPECT_EQ(s.bubbleLayer->zOrder(), 120);
+    EXPECT_EQ(s.accLayer()->zOrder(), 120);
+    EXPECT_EQ(s.bubbleLayer()->zOrder(), 120);
 
     Node* layer = playLayer();
     ASSERT_NE(layer, nullptr);
@@ -282,8 +282,8 @@ TEST_F(PlayMode, EachCopyOfTheOwnAccessoryComesAliveTheLowerInFront) {
     EXPECT_EQ(low->opacity(), 0);
     EXPECT_EQ(other->opacity(), 255);
     // Other accessories and the bubbles stay above the backdrop.
-    EXPECT_GT(scene().accLayer->zOrder(), playLayer()->zOrder());
-    EXPECT_GT(scene().bubbleLayer->zOrder(), playLayer()->zOrder());
+    EXPECT_GT(scene().accLayer()->zOrder(), playLayer()->zOrder());
+    EXPECT_GT(scene().bubbleLayer()->zOrder(), playLayer()->zOrder());
 
     std::vector<const Node*> alive;
     for (const easel::Ptr<Node>& child : playLayer()->children())
@@ -311,12 +311,12 @@ TEST_F(PlayMode, TheOwnAccessoryPlacedByTouchComesAlive) {
     tap({660, 223});  // its last item: the picture's own accessory
     tap({360, 800});
     DrawingScene& s = scene();
-    ASSERT_EQ(s.accDecorations.count(), 1);
-    ASSERT_EQ(s.accDecorations.name(0), "accSS0_1.png");
+    ASSERT_EQ(s.accDecorations().count(), 1);
+    ASSERT_EQ(s.accDecorations().name(0), "accSS0_1.png");
     h().advance(0.5);
     tap(kPlayButton);
     ASSERT_TRUE(s.isPlayMode());
-    EXPECT_EQ(s.accDecorations.at(0)->opacity(), 0);
+    EXPECT_EQ(s.accDecorations().at(0)->opacity(), 0);
     const Node* alive = nullptr;
     for (const easel::Ptr<Node>& child : playLayer()->children())
         if (child->zOrder() == 100000 - 800) alive = child.get();
@@ -324,7 +324,7 @@ TEST_F(PlayMode, TheOwnAccessoryPlacedByTouchComesAlive) {
     EXPECT_EQ(alive->position(), (Vec2{360, 800}));
     EXPECT_EQ(textureName(alive->children().at(0).get()), "aniFireWork.png");
     tap(kPlayButton);
-    EXPECT_EQ(s.accDecorations.at(0)->opacity(), 255);
+    EXPECT_EQ(s.accDecorations().at(0)->opacity(), 255);
 }
 
 TEST_F(PlayMode, WithoutTheOwnAccessoryNothingIsAnimated) {
@@ -389,9 +389,9 @@ TEST_F(PlayMode, LeavingRestoresExactlyWhatItRaised) {
     EXPECT_EQ(layer->runningActionCount(), 0u);
     for (const Node* effect : particlesUnder(s))
         EXPECT_FALSE(isPlayModeEffect(particleFile(*effect)));
-    EXPECT_EQ(s.accLayer->zOrder(), 99);
-    EXPECT_EQ(s.bubbleLayer->zOrder(), 99);
-    EXPECT_EQ(s.accLayer->children().at(0)->opacity(), 255);
+    EXPECT_EQ(s.accLayer()->zOrder(), 99);
+    EXPECT_EQ(s.bubbleLayer()->zOrder(), 99);
+    EXPECT_EQ(s.accLayer()->children().at(0)->opacity(), 255);
     EXPECT_EQ(nonParticleChildren(s), sceneChildren) << "the same nodes in the same order";
     EXPECT_EQ(s.runningActionCount(), sceneActions);
     EXPECT_EQ(s.step(), DrawingScene::Step::Reveal);

@@ -414,9 +414,9 @@ TEST_F(SavingTest, StoresEveryDecorationsNameAndPositionExactly) {
     launch();
     openNew(0, 2);
     DrawingScene& s = scene();
-    addDecoration(s.accDecorations, "acc5_1.png", {100.25f, 200.5f});
-    addDecoration(s.accDecorations, "accSS0_2.png", {333, 444});
-    addDecoration(s.bubbleDecorations, "bubble2.png", {512.75f, 640});
+    addDecoration(s.accDecorations(), "acc5_1.png", {100.25f, 200.5f});
+    addDecoration(s.accDecorations(), "accSS0_2.png", {333, 444});
+    addDecoration(s.bubbleDecorations(), "bubble2.png", {512.75f, 640});
     pressCamera();
 
     const SavedPicture saved = artwork().read(0, 0);
@@ -499,8 +499,8 @@ TEST_F(SavingTest, AReopenedPictureComesBackWithItsCanvasAndDecorationsAndSavesA
     DrawingScene& first = scene();
     // A clear patch in the canvas shows the colour layer through it.
     first.paintCanvas->clear({1, 1, 1, 0});
-    addDecoration(first.accDecorations, "acc3_1.png", {200, 500});
-    addDecoration(first.bubbleDecorations, "bubble1.png", {400, 900});
+    addDecoration(first.accDecorations(), "acc3_1.png", {200, 500});
+    addDecoration(first.bubbleDecorations(), "bubble1.png", {400, 900});
     pressCamera();
     h().advance(0.6);
     const auto firstCanvasBytes = fs::file_size(file("rtx0.png"));
@@ -510,10 +510,10 @@ TEST_F(SavingTest, AReopenedPictureComesBackWithItsCanvasAndDecorationsAndSavesA
     EXPECT_EQ(g_selectedPicNum, 6);
     EXPECT_EQ(again.reopenedGalleryNum, 0);
     EXPECT_TRUE(h().logged("LoadAccBubble!~~~~~"));
-    ASSERT_EQ(again.accDecorations.names(), std::vector<std::string>{"acc3_1.png"});
-    ASSERT_EQ(again.bubbleDecorations.names(), std::vector<std::string>{"bubble1.png"});
-    EXPECT_EQ(again.accDecorations.at(0)->position(), (Vec2{200, 500}));
-    EXPECT_FLOAT_EQ(again.bubbleDecorations.at(0)->scaleX(), g_phoneScale);
+    ASSERT_EQ(again.accDecorations().names(), std::vector<std::string>{"acc3_1.png"});
+    ASSERT_EQ(again.bubbleDecorations().names(), std::vector<std::string>{"bubble1.png"});
+    EXPECT_EQ(again.accDecorations().at(0)->position(), (Vec2{200, 500}));
+    EXPECT_FLOAT_EQ(again.bubbleDecorations().at(0)->scaleX(), g_phoneScale);
     EXPECT_FALSE(again.isLightOn);
     h().advance(1.0);
     EXPECT_FALSE(again.isLightOn) << "a reopened picture shows no colour hint by itself";
@@ -542,7 +542,7 @@ TEST_F(SavingTest, AReopenedPictureComesBackWithItsCanvasAndDecorationsAndSavesA
 TEST_F(SavingTest, AFairyEntryReadsOnlyItsOwnKeysAndFiles) {
     launch();
     openNew(1, 8);
-    addDecoration(scene().accDecorations, "acc1_1.png", {150, 300});
+    addDecoration(scene().accDecorations(), "acc1_1.png", {150, 300});
     pressCamera();
     h().advance(0.6);
     // A dancing entry with other numbers must not leak into the fairy reopening.
@@ -552,8 +552,8 @@ TEST_F(SavingTest, AFairyEntryReadsOnlyItsOwnKeysAndFiles) {
 
     reopen(1, 0);
     EXPECT_EQ(g_selectedPicNum, 8);
-    EXPECT_EQ(scene().accDecorations.names(), std::vector<std::string>{"acc1_1.png"});
-    EXPECT_TRUE(scene().bubbleDecorations.names().empty());
+    EXPECT_EQ(scene().accDecorations().names(), std::vector<std::string>{"acc1_1.png"});
+    EXPECT_TRUE(scene().bubbleDecorations().names().empty());
 }
 
 TEST_F(SavingTest, DecorationsAreFoundByGalleryNumberAfterAnEarlierEntryWasDeleted) {
@@ -562,7 +562,7 @@ TEST_F(SavingTest, DecorationsAreFoundByGalleryNumberAfterAnEarlierEntryWasDelet
     pressCamera();
     h().advance(0.6);
     openNew(0, 2);
-    addDecoration(scene().bubbleDecorations, "bubble0.png", {300, 700});
+    addDecoration(scene().bubbleDecorations(), "bubble0.png", {300, 700});
     pressCamera();
     h().advance(0.6);
     ASSERT_TRUE(artwork().remove(0, 0));
@@ -570,14 +570,14 @@ TEST_F(SavingTest, DecorationsAreFoundByGalleryNumberAfterAnEarlierEntryWasDelet
     reopen(0, 0);  // the second save, now at record index 0
     EXPECT_EQ(scene().reopenedGalleryNum, 1);
     EXPECT_EQ(g_selectedPicNum, 2);
-    EXPECT_EQ(scene().bubbleDecorations.names(), std::vector<std::string>{"bubble0.png"});
-    EXPECT_TRUE(scene().accDecorations.names().empty());
+    EXPECT_EQ(scene().bubbleDecorations().names(), std::vector<std::string>{"bubble0.png"});
+    EXPECT_TRUE(scene().accDecorations().names().empty());
 }
 
 TEST_F(SavingTest, AMissingCanvasImageReopensOnWhiteWithTheDecorationsAndCanBeSavedAgain) {
     launch();
     openNew(0, 4);
-    addDecoration(scene().accDecorations, "acc2_1.png", {250, 600});
+    addDecoration(scene().accDecorations(), "acc2_1.png", {250, 600});
     pressCamera();
     h().advance(0.6);
     fs::remove(file("rtx0.png"));
@@ -590,7 +590,7 @@ TEST_F(SavingTest, AMissingCanvasImageReopensOnWhiteWithTheDecorationsAndCanBeSa
     s.paintCanvas->readPixels(360, 640, 1, 1, px.data());
     EXPECT_EQ((std::array{px[0], px[1], px[2], px[3]}),
               (std::array<uint8_t, 4>{255, 255, 255, 255}));
-    EXPECT_EQ(s.accDecorations.names(), std::vector<std::string>{"acc2_1.png"});
+    EXPECT_EQ(s.accDecorations().names(), std::vector<std::string>{"acc2_1.png"});
     h().advance(1.0);
     EXPECT_FALSE(s.isLightOn);
 
@@ -603,7 +603,7 @@ TEST_F(SavingTest, AReopenedAccessoryIsDraggedOffLikeAFreshOneAndTheRestRenumber
     launch();
     openNew(0, 3);
     for (int j = 0; j < 3; ++j)
-        addDecoration(scene().accDecorations, easel::format("acc%d_1.png", j),
+        addDecoration(scene().accDecorations(), easel::format("acc%d_1.png", j),
                       {200.0f + 150 * j, 700});
     pressCamera();
     h().advance(0.6);
@@ -615,7 +615,7 @@ TEST_F(SavingTest, AReopenedAccessoryIsDraggedOffLikeAFreshOneAndTheRestRenumber
     h().dragScene({{350, 700}, {200, 700}, {10, 700}}, 0.3);
     h().advance(0.1);
 
-    const DecorationList& accs = scene().accDecorations;
+    const DecorationList& accs = scene().accDecorations();
     EXPECT_EQ(accs.names(), (std::vector<std::string>{"acc0_1.png", "acc2_1.png"}));
     ASSERT_EQ(accs.count(), 2);
     EXPECT_EQ(accs.at(1)->tag(), 1);
@@ -722,7 +722,7 @@ TEST_P(ReopenAcrossSizes, ScalesTheCanvasTheDecorationsAndTheThumbnailToThisProf
         const auto scope = first.paintCanvas->draw();
         square->visit(scope.renderer());
     }
-    addDecoration(first.accDecorations, "acc3_1.png", {200, 500});
+    addDecoration(first.accDecorations(), "acc3_1.png", {200, 500});
     pressCamera();
     h().advance(0.6);
     ASSERT_EQ(h().store().integer(keys::entryCount(0)), 1);
@@ -736,8 +736,8 @@ TEST_P(ReopenAcrossSizes, ScalesTheCanvasTheDecorationsAndTheThumbnailToThisProf
     for (Vec2 p : c.white)
         EXPECT_EQ(canvas.pixel(int(p.x), int(p.y)), (easel::Color4B{255, 255, 255, 255}))
             << p.x << ", " << p.y;
-    ASSERT_EQ(scene().accDecorations.names(), std::vector<std::string>{"acc3_1.png"});
-    const easel::Node* accessory = scene().accDecorations.at(0);
+    ASSERT_EQ(scene().accDecorations().names(), std::vector<std::string>{"acc3_1.png"});
+    const easel::Node* accessory = scene().accDecorations().at(0);
     EXPECT_NEAR(accessory->x(), c.accessory.x, 0.01);
     EXPECT_NEAR(accessory->y(), c.accessory.y, 0.01);
     EXPECT_FLOAT_EQ(accessory->scaleX(), g_phoneScale);

@@ -34,12 +34,12 @@ void ShowTest::tap(easel::Vec2 p) {
 }
 
 easel::Sprite* ShowTest::placeAccessory(const std::string& image, easel::Vec2 at) {
-    DecorationList& list = scene().accDecorations;
+    DecorationList& list = scene().accDecorations();
     return list.at(list.place(makeSprite(image, at, g_phoneScale), image));
 }
 
 easel::Sprite* ShowTest::placeBubble(const std::string& image, easel::Vec2 at) {
-    DecorationList& list = scene().bubbleDecorations;
+    DecorationList& list = scene().bubbleDecorations();
     return list.at(list.place(makeSprite(image, at, g_phoneScale), image));
 }
 

@@ -48,10 +48,10 @@ class Undo : public DecorationTest {
   protected:
     PictureState state() {
         DrawingScene& s = scene();
-        EXPECT_TRUE(holdsInvariants(s.accLayer, s.accDecorations));
-        EXPECT_TRUE(holdsInvariants(s.bubbleLayer, s.bubbleDecorations));
-        return {std::as_const(*s.canvas()).target().pixels(), decorationsOf(s.accDecorations),
-                decorationsOf(s.bubbleDecorations)};
+        EXPECT_TRUE(holdsInvariants(s.accLayer(), s.accDecorations()));
+        EXPECT_TRUE(holdsInvariants(s.bubbleLayer(), s.bubbleDecorations()));
+        return {std::as_const(*s.canvas()).target().pixels(), decorationsOf(s.accDecorations()),
+                decorationsOf(s.bubbleDecorations())};
     }
     // Compares without printing millions of bytes.
     static void expectSame(const PictureState& seen, const PictureState& wanted,
@@ -317,7 +317,7 @@ TEST_F(Undo, OnlyAQuickStillTwoFingerTapOnThePictureUndoes) {
             if (e.kind == Wait) h().advance(0.3);
         }
         rest();
-        EXPECT_EQ(scene().accDecorations.count(), c.undoes ? 0 : 1);
+        EXPECT_EQ(scene().accDecorations().count(), c.undoes ? 0 : 1);
     }
 }
 

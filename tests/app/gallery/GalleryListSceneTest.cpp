@@ -259,8 +259,8 @@ TEST_F(GalleryList, AThumbnailReopensItsPictureByRecordIndex) {
     ASSERT_NE(reopened, nullptr);
     EXPECT_EQ(g_selectedPicNum, 7);
     EXPECT_EQ(reopened->reopenedGalleryNum, 5);
-    EXPECT_EQ(reopened->accDecorations.names(), std::vector<std::string>{"acc3_1.png"});
-    EXPECT_EQ(reopened->bubbleDecorations.names(), std::vector<std::string>{"bubble1.png"});
+    EXPECT_EQ(reopened->accDecorations().names(), std::vector<std::string>{"acc3_1.png"});
+    EXPECT_EQ(reopened->bubbleDecorations().names(), std::vector<std::string>{"bubble1.png"});
     std::vector<uint8_t> px(4);
     reopened->canvas()->readPixels(360, 640, 1, 1, px.data());
     EXPECT_EQ((std::vector<uint8_t>{px[0], px[1], px[2], px[3]}),
