@@ -139,12 +139,8 @@ class DrawingScene final : public dabble::ScreenLayer<DrawingScene>,
     void firstMove();
     // 0.5 s after firstMove: the highlight over reveal brush 0 fades in.
     void firstMove2();
-    // Starts the star trail on the step highlight: one star every 0.07 s.
+    // Starts the star trail on the step highlight: one star every 0.07 s (shell/StarTrail.h).
     void staring();
-    // One star of the trail.
-    void staring1();
-    // Removes a star from the step highlight (runner: the node that ran the call, unused).
-    void removeSprite(easel::Node* runner, easel::Node* star);
     // Toggles the colour hint over the canvas; on, it switches itself off 2.9 s later.
     void lightOn();
     // Opacity 0, then a fade to 255 over 0.3 s.

@@ -20,8 +20,6 @@ constexpr double kSecondMoveDelay = 0.5;
 constexpr easel::Vec2 kRevealSelPosition{214, 33};
 constexpr int kHighlightZ = 100;
 
-constexpr double kStarInterval = 0.07;
-
 constexpr double kHintFadeIn = 1.2;
 constexpr double kHintShown = 1.7;
 constexpr double kHintFadeOut = 0.5;
@@ -59,20 +57,7 @@ void DrawingScene::firstMove2() {
 // --- the star trail
 
 void DrawingScene::staring() {
-    runAction(easel::RepeatForever::create(easel::Sequence::create({
-        easel::DelayTime::create(kStarInterval),
-        easel::CallFunc::create([this] { staring1(); }),
-    })));
-}
-
-void DrawingScene::staring1() {
-    if (!stepSel) return;
-    dabble::launchStar(*stepSel, dabble::runCounters().highlightStars++,
-                       [this](easel::Node* star) { removeSprite(star, star); });
-}
-
-void DrawingScene::removeSprite(easel::Node* /*runner*/, easel::Node* star) {
-    if (stepSel && star && star->parent() == stepSel) stepSel->removeChild(star);
+    if (stepSel) dabble::startStarTrail(*this, *stepSel, dabble::runCounters().highlightStars);
 }
 
 // --- the colour hint

@@ -6,9 +6,12 @@
 
 namespace dabble {
 
+namespace {
+
+constexpr double kStarInterval = 0.07;
 constexpr double kStarRise = 1.0;
 
-void launchStar(easel::Node& holder, int n, std::function<void(easel::Node* star)> done) {
+void launchStar(easel::Node& holder, int n) {
     easel::Random& random = easel::ctx().random();
     easel::Ptr<easel::Sprite> star = makeSprite(n % 3 == 0 ? "star2.png" : "star1.png", {0, 0}, 1);
     holder.addChild(star, 1, n);
@@ -22,8 +25,20 @@ void launchStar(easel::Node& holder, int n, std::function<void(easel::Node* star
             easel::MoveTo::create(kStarRise, {toX, toY}),
             easel::FadeOut::create(kStarRise),
         }),
-        easel::CallFunc::createWithNode(std::move(done)),
+        easel::CallFunc::createWithNode(
+            [](easel::Node* self) { self->removeFromParent(easel::Cleanup::Yes); }),
     }));
+}
+
+}  // namespace
+
+void startStarTrail(easel::Node& runner, easel::Node& holder, int& counter) {
+    runner.runAction(easel::RepeatForever::create(easel::Sequence::create({
+        easel::DelayTime::create(kStarInterval),
+        easel::CallFunc::create([holder = easel::Ptr<easel::Node>(&holder), &counter] {
+            launchStar(*holder, counter++);
+        }),
+    })));
 }
 
 }  // namespace dabble

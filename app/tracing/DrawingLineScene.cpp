@@ -41,7 +41,6 @@ constexpr float kEaseRate = 1.5f;
 constexpr double kBoxSwell = 0.5;
 constexpr uint8_t kBoxGlowOpacity = 100;
 constexpr double kBoxFlashFade = 1.0;
-constexpr double kStarInterval = 0.07;
 
 constexpr int kBackdropTag = 0;
 constexpr int kCanvasZ = 0;
@@ -456,20 +455,8 @@ void DrawingLineScene::openBox() {
 }
 
 void DrawingLineScene::staring() {
-    runAction(easel::RepeatForever::create(easel::Sequence::create({
-        easel::DelayTime::create(kStarInterval),
-        easel::CallFunc::create([this] { staring1(); }),
-    })));
-}
-
-void DrawingLineScene::staring1() {
-    if (!starHolder_) return;
-    dabble::launchStar(*starHolder_, dabble::runCounters().rewardBoxStars++,
-                       [this](easel::Node* star) { removeSprite(star); });
-}
-
-void DrawingLineScene::removeSprite(easel::Node* star) {
-    if (starHolder_ && star) starHolder_->removeChild(star, easel::Cleanup::Yes);
+    if (starHolder_)
+        dabble::startStarTrail(*this, *starHolder_, dabble::runCounters().rewardBoxStars);
 }
 
 // --- leaving

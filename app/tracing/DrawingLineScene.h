@@ -57,11 +57,8 @@ class DrawingLineScene final : public dabble::ScreenLayer<DrawingLineScene> {
     void howToMode();
     // The reward: the box opens, flashes and starts the stars.
     void openBox();
-    // Sends up one star every 0.07 s from the glow in the open box.
+    // Sends up one star every 0.07 s from the glow in the open box (shell/StarTrail.h).
     void staring();
-    // One rising star.
-    void staring1();
-    void removeSprite(easel::Node* star);
 
     // --- state a caller may look at
     [[nodiscard]] easel::RenderTexture* canvas() const { return canvas_; }
