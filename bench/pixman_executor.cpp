@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 #include "easel/texture.h"
@@ -42,7 +43,7 @@ pixman_image_t* destinationImage(easel::RenderTarget& target) {
 }
 
 void draw(easel::RenderTarget& target, pixman_image_t* dst, const easel::QuadDraw& quad,
-          pixman_op_t op) {
+          pixman_op_t op, const std::optional<easel::PixelBox>& clip) {
     const easel::Texture& texture = *quad.texture;
     pixman_image_t* src = pixman_image_create_bits(
         kFormat, texture.width(), texture.height(),
@@ -82,10 +83,14 @@ void draw(easel::RenderTarget& target, pixman_image_t* dst, const easel::QuadDra
     }
     // The pixels whose centres lie inside the box, in pixman's top-down rows, within the target.
     const float height = float(target.height());
-    const int x0 = std::max(0, int(std::ceil(minX - 0.5f)));
-    const int x1 = std::min(target.width(), int(std::ceil(maxX - 0.5f)));
-    const int y0 = std::max(0, int(std::ceil(height - maxY - 0.5f)));
-    const int y1 = std::min(target.height(), int(std::ceil(height - minY - 0.5f)));
+    // A clip box (target rows, y up) narrows them further.
+    const easel::PixelBox limit =
+        clip.value_or(easel::PixelBox{0, 0, target.width(), target.height()});
+    const int x0 = std::max({0, limit.x0, int(std::ceil(minX - 0.5f))});
+    const int x1 = std::min({target.width(), limit.x1, int(std::ceil(maxX - 0.5f))});
+    const int y0 = std::max({0, target.height() - limit.y1, int(std::ceil(height - maxY - 0.5f))});
+    const int y1 = std::min(
+        {target.height(), target.height() - limit.y0, int(std::ceil(height - minY - 0.5f))});
     if (x1 > x0 && y1 > y0)
         pixman_image_composite32(op, src, mask, dst, x0, y0, 0, 0, x0, y0, x1 - x0, y1 - y0);
     if (mask) pixman_image_unref(mask);
@@ -96,6 +101,7 @@ void draw(easel::RenderTarget& target, pixman_image_t* dst, const easel::QuadDra
 
 int executeWithPixman(const easel::DrawList& list) {
     std::vector<std::pair<easel::RenderTarget*, pixman_image_t*>> stack;
+    std::optional<easel::PixelBox> clip;
     int skipped = 0;
     for (const easel::DrawCommand& command : list) {
         switch (command.kind) {
@@ -115,9 +121,12 @@ int executeWithPixman(const easel::DrawList& list) {
                     ++skipped;
                     break;
                 }
-                draw(*stack.back().first, stack.back().second, q, op);
+                draw(*stack.back().first, stack.back().second, q, op, clip);
                 break;
             }
+            case easel::DrawCommand::Kind::Clip:
+                clip = command.clip;
+                break;
         }
     }
     return skipped;

@@ -96,6 +96,7 @@ Harness::Harness(HarnessOptions options) : options_(std::move(options)) {
     parts.host = std::move(host);
     parts.randomSeed = options_.seed;
     parts.settings = options_.hostSettings;
+    if (options_.makeRenderer) parts.renderer = options_.makeRenderer();
 
     context_ = std::make_unique<easel::Context>(std::move(parts));
     context_->makeCurrent();

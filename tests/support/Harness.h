@@ -4,6 +4,7 @@
 // advances in fixed ticks, never by sleeping.
 #pragma once
 
+#include <functional>
 #include <initializer_list>
 #include <map>
 #include <memory>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "easel/context.h"
+#include "easel/renderer.h"
 #include "easel/scene.h"
 #include "easel/touch_router.h"
 
@@ -57,6 +59,8 @@ struct HarnessOptions {
     // Also copy every log line to stderr (always done when DABBLE_TEST_LOG is set).
     bool echoLog = false;
     std::map<std::string, std::string> hostSettings;  // the host's settings for the app
+    // Makes the director's renderer; unset: the software renderer with its defaults.
+    std::function<std::unique_ptr<easel::Renderer>()> makeRenderer;
 };
 
 // Options for a frame size (and a tick), the rest left at their defaults.

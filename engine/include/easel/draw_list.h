@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <utility>
 #include <vector>
@@ -16,18 +17,22 @@
 namespace easel {
 
 struct DrawCommand {
-    enum class Kind : uint8_t { PushTarget, PopTarget, Quad };
+    enum class Kind : uint8_t { PushTarget, PopTarget, Quad, Clip };
     Kind kind = Kind::Quad;
     RenderTarget* target = nullptr;  // PushTarget
     Affine view;                     // PushTarget
     QuadDraw quad;                   // Quad
+    std::optional<PixelBox> clip;    // Clip: the box later quads are limited to; none: no limit
 };
 
 using DrawList = std::vector<DrawCommand>;
 
-// Records every call. With a renderer to forward to, it also draws, so a recorded frame still
-// produces its pixels. Textures and targets are held by plain pointer: keep them alive while
-// the list is replayed.
+// Records every call that changes what is drawn (targets, quads, clips) and forwards every call
+// to the renderer it wraps, so a wrapped renderer draws, clips, keeps its caches and tells which
+// quads hide what lies below them as it does alone: a director drawing through a recording
+// still tracks damage. Without a renderer to forward to it only records, and answers as a
+// renderer that cannot clip (it still records a clip it is given) and cannot tell what hides.
+// Textures and targets are held by plain pointer: keep them alive while the list is replayed.
 class RecordingRenderer final : public Renderer {
   public:
     explicit RecordingRenderer(Renderer* forwardTo = nullptr) : forward_(forwardTo) {}
@@ -40,6 +45,9 @@ class RecordingRenderer final : public Renderer {
     void drawQuads(std::span<const QuadDraw> quads) override;
     [[nodiscard]] size_t cachedBytes() const override;
     void dropCaches() override;
+    [[nodiscard]] bool canClip() const override;
+    void setClip(std::optional<PixelBox> box) override;
+    [[nodiscard]] bool hidesBelow(const QuadDraw& quad, const PixelBox& box) const override;
 
     [[nodiscard]] const DrawList& commands() const { return commands_; }
     void clearCommands() { commands_.clear(); }
@@ -53,7 +61,7 @@ class RecordingRenderer final : public Renderer {
 };
 
 // Replays a recorded list on any renderer, the quads drawn into one target between two target
-// changes handed over together (drawQuads).
+// or clip changes handed over together (drawQuads).
 void replay(const DrawList& list, Renderer& renderer);
 
 }  // namespace easel

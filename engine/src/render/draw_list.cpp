@@ -56,6 +56,22 @@ void RecordingRenderer::dropCaches() {
     if (forward_) forward_->dropCaches();
 }
 
+bool RecordingRenderer::canClip() const {
+    return forward_ && forward_->canClip();
+}
+
+void RecordingRenderer::setClip(std::optional<PixelBox> box) {
+    DrawCommand command;
+    command.kind = DrawCommand::Kind::Clip;
+    command.clip = box;
+    commands_.push_back(command);
+    if (forward_) forward_->setClip(box);
+}
+
+bool RecordingRenderer::hidesBelow(const QuadDraw& quad, const PixelBox& box) const {
+    return forward_ && forward_->hidesBelow(quad, box);
+}
+
 void replay(const DrawList& list, Renderer& renderer) {
     std::vector<QuadDraw> quads;
     const auto flush = [&] {
@@ -74,6 +90,10 @@ void replay(const DrawList& list, Renderer& renderer) {
                 break;
             case DrawCommand::Kind::Quad:
                 quads.push_back(command.quad);
+                break;
+            case DrawCommand::Kind::Clip:
+                flush();
+                renderer.setClip(command.clip);
                 break;
         }
     }

@@ -7,10 +7,13 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
+#include <optional>
 #include <random>
 
 #include "Harness.h"
 #include "easel/action.h"
+#include "easel/draw_list.h"
 #include "easel/render_texture.h"
 #include "easel/software_renderer.h"
 #include "easel/sprite.h"
@@ -175,11 +178,13 @@ class RandomScene {
     std::vector<Ptr<Sprite>> sprites_;
 };
 
-void expectTrackedFramesMatchFullRedraws(Size frame, Size design, uint32_t seed,
-                                         bool cover = false) {
+void expectTrackedFramesMatchFullRedraws(
+    Size frame, Size design, uint32_t seed, bool cover = false,
+    std::function<std::unique_ptr<Renderer>()> makeRenderer = {}) {
     HarnessOptions options;
     options.frame = frame;
     options.drawEveryTick = true;
+    options.makeRenderer = std::move(makeRenderer);
     Harness harness(options);
     harness.setDesignResolution(design);
     Director& director = harness.director();
@@ -215,6 +220,52 @@ TEST(DamageTracking, OpaqueLayersHideWhatLiesBelowThemOnlyWhereTheyCoverIt) {
 
 TEST(DamageTracking, UpscaledScreensWithBarsMatchFullRedraws) {
     expectTrackedFramesMatchFullRedraws({300, 330}, {160, 240}, 9);
+}
+
+// Passes every call on to a renderer, counting the clips it is given and the quads it says hide
+// what lies below them.
+class CountingRenderer final : public Renderer {
+  public:
+    explicit CountingRenderer(Renderer& inner) : inner_(inner) {}
+
+    void pushTarget(RenderTarget& target, const Affine& view) override {
+        inner_.pushTarget(target, view);
+    }
+    void popTarget() override { inner_.popTarget(); }
+    RenderTarget* currentTarget() const override { return inner_.currentTarget(); }
+    Affine viewTransform() const override { return inner_.viewTransform(); }
+    void drawQuad(const QuadDraw& quad) override { inner_.drawQuad(quad); }
+    void drawQuads(std::span<const QuadDraw> quads) override { inner_.drawQuads(quads); }
+    size_t cachedBytes() const override { return inner_.cachedBytes(); }
+    void dropCaches() override { inner_.dropCaches(); }
+    bool canClip() const override { return inner_.canClip(); }
+    void setClip(std::optional<PixelBox> box) override {
+        clips += box.has_value();
+        inner_.setClip(box);
+    }
+    bool hidesBelow(const QuadDraw& quad, const PixelBox& box) const override {
+        const bool hides = inner_.hidesBelow(quad, box);
+        hidings += hides;
+        return hides;
+    }
+
+    int clips = 0;
+    mutable int hidings = 0;
+
+  private:
+    Renderer& inner_;
+};
+
+// A director drawing through a recording of its calls tracks damage as it does without one: the
+// renderer behind the recording is asked to clip, and answers which quads hide what is below.
+TEST(DamageTracking, ARendererBehindARecordingStillClipsAndHides) {
+    const std::unique_ptr<Renderer> software = makeSoftwareRenderer();
+    CountingRenderer counting(*software);
+    expectTrackedFramesMatchFullRedraws({250, 400}, {160, 240}, 4, /*cover=*/true, [&] {
+        return std::make_unique<RecordingRenderer>(&counting);
+    });
+    EXPECT_GT(counting.clips, 0);
+    EXPECT_GT(counting.hidings, 0);
 }
 
 // Boxes merge where their joint box costs no more than drawing them apart, and beyond the most

@@ -6,6 +6,8 @@
 #include <EGL/eglext.h>
 #include <GLES2/gl2.h>
 
+#include <algorithm>
+#include <optional>
 #include <unordered_map>
 
 #include "easel/texture.h"
@@ -132,6 +134,7 @@ struct GlesExecutor::State {
     GLuint texture(const Texture* texture);
     void bindTop();
     void draw(const QuadDraw& quad);
+    void clip(const std::optional<PixelBox>& box);
 };
 
 bool GlesExecutor::State::open(std::string& whyNot) {
@@ -248,6 +251,17 @@ void GlesExecutor::State::bindTop() {
     glUniform2f(uPixelToClip, 2.0f / float(t.width), 2.0f / float(t.height));
 }
 
+// The scissor box is in framebuffer pixels, bottom row first, as a clip box is, and like the
+// software renderer's clip it holds across target changes.
+void GlesExecutor::State::clip(const std::optional<PixelBox>& box) {
+    if (!box) {
+        glDisable(GL_SCISSOR_TEST);
+        return;
+    }
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(box->x0, box->y0, std::max(box->x1 - box->x0, 0), std::max(box->y1 - box->y0, 0));
+}
+
 void GlesExecutor::State::draw(const QuadDraw& quad) {
     if (stack.empty() || quad.size.isEmpty()) return;
     if (quad.texture && quad.texture->isPlaceholder()) return;
@@ -305,6 +319,9 @@ void GlesExecutor::execute(const DrawList& list) {
                 break;
             case DrawCommand::Kind::Quad:
                 state_->draw(command.quad);
+                break;
+            case DrawCommand::Kind::Clip:
+                state_->clip(command.clip);
                 break;
         }
     }

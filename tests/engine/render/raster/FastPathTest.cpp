@@ -382,5 +382,33 @@ TEST(DrawList, ARecordedFrameReplaysToTheSamePixels) {
     EXPECT_NE(drawn.pixels(), std::vector<uint8_t>(drawn.pixels().size(), 0));
 }
 
+// A clip reaches the renderer behind the recording, and the list keeps it: replayed, the quads
+// are clipped as they were when drawn.
+TEST(DrawList, AClipIsForwardedAndReplayed) {
+    const auto texture = rastertest::makeRandomTexture(9, 7, 21);
+    RenderTarget drawn(20, 20), replayed(20, 20);
+    auto software = makeSoftwareRenderer();
+    RecordingRenderer recorder(software.get());
+    EXPECT_TRUE(recorder.canClip());
+    EXPECT_FALSE(RecordingRenderer().canClip()) << "alone, a recording cannot clip";
+    recorder.pushTarget(drawn, {});
+    recorder.setClip(PixelBox{3, 2, 11, 9});
+    recorder.drawQuad(rastertest::solidQuad({20, 20}, {}, {200, 100, 50, 255}));
+    recorder.drawQuad(texturedQuad(*texture, translation(8, 5) * Affine::scaling(1.5f, 1.5f)));
+    recorder.setClip(std::nullopt);
+    recorder.drawQuad(rastertest::solidQuad({3, 3}, translation(16, 16), {10, 20, 30, 255}));
+    recorder.popTarget();
+    EXPECT_EQ(drawn.pixel(3, 2), (Color4B{200, 100, 50, 255})) << "inside the clip";
+    EXPECT_EQ(drawn.pixel(11, 2), (Color4B{})) << "right of the clip";
+    EXPECT_EQ(drawn.pixel(3, 9), (Color4B{})) << "above the clip";
+    EXPECT_EQ(drawn.pixel(17, 17), (Color4B{10, 20, 30, 255})) << "after the clip was lifted";
+
+    DrawList list = recorder.commands();
+    for (DrawCommand& command : list)
+        if (command.target == &drawn) command.target = &replayed;
+    replay(list, *software);
+    EXPECT_EQ(replayed.pixels(), drawn.pixels());
+}
+
 }  // namespace
 }  // namespace easel

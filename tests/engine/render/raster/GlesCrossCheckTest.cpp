@@ -164,6 +164,29 @@ TEST_F(GlesCrossCheck, RotatedSkewedAndMirroredSprites) {
     runBothAndCompare(recorder.commands(), target, "rotated, skewed, mirrored");
 }
 
+// Clip boxes, as damage tracking sets them, limit the quads the same on both; the clip holds
+// into a nested target.
+TEST_F(GlesCrossCheck, ClippedQuads) {
+    const auto image = makeRandomTexture(24, 24, 5);
+    RenderTarget target(96, 96), inner(30, 30);
+    paintBackground(target);
+    RecordingRenderer recorder;
+    recorder.pushTarget(target, {});
+    recorder.setClip(PixelBox{10, 20, 50, 70});
+    recorder.drawQuad(texturedQuad(*image, translation(4, 8) * Affine::scaling(3, 3)));
+    recorder.pushTarget(inner, {});
+    recorder.drawQuad(texturedQuad(*image, {}));
+    recorder.popTarget();
+    recorder.setClip(PixelBox{60, 5, 90, 40});
+    recorder.drawQuad(
+        texturedQuad(*image, translation(50, 0) * rotationClockwise(20) * Affine::scaling(2, 2),
+                     BlendFunc::eraser()));
+    recorder.setClip(std::nullopt);
+    recorder.drawQuad(texturedQuad(*image, translation(60, 60)));
+    recorder.popTarget();
+    runBothAndCompare(recorder.commands(), target, "clipped quads");
+}
+
 TEST_F(GlesCrossCheck, ARenderTextureDrawnIntoAnother) {
     const auto image = makeRandomTexture(16, 16, 11);
     RenderTarget inner(40, 40), outer(80, 80);
