@@ -21,6 +21,7 @@ namespace dabble::player::test {
 namespace {
 
 namespace fs = std::filesystem;
+using dabble::test::solidPng;
 
 using Tree = std::map<std::string, std::string>;  // relative path → bytes
 
@@ -41,15 +42,10 @@ class Export : public ::testing::Test {
         SavedPictures saved(dir_ / "data");
         uint8_t shade = 40;
         for (int theme : {0, 0, 1}) {
-            SaveRequest request;
-            request.theme = theme;
-            request.pictureNumber = 3;
             const easel::Color4B canvas{shade, 255, 255, 255},
                 screen{uint8_t(shade + 40), 255, 255, 255};
             shade += 80;
-            request.canvasPng = dabble::test::solidPng(8, 6, canvas);
-            request.screenPng = dabble::test::solidPng(8, 6, screen);
-            ASSERT_TRUE(saved.artwork().save(request));
+            ASSERT_TRUE(saved.save(theme, 3, solidPng(8, 6, canvas), solidPng(8, 6, screen)));
         }
         ASSERT_TRUE(saved.artwork().remove(0, 0));
         EXPECT_TRUE(saved.flush());
@@ -114,15 +110,15 @@ class CleanExport : public ::testing::Test {
 
     void SetUp() override {
         SavedPictures saved(dir_ / "data");
-        SaveRequest request;
-        request.theme = 1;
-        request.pictureNumber = kPicture;
-        request.accessories = {{"acc0.png", kSticker}};
-        request.bubbles = {{"bubble1.png", kBubble}};
-        request.canvasPng = dabble::test::solidPng(720, 1280, kCanvas);
-        request.screenPng = dabble::test::solidPng(720, 1280, {255, 0, 0, 255});
-        ASSERT_TRUE(saved.artwork().save(request));
+        ASSERT_TRUE(saved.save(1, kPicture, solidPng(720, 1280, kCanvas),
+                               solidPng(720, 1280, {255, 0, 0, 255}), {{"acc0.png", kSticker}},
+                               {{"bubble1.png", kBubble}}));
         ASSERT_TRUE(saved.flush());
+    }
+
+    RunResult exportClean() {
+        return runDabble({"--export", dir_ / "out", "--data-dir", dir_ / "data", "--assets",
+                          DABBLE_TEST_ASSETS});
     }
 
     // The asset's texel at its centre.
@@ -135,8 +131,7 @@ class CleanExport : public ::testing::Test {
 };
 
 TEST_F(CleanExport, DrawsTheCanvasOutlineAndDecorationsWithoutTheScreen) {
-    const auto result = runDabble(
-        {"--export", dir_ / "out", "--data-dir", dir_ / "data", "--assets", DABBLE_TEST_ASSETS});
+    const auto result = exportClean();
     ASSERT_EQ(result.exitStatus, 0) << result.err << result.out;
     const Picture out = readPicture(dir_ / "out/fairy-0000.png");
     ASSERT_TRUE(out.ok());
@@ -165,8 +160,7 @@ TEST_F(CleanExport, DrawsTheCanvasOutlineAndDecorationsWithoutTheScreen) {
         EXPECT_EQ(shown, texel) << asset << " at its saved place";
     }
 
-    const auto again = runDabble(
-        {"--export", dir_ / "out", "--data-dir", dir_ / "data", "--assets", DABBLE_TEST_ASSETS});
+    const auto again = exportClean();
     EXPECT_NE(again.out.find("wrote 0 pictures"), std::string::npos) << again.out;
     EXPECT_NE(again.out.find("1 already there"), std::string::npos) << again.out;
 }

@@ -94,20 +94,14 @@ class Album : public ::testing::Test {
     void SetUp() override {
         SavedPictures saved(dir_ / "data");
         const auto white = dabble::test::solidPng(720, 1280, {255, 255, 255, 255});
-        for (int theme : {0, 1, 1}) {
-            SaveRequest request;
-            request.theme = theme;
-            request.pictureNumber = 2;
-            request.canvasPng = white;
-            request.screenPng = white;
-            ASSERT_TRUE(saved.artwork().save(request));
-        }
+        for (int theme : {0, 1, 1}) ASSERT_TRUE(saved.save(theme, 2, white, white));
         ASSERT_TRUE(saved.flush());
     }
-    RunResult album(std::vector<std::string> more = {}, const std::vector<std::string>& env = {}) {
-        std::vector<std::string> args = {"--export",        dir_ / "out",  "--pdf",
-                                         "--data-dir",      dir_ / "data", "--assets",
-                                         DABBLE_TEST_ASSETS};
+    // The album of the saved pictures into `out`.
+    RunResult album(const std::string& out, std::vector<std::string> more = {},
+                    const std::vector<std::string>& env = {}) {
+        std::vector<std::string> args = {"--export",    out,        "--pdf",           "--data-dir",
+                                         dir_ / "data", "--assets", DABBLE_TEST_ASSETS};
         args.insert(args.end(), more.begin(), more.end());
         return runDabble(args, env);
     }
@@ -116,7 +110,7 @@ class Album : public ::testing::Test {
 
 TEST_F(Album, HoldsEverySavedPictureAndNeverReplacesAnEarlierAlbum) {
     if (!havePoppler()) GTEST_SKIP() << "poppler-utils (pdfinfo, pdftoppm) is not installed";
-    const auto first = album();
+    const auto first = album(dir_ / "out");
     ASSERT_EQ(first.exitStatus, 0) << first.err;
     const std::string info = pdfInfo(dir_ / "out/dabble-pictures.pdf");
     EXPECT_NE(info.find("Pages:           3"), std::string::npos) << info;
@@ -124,7 +118,7 @@ TEST_F(Album, HoldsEverySavedPictureAndNeverReplacesAnEarlierAlbum) {
     const GreyPage shown = renderPage(dir_ / "out/dabble-pictures.pdf", 1, dir_ / "album1");
     EXPECT_GT(shown.darkIn(shown.height / 12, shown.height), 0) << "the picture's outline";
 
-    const auto second = album();
+    const auto second = album(dir_ / "out");
     ASSERT_EQ(second.exitStatus, 0) << second.err;
     EXPECT_NE(second.out.find("dabble-pictures-2.pdf"), std::string::npos) << second.out;
     EXPECT_EQ(readFile(dir_ / "out/dabble-pictures.pdf").substr(0, 5), "%PDF-");
@@ -138,9 +132,7 @@ TEST_F(Album, PrintingHandsThePathToLpAsOneArgument) {
                                (dir_ / "lp-args") + "\"\n");
     fs::permissions(bin + "/lp", fs::perms::owner_all);
     const std::string odd = dir_ / "out dir; touch pwned";
-    const auto printed = runDabble({"--export", odd, "--pdf", "--print", "--data-dir",
-                                    dir_ / "data", "--assets", DABBLE_TEST_ASSETS},
-                                   {"PATH=" + bin});
+    const auto printed = album(odd, {"--print"}, {"PATH=" + bin});
     ASSERT_EQ(printed.exitStatus, 0) << printed.err;
     EXPECT_EQ(readFile(dir_ / "lp-args"), "--\n" + odd + "/dabble-pictures.pdf\n");
     EXPECT_NE(printed.out.find("sent " + odd + "/dabble-pictures.pdf to the default printer"),
@@ -150,7 +142,7 @@ TEST_F(Album, PrintingHandsThePathToLpAsOneArgument) {
 }
 
 TEST_F(Album, WithoutCupsItSaysSoAndKeepsThePdf) {
-    const auto printed = album({"--print"}, {"PATH=" + (dir_ / "no-such-dir")});
+    const auto printed = album(dir_ / "out", {"--print"}, {"PATH=" + (dir_ / "no-such-dir")});
     EXPECT_EQ(printed.exitStatus, 1);
     EXPECT_NE(printed.err.find("cannot print: CUPS is not installed (no lp command); the PDF is " +
                                (dir_ / "out/dabble-pictures.pdf")),

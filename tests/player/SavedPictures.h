@@ -5,7 +5,10 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "easel/files.h"
 #include "easel/log.h"
@@ -23,6 +26,22 @@ class SavedPictures {
 
     [[nodiscard]] ArtworkStore& artwork() { return artwork_; }
     [[nodiscard]] easel::FileSystem& files() { return files_; }
+    // Saves picture `pictureNumber` of `theme` with these images and decorations, as the
+    // colouring screen saves one; its gallery number, or nothing when it was not saved.
+    [[nodiscard]] std::optional<int> save(int theme, int pictureNumber,
+                                          std::vector<uint8_t> canvasPng,
+                                          std::vector<uint8_t> screenPng,
+                                          std::vector<Decoration> accessories = {},
+                                          std::vector<Decoration> bubbles = {}) {
+        SaveRequest request;
+        request.theme = theme;
+        request.pictureNumber = pictureNumber;
+        request.accessories = std::move(accessories);
+        request.bubbles = std::move(bubbles);
+        request.canvasPng = std::move(canvasPng);
+        request.screenPng = std::move(screenPng);
+        return artwork_.save(request);
+    }
     // Writes everything to disk, as the app does before it exits.
     [[nodiscard]] bool flush() { return store_->flush(); }
 
