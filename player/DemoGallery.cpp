@@ -4,6 +4,8 @@
 #include "easel/context.h"
 #include "easel/render_texture.h"
 #include "easel/sprite.h"
+#include "shell/DeviceProfile.h"
+#include "shell/ImageNames.h"
 #include "store/ArtworkStore.h"
 
 namespace dabble::player {
@@ -14,17 +16,16 @@ constexpr int kDancing = 0;
 // The picture as the canvas image holds it, encoded as PNG.
 std::vector<uint8_t> colouredPicturePng(int picture) {
     const easel::Size design = easel::ctx().director().designSize();
-    const bool small = design.width == 480;
-    const float s = small ? 0.667f : 1.0f, down = small ? 28.0f : 0.0f;
+    const Profile& profile = profileFor(design);
     const float W = design.width, H = design.height;
 
     easel::Ptr<easel::RenderTexture> target = easel::RenderTexture::create(int(W), int(H));
     easel::Ptr<easel::Sprite> white = easel::Sprite::create("recWhite.png");
     white->setPosition(W / 2, H / 2);
     easel::Ptr<easel::Sprite> colours =
-        easel::Sprite::create(easel::format("%d_%d_color.png", kDancing, picture));
-    colours->setPosition(W / 2, H / 2 - down);
-    colours->setScale(s);
+        easel::Sprite::create(pictureImage(kDancing, picture, "color"));
+    colours->setPosition(W / 2, H / 2 - float(profile.imageDownY));
+    colours->setScale(profile.scale);
     {
         auto scope = target->draw();
         white->visit(scope.renderer());

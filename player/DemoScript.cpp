@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "easel/log.h"
+#include "shell/DeviceProfile.h"
 
 namespace dabble::player {
 
@@ -17,10 +18,10 @@ constexpr float kFrame = 1.0f / 60;
 // Design points of one profile, and the show-all fit of the design area into the frame.
 class DemoLayout {
   public:
-    explicit DemoLayout(easel::Size frame) : frame_(frame) {
-        const bool small = frame.width == 480 && frame.height == 800;
-        design_ = small ? easel::Size(480, 800) : easel::Size(720, 1280);
-        s_ = small ? 0.667f : 1.0f;
+    explicit DemoLayout(easel::Size frame) : frame_(frame), design_(designSizeForFrame(frame)) {
+        const Profile& profile = profileFor(design_);
+        s_ = profile.scale;
+        down_ = float(profile.imageDownY);
         k_ = std::min(frame.width / design_.width, frame.height / design_.height);
     }
 
@@ -31,8 +32,7 @@ class DemoLayout {
     // A point of a picture as it stands on the large profile, where this profile shows it: the
     // pictures are scaled by s about the centre and stand 28 lower on the small profile.
     [[nodiscard]] easel::Vec2 picture(easel::Vec2 large) const {
-        const float down = isSmall() ? 28 : 0;
-        return {W() / 2 + (large.x - 360) * s_, H() / 2 - down + (large.y - 640) * s_};
+        return {W() / 2 + (large.x - 360) * s_, H() / 2 - down_ + (large.y - 640) * s_};
     }
 
     // "X Y" in view pixels (origin top-left, y down) for a design point (y up).
@@ -45,7 +45,7 @@ class DemoLayout {
 
   private:
     easel::Size frame_, design_;
-    float s_ = 1, k_ = 1;
+    float s_ = 1, down_ = 0, k_ = 1;
 };
 
 // The script being written. Screenshots are named in the code by what they show ("shot
