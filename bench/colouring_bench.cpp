@@ -139,7 +139,7 @@ void BM_BakeSparkles200(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         for (int i = 0; i < kSparkles; ++i) {
-            scene.brush->setPosition(100 + float(i % 50) * 10, 300 + float(i / 50) * 150);
+            scene.brush()->setPosition(100 + float(i % 50) * 10, 300 + float(i / 50) * 150);
             scene.throwTwinkleSparkle();
         }
         state.ResumeTiming();

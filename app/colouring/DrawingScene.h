@@ -169,6 +169,18 @@ class DrawingScene final : public dabble::ScreenLayer<DrawingScene>,
     void playLoop();
     void loopEraseSound();
     void eraseLoop();
+    [[nodiscard]] easel::Sprite* brush() const { return strokes_.brush.get(); }
+    [[nodiscard]] easel::Vec2 lastPoint() const { return strokes_.lastPoint; }
+    [[nodiscard]] int stampCount() const { return strokes_.stampCount; }
+    [[nodiscard]] int sparkleCount() const { return strokes_.sparkleCount; }
+    [[nodiscard]] easel::Sprite* sparkleLayer() const { return strokes_.sparkleLayer; }
+    [[nodiscard]] easel::Sprite* doneBtn() const { return strokes_.doneBtn; }
+    [[nodiscard]] easel::Sprite* eraserBar() const { return eraser_.band.get(); }
+    [[nodiscard]] easel::Sprite* sideEraserBtn() const { return eraser_.handle; }
+    [[nodiscard]] bool isEraserBarDrag() const { return eraser_.isDragged; }
+    [[nodiscard]] int eraserBarMoves() const { return eraser_.moves; }
+    [[nodiscard]] int eraserBarMinY() const { return eraser_.minY; }
+    [[nodiscard]] int eraserBarMaxY() const { return eraser_.maxY; }
 
     // --- touches (TouchDispatch.cpp)
     void touchesBegan(const easel::TouchSet& touches) override;
@@ -335,7 +347,6 @@ class DrawingScene final : public dabble::ScreenLayer<DrawingScene>,
     // --- flags
     bool isMenuOpen = false;       // the step's menu stood raised when the current touch began
     bool isLightOn = false;        // the colour hint is shown
-    bool isEraserBarDrag = false;  // the current touch drags the side eraser handle
     bool isFlashing = false;       // a save flash is running
     bool isStepTouch = false;      // the current touch chose a step; the rest of it is ignored
     bool isCanvasTouch = false;    // the current touch did not begin on the raised panel
@@ -347,16 +358,9 @@ class DrawingScene final : public dabble::ScreenLayer<DrawingScene>,
     int panelStartX = 0;                // x of the touched strip when the touch began
     int touchStartX = 0;                // touch x when the touch began on a raised strip
     int touchBeganMs = 0;               // wall clock of the touch begin in ms, wrapping 32-bit
-    int stampCount = 0;                 // stamps since the last sparkle clean-up
-    int sparkleCount = 0;               // twinkle sparkles spawned
-    int eraserBarMoves = 0;             // side eraser moves in the current touch
     int stepSelX[kStepCount] = {};      // x of the step highlight for each step
     int panelUpY = 0;                   // y of depth2Panel when raised
-    int eraserBarMinY = 0;              // lowest y of the side eraser handle
-    int eraserBarMaxY = 0;              // highest y of the side eraser handle
-    easel::SoundId powderEffectId = 0;  // the last powder sound
     int reopenedGalleryNum = 0;         // gallery number of the reopened saved picture
-    easel::Vec2 lastPoint, curPoint;    // last stamped point and current point of a stroke
     easel::Vec2 touchBeganPoint;        // touch point at touch begin
     easel::FingerTracker strokeFinger;  // the finger whose touch the scene is following
 
@@ -378,11 +382,6 @@ class DrawingScene final : public dabble::ScreenLayer<DrawingScene>,
     easel::Sprite* twinkleSel = nullptr;
     easel::Sprite* accSel = nullptr;
     easel::Sprite* bubbleSel = nullptr;
-    easel::Ptr<easel::Sprite> brush;              // the stamp drawn into the canvas
-    easel::Ptr<easel::Sprite> eraserBar;          // the side eraser's band stamp
-    easel::Sprite* sideEraserBtn = nullptr;       // the side eraser handle
-    easel::Sprite* sparkleLayer = nullptr;        // the sparkles of strokes until they are baked
-    easel::Sprite* doneBtn = nullptr;             // hidden; carries the delayed sparkle clean-up
     easel::RenderTexture* paintCanvas = nullptr;  // the canvas, also the child with tag 2
     easel::Sprite* saveBackdrop = nullptr;        // the canvas image's white backdrop in a save
 
@@ -391,6 +390,26 @@ class DrawingScene final : public dabble::ScreenLayer<DrawingScene>,
     // From the profile the reopened picture was saved on to this one; found from its canvas
     // image, the same on both when there is none.
     dabble::SavedPictureFrame reopenedFrame;
+
+    // --- strokes and the side eraser (Strokes.cpp)
+    struct StrokeState {
+        easel::Ptr<easel::Sprite> brush;        // the stamp drawn into the canvas
+        easel::Vec2 lastPoint, curPoint;        // last stamped point and current point of a stroke
+        int stampCount = 0;                     // stamps since the last sparkle clean-up
+        int sparkleCount = 0;                   // twinkle sparkles spawned
+        easel::Sprite* sparkleLayer = nullptr;  // the sparkles of strokes until they are baked
+        easel::Sprite* doneBtn = nullptr;       // hidden; carries the delayed sparkle clean-up
+        easel::SoundId powderEffectId = 0;      // the last powder sound
+    };
+    struct SideEraserState {
+        easel::Ptr<easel::Sprite> band;   // the band stamp (eraserBar)
+        easel::Sprite* handle = nullptr;  // the handle (sideEraserBtn)
+        bool isDragged = false;           // the current touch drags the handle
+        int moves = 0;                    // moves in the current touch
+        int minY = 0, maxY = 0;           // lowest and highest y of the handle
+    };
+    StrokeState strokes_;
+    SideEraserState eraser_;
 
     // --- decorations (Decorations.cpp)
     struct DecorationState {

@@ -94,9 +94,9 @@ void DrawingScene::createScene() {
     aniPop1();
 
     Ptr<Sprite> sparkles = emptySprite({0, 0});
-    sparkleLayer = sparkles.get();
+    strokes_.sparkleLayer = sparkles.get();
     addChild(sparkles, kHintZ);
-    doneBtn = addSprite("btnDone.png", {0, 0}, 1, kBackZ);
+    strokes_.doneBtn = addSprite("btnDone.png", {0, 0}, 1, kBackZ);
 
     runAction(easel::Sequence::create({
         easel::DelayTime::create(kFirstMoveDelay),
@@ -116,9 +116,9 @@ void DrawingScene::setStartNumbers() {
     step_ = Step::Reveal;
     revealBrush = 0;
     decorations_.draggedAcc = kNoDraggedAcc;
-    stampCount = sparkleCount = eraserBarMoves = 0;
-    eraserBarMaxY = small ? int(s * 1107 - 50 - 13) : 1107;
-    eraserBarMinY = small ? int(s * 321 - 25 - 13) : 321;
+    strokes_.stampCount = strokes_.sparkleCount = eraser_.moves = 0;
+    eraser_.maxY = small ? int(s * 1107 - 50 - 13) : 1107;
+    eraser_.minY = small ? int(s * 321 - 25 - 13) : 321;
     panelUpY = small ? int(s * 97) : 135;
     for (int i = 0; i < kStepCount; ++i) stepSelX[i] = int(s * kStepSelX[i]);
 }
@@ -183,16 +183,16 @@ void DrawingScene::createCanvas() {
 void DrawingScene::createBrushes() {
     const float c = g_phoneCircleBtnScale;
     // The brush starts as reveal brush 0.
-    brush = Sprite::create("circle20.png");
-    brush->setScale(c);
-    brush->setOpacity(255);
-    brush->setBlendFunc(easel::BlendFunc::eraser());
+    strokes_.brush = Sprite::create("circle20.png");
+    strokes_.brush->setScale(c);
+    strokes_.brush->setOpacity(255);
+    strokes_.brush->setBlendFunc(easel::BlendFunc::eraser());
 
-    eraserBar = Sprite::create("eraserBar.png");
-    eraserBar->setScale(c);
-    eraserBar->setPosition(0, 857);
-    eraserBar->setAnchorPoint({0, 0.5f});
-    eraserBar->setScaleY(1.2f);
+    eraser_.band = Sprite::create("eraserBar.png");
+    eraser_.band->setScale(c);
+    eraser_.band->setPosition(0, 857);
+    eraser_.band->setAnchorPoint({0, 0.5f});
+    eraser_.band->setScaleY(1.2f);
 }
 
 // --- top bar, menu bar and the menus
@@ -330,7 +330,7 @@ void DrawingScene::createSideEraser() {
     const float s = g_phoneScale;
     const float k = isSmallProfile() ? 25 : 0;
     addSprite("sideEraserBar.png", {30 * s, 719 * s - 2 * k}, s, kDecorationZ);
-    sideEraserBtn = addSprite("sideEraserBtn.png", {31 * s, 1057 * s - k}, s, kDecorationZ);
+    eraser_.handle = addSprite("sideEraserBtn.png", {31 * s, 1057 * s - k}, s, kDecorationZ);
 }
 
 Sprite* DrawingScene::addSprite(const std::string& image, Vec2 position, float scale, int z,

@@ -67,21 +67,21 @@ std::string twinkleTexture(int k) {
 void DrawingScene::pickPaintColor(int k) {
     if (k < 0 || k >= kCrayonCount) return;
     g_selectedMenu1Num = k;
-    brush->setColor(kCrayonPalette[size_t(k)]);
+    strokes_.brush->setColor(kCrayonPalette[size_t(k)]);
 }
 
 Color3B DrawingScene::pickTwinkleColor(int k) {
     if (k < 0 || k >= kTwinkleCount) return Color3B::white();
-    brush->setTexture(twinkleTexture(k));
+    strokes_.brush->setTexture(twinkleTexture(k));
     g_selectedMenu2Num = k;
-    brush->setColor(Color3B::white());
+    strokes_.brush->setColor(Color3B::white());
     return kTwinklePalette[size_t(k)];
 }
 
 // --- brushes
 
 void DrawingScene::setBrushColor(int kind) {
-    if (kind == kWhiteTint) brush->setColor(Color3B::white());
+    if (kind == kWhiteTint) strokes_.brush->setColor(Color3B::white());
 }
 
 void DrawingScene::changeBrush(int kind) {
@@ -89,9 +89,10 @@ void DrawingScene::changeBrush(int kind) {
     const BrushKind& row = kBrushKinds[size_t(kind)];
     if (row.whiteTint) setBrushColor(kWhiteTint);
     // Setting the texture by name makes its whole image the texture rectangle.
-    brush->setTexture(row.texture ? std::string(row.texture) : twinkleTexture(g_selectedMenu2Num));
-    brush->setOpacity(row.opacity);
-    brush->setBlendFunc(row.blend);
+    strokes_.brush->setTexture(row.texture ? std::string(row.texture)
+                                           : twinkleTexture(g_selectedMenu2Num));
+    strokes_.brush->setOpacity(row.opacity);
+    strokes_.brush->setBlendFunc(row.blend);
 }
 
 // --- steps

@@ -43,8 +43,8 @@ Color3B brighter(Color3B c, unsigned by) {
 // --- strokes
 
 void DrawingScene::startStroke(Vec2 p) {
-    brush->setPosition(p);
-    curPoint = lastPoint = brush->position();
+    strokes_.brush->setPosition(p);
+    strokes_.curPoint = strokes_.lastPoint = strokes_.brush->position();
 }
 
 void DrawingScene::strokeTo(Vec2 p) {
@@ -52,8 +52,8 @@ void DrawingScene::strokeTo(Vec2 p) {
     if (!paintCanvas) return;
     const easel::RenderTexture::DrawScope scope = paintCanvas->draw();
     easel::Renderer& renderer = scope.renderer();
-    curPoint = p;
-    const Vec2 travel = curPoint - lastPoint;
+    strokes_.curPoint = p;
+    const Vec2 travel = strokes_.curPoint - strokes_.lastPoint;
     const float d = travel.length();
     const bool countsSparkles =
         (step_ == Step::Reveal && revealBrush == 1) || step_ == Step::Twinkle;
@@ -62,36 +62,36 @@ void DrawingScene::strokeTo(Vec2 p) {
     auto skip = [&](long long stamps) {
         if (stamps <= 0) return;
         const double turned =
-            double(brush->rotation()) + double(dabble::kStampTurn) * double(stamps);
-        brush->setRotation(float(std::fmod(turned, 360.0)));
+            double(strokes_.brush->rotation()) + double(dabble::kStampTurn) * double(stamps);
+        strokes_.brush->setRotation(float(std::fmod(turned, 360.0)));
         if (step_ == Step::Twinkle) twinkleStamps += stamps;
         // Sparkles come every 4th or 10th stamp: the count's remainder by 20 is all that matters.
-        if (countsSparkles) stampCount += int(stamps % 20);
+        if (countsSparkles) strokes_.stampCount += int(stamps % 20);
     };
     const bool panelInTheWay = depth2Panel->y() == float(panelUpY) && !isCollapseTouch;
     if (d > 1 && !panelInTheWay) {
         // One stamp per unit of travel; the end point is stamped by the next move.
-        const dabble::StampSpan span =
-            dabble::visibleStamps(lastPoint, travel, d, {0, 0, deviceSize.width, deviceSize.height},
-                                  dabble::stampReach(*brush));
+        const dabble::StampSpan span = dabble::visibleStamps(
+            strokes_.lastPoint, travel, d, {0, 0, deviceSize.width, deviceSize.height},
+            dabble::stampReach(*strokes_.brush));
         skip(span.first);
         for (long long i = span.first; i < span.last; ++i) {
-            brush->setRotation(brush->rotation() + dabble::kStampTurn);
-            brush->setPosition(lastPoint + travel * (float(i) / d));
+            strokes_.brush->setRotation(strokes_.brush->rotation() + dabble::kStampTurn);
+            strokes_.brush->setPosition(strokes_.lastPoint + travel * (float(i) / d));
             if (step_ == Step::Twinkle) {
-                if (++twinkleStamps % kTwinkleDrawEvery == 0) brush->visit(renderer);
+                if (++twinkleStamps % kTwinkleDrawEvery == 0) strokes_.brush->visit(renderer);
             } else if (!(step_ == Step::Reveal && revealBrush == 2)) {
-                brush->visit(renderer);
+                strokes_.brush->visit(renderer);
             }
             if (step_ == Step::Reveal && revealBrush == 1 &&
-                ++stampCount % kRevealSparkleEvery == 0)
+                ++strokes_.stampCount % kRevealSparkleEvery == 0)
                 throwRevealSparkle();
-            if (step_ == Step::Twinkle && ++stampCount % kTwinkleSparkleEvery == 0)
+            if (step_ == Step::Twinkle && ++strokes_.stampCount % kTwinkleSparkleEvery == 0)
                 throwTwinkleSparkle();
         }
         skip(span.count - span.last);
     }
-    lastPoint = curPoint;
+    strokes_.lastPoint = strokes_.curPoint;
 }
 
 void DrawingScene::puffPowder(Vec2 p) {
@@ -99,9 +99,9 @@ void DrawingScene::puffPowder(Vec2 p) {
     powder->setPosition(p);
     addChild(powder, kEffectZ);
     if (!paintCanvas) return;
-    brush->setPosition(p);
+    strokes_.brush->setPosition(p);
     const easel::RenderTexture::DrawScope scope = paintCanvas->draw();
-    brush->visit(scope.renderer());
+    strokes_.brush->visit(scope.renderer());
 }
 
 // --- sparkles
@@ -111,7 +111,7 @@ void DrawingScene::throwRevealSparkle() {
     const float dx = float(int(random.next() % 10) - 5);
     const float dy = float(int(random.next() % 10) - 5);
     Ptr<easel::Sprite> sparkle =
-        dabble::makeSprite("circle20.png", brush->position() + Vec2{dx, dy}, 1);
+        dabble::makeSprite("circle20.png", strokes_.brush->position() + Vec2{dx, dy}, 1);
     const unsigned o = random.next() % 155 + 100;
     sparkle->setOpacity(uint8_t(o));
     sparkle->setScale(float(random.next() % 50 + 50) / 100);
@@ -121,7 +121,7 @@ void DrawingScene::throwRevealSparkle() {
             easel::FadeTo::create(kRevealPulse, uint8_t(std::min(o + 100, 255u))),
         }),
         kSparkleRepeats));
-    sparkleLayer->addChild(sparkle);
+    strokes_.sparkleLayer->addChild(sparkle);
 }
 
 void DrawingScene::throwTwinkleSparkle() {
@@ -131,7 +131,7 @@ void DrawingScene::throwTwinkleSparkle() {
     const Color3B colour = pickTwinkleColor(g_selectedMenu2Num);
     const float dx = float(int(random.next() % 20) - 10) * c;
     const float dy = float(int(random.next() % 20) - 10) * c;
-    sparkle->setPosition(brush->position() + Vec2{dx, dy});
+    sparkle->setPosition(strokes_.brush->position() + Vec2{dx, dy});
     sparkle->setOpacity(uint8_t(random.next() % 155 + 100));
     const Color3B light = brighter(colour, random.next() % 150);
     sparkle->setColor(light);
@@ -143,17 +143,17 @@ void DrawingScene::throwTwinkleSparkle() {
                                                  easel::TintTo::create(t, light),
                                              }),
                                              kSparkleRepeats));
-    sparkleLayer->addChild(sparkle, stampCount);
-    ++sparkleCount;
+    strokes_.sparkleLayer->addChild(sparkle, strokes_.stampCount);
+    ++strokes_.sparkleCount;
 }
 
 void DrawingScene::removeTwinkleSp() {
     if (paintCanvas) {
         const easel::RenderTexture::DrawScope scope = paintCanvas->draw();
-        sparkleLayer->visit(scope.renderer());
+        strokes_.sparkleLayer->visit(scope.renderer());
     }
-    sparkleLayer->removeAllChildren();
-    stampCount = 0;
+    strokes_.sparkleLayer->removeAllChildren();
+    strokes_.stampCount = 0;
 }
 
 // --- the side eraser
@@ -161,41 +161,41 @@ void DrawingScene::removeTwinkleSp() {
 void DrawingScene::dragSideEraser(Vec2 p) {
     const float y = p.y;
     eraserThing(int(y));
-    if (y > float(eraserBarMaxY)) {
-        sideEraserBtn->setPosition(sideEraserBtn->x(), float(eraserBarMaxY));
+    if (y > float(eraser_.maxY)) {
+        eraser_.handle->setPosition(eraser_.handle->x(), float(eraser_.maxY));
         return;
     }
-    if (y < float(eraserBarMinY)) {
-        sideEraserBtn->setPosition(sideEraserBtn->x(), float(eraserBarMinY));
+    if (y < float(eraser_.minY)) {
+        eraser_.handle->setPosition(eraser_.handle->x(), float(eraser_.minY));
         return;
     }
-    if (eraserBarMoves % kBandParticleEvery == 0) {
+    if (eraser_.moves % kBandParticleEvery == 0) {
         Ptr<easel::ParticleSystem> dust = easel::ParticleSystem::create("eraserBar1.plist");
-        dust->setPosition(deviceSize.width / 2, sideEraserBtn->y());
+        dust->setPosition(deviceSize.width / 2, eraser_.handle->y());
         addChild(dust, kEffectZ);
     }
-    ++eraserBarMoves;
-    const int from = int(sideEraserBtn->y());
-    sideEraserBtn->setPosition(sideEraserBtn->x(), y);
+    ++eraser_.moves;
+    const int from = int(eraser_.handle->y());
+    eraser_.handle->setPosition(eraser_.handle->x(), y);
     if (!paintCanvas) return;
     // The band sweeps from where the handle stood to where it stands now, its stamps a quarter
     // of its height apart, so that a quick drag wipes the whole way instead of leaving stripes.
     // The old place itself is left out: the move that put the handle there stamped it.
     const int to = int(y);
     const float spacing =
-        std::max(1.0f, eraserBar->contentSize().height * eraserBar->scaleY() * kBandSpacing);
+        std::max(1.0f, eraser_.band->contentSize().height * eraser_.band->scaleY() * kBandSpacing);
     const int bands = std::max(1, int(std::ceil(float(std::abs(to - from)) / spacing)));
     const easel::RenderTexture::DrawScope scope = paintCanvas->draw();
     for (int i = 1; i <= bands; ++i) {
-        eraserBar->setPosition(0, float(from + (to - from) * i / bands));
-        eraserBar->visit(scope.renderer());
+        eraser_.band->setPosition(0, float(from + (to - from) * i / bands));
+        eraser_.band->visit(scope.renderer());
     }
 }
 
 void DrawingScene::eraserThing(int y) {
-    for (Vec2 at : decorations_.accessories.sweepBand(y, eraserBarMinY, eraserBarMaxY))
+    for (Vec2 at : decorations_.accessories.sweepBand(y, eraser_.minY, eraser_.maxY))
         poppingAcc1(at);
-    for (Vec2 at : decorations_.bubbles.sweepBand(y, eraserBarMinY, eraserBarMaxY)) popping1(at);
+    for (Vec2 at : decorations_.bubbles.sweepBand(y, eraser_.minY, eraser_.maxY)) popping1(at);
 }
 
 // --- loop sounds

@@ -154,9 +154,9 @@ bool DrawingScene::touchTopBar(Vec2 p) {
     } else if (isTouchInside6(lightBtn, p)) {
         playEffect("btn_light_on_off.mp3");
         lightOn();
-    } else if (isTouchInside6(sideEraserBtn, p)) {
+    } else if (isTouchInside6(eraser_.handle, p)) {
         playEffect("btn_scroll.mp3");
-        isEraserBarDrag = true;
+        eraser_.isDragged = true;
     } else {
         return false;
     }
@@ -231,8 +231,8 @@ void DrawingScene::startBrushSound() {
     if (!paints || !isCanvasTouch) return;
     if (step_ == Step::Reveal && revealBrush == 2) {
         easel::AudioEngine& audio = easel::ctx().audio();
-        audio.stopEffect(powderEffectId);
-        powderEffectId = audio.playEffect("motion_pouder_color.mp3");
+        audio.stopEffect(strokes_.powderEffectId);
+        strokes_.powderEffectId = audio.playEffect("motion_pouder_color.mp3");
     } else {
         loopDrawingSound();
     }
@@ -245,7 +245,7 @@ void DrawingScene::touchesMoved(const easel::TouchSet& touches) {
     const easel::Touch* touch = strokeFinger.find(touches);
     if (!touch || isLeaving || isStepTouch || howTo_.isOpen || play_.isOn) return;
     const Vec2 p = touch->location();
-    if (isEraserBarDrag) {
+    if (eraser_.isDragged) {
         dragSideEraser(p);
         return;
     }
@@ -272,15 +272,15 @@ void DrawingScene::touchesEnded(const easel::TouchSet& touches) {
         isStepTouch = false;
         return;
     }
-    eraserBarMoves = 0;
+    eraser_.moves = 0;
     if (howTo_.isOpen || play_.isOn) return;
     stopActionByTag(kDrawingSoundTag);
     stopActionByTag(kEraseSoundTag);
 
     if (!tapStripItem(p)) {
         // The sparkles are baked 1 s after the last touch end.
-        doneBtn->stopAllActions();
-        doneBtn->runAction(easel::Sequence::create({
+        strokes_.doneBtn->stopAllActions();
+        strokes_.doneBtn->runAction(easel::Sequence::create({
             easel::DelayTime::create(kSparkleBakeDelay),
             easel::CallFunc::create([this] {
                 removeTwinkleSp();
@@ -288,7 +288,7 @@ void DrawingScene::touchesEnded(const easel::TouchSet& touches) {
             }),
         }));
         if (!flickStrip(p)) {
-            brush->setPosition(p);
+            strokes_.brush->setPosition(p);
             isMenuOpen = false;
             bounceBackStrip();
         }
@@ -359,7 +359,7 @@ void DrawingScene::bounceBackStrip() {
 }
 
 void DrawingScene::endTouch() {
-    isEraserBarDrag = false;
+    eraser_.isDragged = false;
     isCollapseTouch = false;
     decorations_.draggedAcc = kNoDraggedAcc;
 }

@@ -75,8 +75,8 @@ void DrawingScene::runHistoryRequests() {
 void DrawingScene::applyHistoryRequest(HistoryRequest request) {
     if (!paintCanvas) return;
     // Sparkles still waiting to be baked belong to the newest step: baked now, they go with it.
-    if (sparkleLayer && !sparkleLayer->children().empty()) {
-        doneBtn->stopAllActions();
+    if (strokes_.sparkleLayer && !strokes_.sparkleLayer->children().empty()) {
+        strokes_.doneBtn->stopAllActions();
         removeTwinkleSp();
         history_.fold(std::as_const(*paintCanvas).target(), decorationSnapshot(),
                       paintCanvas->version());

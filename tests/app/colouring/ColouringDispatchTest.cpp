@@ -94,12 +94,12 @@ TEST_F(Dispatch, MenusThatAreDownDoNotAnswerThroughTheGapsOfTheMenuBar) {
             h().advance(0.3);
             ASSERT_EQ(scene().depth2Panel->y(), -30);
         }
-        const std::string brush = textureName(scene().brush.get());
+        const std::string brush = textureName(scene().brush());
         h().audio().clear();
         tap(t.gap);
         h().advance(0.3);
         EXPECT_EQ(scene().revealBrush, 0);
-        EXPECT_EQ(textureName(scene().brush.get()), brush);
+        EXPECT_EQ(textureName(scene().brush()), brush);
         EXPECT_EQ(g_selectedMenu1Num, 0);
         EXPECT_EQ(scene().colorSel->x(), 110);
         EXPECT_EQ(scene().selectedBubble(), 0);
@@ -237,7 +237,7 @@ TEST_F(Dispatch, ChoosingPowderAboveThePanelCollapsesItAndPuffsAtThePoint) {
     const Vec2 brush2{539, 250};
     rawDown(brush2);
     EXPECT_EQ(scene().revealBrush, 2);
-    EXPECT_EQ(textureName(scene().brush.get()), "circle80.png");
+    EXPECT_EQ(textureName(scene().brush()), "circle80.png");
     int puffs = 0;
     for (const auto& child : scene().children())
         if (child->describe().rfind("ParticleSystem pouder.plist", 0) == 0) {

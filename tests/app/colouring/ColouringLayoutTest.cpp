@@ -158,7 +158,7 @@ const Placement kPlacements[] = {
      0.667f,
      99},
     {"side eraser handle, 25 lower",
-     [](DrawingScene& d) { return d.sideEraserBtn; },
+     [](DrawingScene& d) { return d.sideEraserBtn(); },
      {31, 1057},
      {20.677f, 680.019f},
      {0.5f, 0.5f},
@@ -206,7 +206,7 @@ const Placement kPlacements[] = {
      0.667f,
      100},
     {"sparkle layer",
-     [](DrawingScene& d) { return d.sparkleLayer; },
+     [](DrawingScene& d) { return d.sparkleLayer(); },
      {0, 0},
      {0, 0},
      {0.5f, 0.5f},
@@ -214,7 +214,7 @@ const Placement kPlacements[] = {
      1,
      89},
     {"done button",
-     [](DrawingScene& d) { return d.doneBtn; },
+     [](DrawingScene& d) { return d.doneBtn(); },
      {0, 0},
      {0, 0},
      {0.5f, 0.5f},
@@ -254,8 +254,8 @@ TEST_P(ColouringLayout, NumbersOfTheProfileTruncateTheirProducts) {
     const bool small = profile.frame.width == 480;
     const DrawingScene& d = scene();
     EXPECT_EQ(d.panelUpY, small ? 64 : 135);
-    EXPECT_EQ(d.eraserBarMinY, small ? 176 : 321);
-    EXPECT_EQ(d.eraserBarMaxY, small ? 675 : 1107);
+    EXPECT_EQ(d.eraserBarMinY(), small ? 176 : 321);
+    EXPECT_EQ(d.eraserBarMaxY(), small ? 675 : 1107);
     const int large[6] = {60, 163, 269, 402, 549, 665};
     const int smallX[6] = {40, 108, 179, 268, 366, 443};
     for (int i = 0; i < 6; ++i) EXPECT_EQ(d.stepSelX[i], small ? smallX[i] : large[i]) << i;
@@ -357,13 +357,13 @@ TEST_F(ColouringTest, AccessoryStripSpacesItemsByTheirOwnWidthsAndTag30FindsTheF
 
 TEST_F(ColouringTest, BrushAndBandStartAsRevealBrushZeroAndTheSideEraserStamp) {
     start({480, 800});
-    const easel::Sprite& brush = *scene().brush;
+    const easel::Sprite& brush = *scene().brush();
     EXPECT_EQ(textureName(&brush), "circle20.png");
     EXPECT_FLOAT_EQ(brush.scale(), 0.6f);
     EXPECT_EQ(brush.opacity(), 255);
     EXPECT_EQ(brush.blendFunc(), easel::BlendFunc::eraser());
     EXPECT_EQ(brush.parent(), nullptr);
-    const easel::Sprite& band = *scene().eraserBar;
+    const easel::Sprite& band = *scene().eraserBar();
     EXPECT_EQ(textureName(&band), "eraserBar.png");
     EXPECT_FLOAT_EQ(band.scaleX(), 0.6f);
     EXPECT_FLOAT_EQ(band.scaleY(), 1.2f);

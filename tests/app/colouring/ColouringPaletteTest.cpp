@@ -19,12 +19,12 @@ TEST_F(ColouringTest, CrayonColoursTintTheBrushAndAreRemembered) {
     } cases[] = {{0, {204, 51, 153}}, {13, {240, 0, 0}}, {20, {0, 143, 128}}, {29, {43, 38, 40}}};
     for (const auto& c : cases) {
         scene().pickPaintColor(c.k);
-        EXPECT_EQ(scene().brush->color(), c.rgb) << c.k;
+        EXPECT_EQ(scene().brush()->color(), c.rgb) << c.k;
         EXPECT_EQ(g_selectedMenu1Num, c.k);
     }
     // Texture, opacity and blend stay those of the brush kind.
-    EXPECT_EQ(textureName(scene().brush.get()), "circle20.png");
-    EXPECT_EQ(scene().brush->opacity(), 255);
+    EXPECT_EQ(textureName(scene().brush()), "circle20.png");
+    EXPECT_EQ(scene().brush()->opacity(), 255);
 }
 
 TEST_F(ColouringTest, TwinkleColoursSwapTheStampAndReturnTheSparkleColour) {
@@ -36,9 +36,9 @@ TEST_F(ColouringTest, TwinkleColoursSwapTheStampAndReturnTheSparkleColour) {
     } cases[] = {{0, {236, 99, 140}}, {3, {238, 204, 107}}, {6, {173, 132, 221}}};
     for (const auto& c : cases) {
         EXPECT_EQ(scene().pickTwinkleColor(c.k), c.rgb) << c.k;
-        EXPECT_EQ(textureName(scene().brush.get()), easel::format("circle_tw%d.png", c.k));
-        EXPECT_EQ(scene().brush->contentSize(), (easel::Size{20, 20}));
-        EXPECT_EQ(scene().brush->color(), Color3B::white());
+        EXPECT_EQ(textureName(scene().brush()), easel::format("circle_tw%d.png", c.k));
+        EXPECT_EQ(scene().brush()->contentSize(), (easel::Size{20, 20}));
+        EXPECT_EQ(scene().brush()->color(), Color3B::white());
         EXPECT_EQ(g_selectedMenu2Num, c.k);
     }
 }
@@ -64,10 +64,10 @@ TEST_F(ColouringTest, EachBrushKindSetsTextureRectangleOpacityBlendAndTint) {
     };
     for (const auto& k : kinds) {
         SCOPED_TRACE(k.kind);
-        scene().brush->setColor(red);
-        scene().brush->setTextureRect({0, 0, 3, 3});
+        scene().brush()->setColor(red);
+        scene().brush()->setTextureRect({0, 0, 3, 3});
         scene().changeBrush(k.kind);
-        const easel::Sprite& brush = *scene().brush;
+        const easel::Sprite& brush = *scene().brush();
         EXPECT_EQ(textureName(&brush), k.texture);
         EXPECT_EQ(brush.textureRect(), (easel::Rect{0, 0, k.side, k.side}));
         EXPECT_EQ(brush.opacity(), k.opacity);
@@ -78,8 +78,8 @@ TEST_F(ColouringTest, EachBrushKindSetsTextureRectangleOpacityBlendAndTint) {
     // Any other kind changes nothing.
     for (int kind : {-1, 6, 100}) {
         scene().changeBrush(kind);
-        EXPECT_EQ(textureName(scene().brush.get()), "circle_tw4.png") << kind;
-        EXPECT_EQ(scene().brush->opacity(), 180) << kind;
+        EXPECT_EQ(textureName(scene().brush()), "circle_tw4.png") << kind;
+        EXPECT_EQ(scene().brush()->opacity(), 180) << kind;
     }
 }
 
@@ -89,7 +89,7 @@ TEST_F(ColouringTest, LeavingCrayonForRevealKeepsTheCrayonTint) {
     chooseStep(1);
     scene().pickPaintColor(13);
     chooseStep(0);
-    const easel::Sprite& brush = *scene().brush;
+    const easel::Sprite& brush = *scene().brush();
     EXPECT_EQ(brush.color(), (Color3B{240, 0, 0}));
     EXPECT_EQ(textureName(&brush), "circle20.png");
     EXPECT_EQ(brush.blendFunc(), BlendFunc::eraser());
@@ -104,8 +104,8 @@ TEST_F(ColouringTest, EraserStepLowersTheOldMenuAndThePanelAndRaisesNothing) {
     for (int tag = 200; tag <= 204; ++tag) EXPECT_EQ(scene().childByTag(tag)->y(), -30) << tag;
     EXPECT_EQ(scene().depth2Panel->y(), -30);
     EXPECT_EQ(scene().step(), DrawingScene::Step::Eraser);
-    EXPECT_EQ(scene().brush->opacity(), 255);
-    EXPECT_EQ(scene().brush->color(), Color3B::white());
+    EXPECT_EQ(scene().brush()->opacity(), 255);
+    EXPECT_EQ(scene().brush()->color(), Color3B::white());
 }
 
 TEST_F(ColouringTest, LeavingTheEraserStepNeverMovesANodeTagged205) {
@@ -131,8 +131,8 @@ TEST_F(ColouringTest, ANewSceneTintsTheCrayonWithTheColourChosenInTheLastOne) {
     EXPECT_EQ(scene().step(), DrawingScene::Step::Reveal);
     EXPECT_EQ(scene().revealBrush, 0);
     chooseStep(1);
-    EXPECT_EQ(scene().brush->color(), (Color3B{240, 0, 0}));
-    EXPECT_EQ(scene().brush->opacity(), 30);
+    EXPECT_EQ(scene().brush()->color(), (Color3B{240, 0, 0}));
+    EXPECT_EQ(scene().brush()->opacity(), 30);
 }
 
 // Menus move for 0.2 s with no easing; a second move on the same node is not stopped first,
@@ -154,7 +154,7 @@ TEST_F(ColouringTest, StepMovesTakeTwoTenthsAndTheLaterMoveOnANodeDecides) {
     EXPECT_EQ(d.twinkleStrip->y(), -30);
     EXPECT_EQ(d.childByTag(200)->y(), -30);
     EXPECT_EQ(d.depth2Panel->y(), 135);
-    EXPECT_EQ(d.brush->opacity(), 30);
+    EXPECT_EQ(d.brush()->opacity(), 30);
 }
 
 }  // namespace

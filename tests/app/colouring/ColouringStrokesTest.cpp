@@ -63,15 +63,15 @@ TEST_F(Strokes, AMoveStampsOncePerUnitOfDistance) {
     for (const auto& m : moves) {
         SCOPED_TRACE(m.stamps);
         down(from);
-        const float before = scene().brush->rotation();
+        const float before = scene().brush()->rotation();
         move(from + m.to);
-        EXPECT_FLOAT_EQ(scene().brush->rotation() - before, 77.0f * float(m.stamps));
-        EXPECT_EQ(scene().lastPoint, from + m.to);
+        EXPECT_FLOAT_EQ(scene().brush()->rotation() - before, 77.0f * float(m.stamps));
+        EXPECT_EQ(scene().lastPoint(), from + m.to);
         if (m.stamps > 0) {
             const float d = m.to.length();
             const Vec2 last = from + m.to * (float(m.stamps - 1) / d);
-            EXPECT_NEAR(scene().brush->x(), last.x, 1e-3f);
-            EXPECT_NEAR(scene().brush->y(), last.y, 1e-3f);
+            EXPECT_NEAR(scene().brush()->x(), last.x, 1e-3f);
+            EXPECT_NEAR(scene().brush()->y(), last.y, 1e-3f);
         }
         up(from + m.to);
     }
@@ -83,12 +83,13 @@ TEST_F(Strokes, AFarMoveOffTheCanvasDrawsOnlyWhatCanReachIt) {
     startLowered();
     scene().canvas()->clear({0, 0, 0, 0});
     down({600, 700});
-    const double before = scene().brush->rotation();
+    const double before = scene().brush()->rotation();
     move({600 + 1e6f, 700});
     EXPECT_EQ(canvasPixel(650, 700), kWhite);
     EXPECT_EQ(canvasPixel(719, 700), kWhite);
     EXPECT_EQ(canvasPixel(650, 750).a, 0);
-    const double turned = std::fmod(double(scene().brush->rotation()) - before - 77.0 * 1e6, 360.0);
+    const double turned =
+        std::fmod(double(scene().brush()->rotation()) - before - 77.0 * 1e6, 360.0);
     EXPECT_NEAR(std::min(std::abs(turned), 360 - std::abs(turned)), 0, 0.01);
     up({600 + 1e6f, 700});
 }
@@ -99,11 +100,11 @@ TEST_F(Strokes, WithThePanelRaisedNothingIsPaintedButTheStrokeFollowsTheFinger) 
     chooseStep(1);
     ASSERT_EQ(scene().depth2Panel->y(), scene().panelUpY);
     const uint64_t before = canvasSum(scene());
-    const float turn = scene().brush->rotation();
+    const float turn = scene().brush()->rotation();
     down({300, 230});
     move({300, 150});
-    EXPECT_EQ(scene().lastPoint, (Vec2{300, 150}));
-    EXPECT_EQ(scene().brush->rotation(), turn);
+    EXPECT_EQ(scene().lastPoint(), (Vec2{300, 150}));
+    EXPECT_EQ(scene().brush()->rotation(), turn);
     up({300, 150});
     EXPECT_EQ(canvasSum(scene()), before);
 }
@@ -180,12 +181,14 @@ TEST_F(Strokes, RevealSparklesPulseBetweenTheirOpacities) {
         settle();
         tap({370, 250});   // reveal brush 1
         h().advance(1.1);  // past the clean-up that touch scheduled
-        down({300, 700});
-        scene().stampCount = 9;  // the next stamp throws a sparkle
+        // Nine stamps up to (300, 700): the next one there throws a sparkle.
+        down({291, 700});
+        h().touchMove(h().viewFromScene({300, 700}));
+        ASSERT_EQ(scene().stampCount(), 9);
         h().random().script({5, 5, c.r3, 0});
         h().touchMove(h().viewFromScene({301.5f, 700}));
-        ASSERT_EQ(scene().sparkleLayer->childCount(), 1u);
-        easel::Node* sparkle = scene().sparkleLayer->children().front().get();
+        ASSERT_EQ(scene().sparkleLayer()->childCount(), 1u);
+        easel::Node* sparkle = scene().sparkleLayer()->children().front().get();
         EXPECT_EQ(sparkle->position(), (Vec2{300, 700}));
         EXPECT_FLOAT_EQ(sparkle->scale(), 0.5f);
         EXPECT_EQ(sparkle->opacity(), c.r3 + 100);
@@ -216,20 +219,20 @@ TEST_F(Strokes, TwinkleSparklesAreBakedOneSecondAfterTheLastTouchEnd) {
     down({100, 700});
     move({180, 700});
     up({180, 700});
-    EXPECT_EQ(scene().sparkleLayer->childCount(), 20u);  // one every fourth of 80 stamps
-    EXPECT_EQ(scene().stampCount, 80);
-    EXPECT_EQ(scene().sparkleCount, 20);
+    EXPECT_EQ(scene().sparkleLayer()->childCount(), 20u);  // one every fourth of 80 stamps
+    EXPECT_EQ(scene().stampCount(), 80);
+    EXPECT_EQ(scene().sparkleCount(), 20);
     const uint64_t unbaked = canvasSum(scene());
 
     h().advance(0.8);
     tap({500, 900});  // another touch within the second: the clean-up waits again
     h().advance(0.8);
-    EXPECT_EQ(scene().sparkleLayer->childCount(), 20u);
+    EXPECT_EQ(scene().sparkleLayer()->childCount(), 20u);
     EXPECT_EQ(canvasSum(scene()), unbaked);
 
     h().advance(0.3);
-    EXPECT_EQ(scene().sparkleLayer->childCount(), 0u);
-    EXPECT_EQ(scene().stampCount, 0);
+    EXPECT_EQ(scene().sparkleLayer()->childCount(), 0u);
+    EXPECT_EQ(scene().stampCount(), 0);
     EXPECT_NE(canvasSum(scene()), unbaked);
 }
 
@@ -245,21 +248,21 @@ class SideEraser : public ColouringTest {
 
 TEST_F(SideEraser, DraggingPastTheTopStopsTheHandleThereWithoutABand) {
     down(kHandle);
-    EXPECT_TRUE(scene().isEraserBarDrag);
+    EXPECT_TRUE(scene().isEraserBarDrag());
     EXPECT_EQ(countEffect(h().audio(), "btn_scroll.mp3"), 1);
     move({31, 1200});
-    EXPECT_EQ(scene().sideEraserBtn->y(), 1107);
+    EXPECT_EQ(scene().sideEraserBtn()->y(), 1107);
     EXPECT_EQ(canvasPixel(360, 1200).a, 0);
-    EXPECT_EQ(scene().eraserBarMoves, 0);
+    EXPECT_EQ(scene().eraserBarMoves(), 0);
     move({31, 100});
-    EXPECT_EQ(scene().sideEraserBtn->y(), 321);
+    EXPECT_EQ(scene().sideEraserBtn()->y(), 321);
     EXPECT_EQ(canvasPixel(360, 100).a, 0);
     move({31, 600});
-    EXPECT_EQ(scene().sideEraserBtn->y(), 600);
+    EXPECT_EQ(scene().sideEraserBtn()->y(), 600);
     EXPECT_EQ(canvasPixel(360, 600), kWhite);
     EXPECT_EQ(canvasPixel(700, 600), kWhite);
     up({31, 600});
-    EXPECT_FALSE(scene().isEraserBarDrag);
+    EXPECT_FALSE(scene().isEraserBarDrag());
 }
 
 // Moves of 60 points, more than a band is high: the bands still meet.
@@ -279,11 +282,11 @@ TEST_F(SideEraser, EveryTenthMoveInTheTrackThrowsDustAndTheCountRestartsWithTheT
     move({31, 1150});  // beyond the top: not counted
     for (int i = 0; i < 9; ++i) move({31, 990.0f - 5 * float(i)});
     EXPECT_EQ(bandEffects(), 1);
-    EXPECT_EQ(scene().eraserBarMoves, 10);
+    EXPECT_EQ(scene().eraserBarMoves(), 10);
     move({31, 900});
     EXPECT_EQ(bandEffects(), 2);
     up({31, 900});
-    EXPECT_EQ(scene().eraserBarMoves, 0);
+    EXPECT_EQ(scene().eraserBarMoves(), 0);
     down({31, 900});
     move({31, 890});
     EXPECT_EQ(bandEffects(), 3);

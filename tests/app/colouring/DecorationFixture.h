@@ -36,7 +36,7 @@ class DecorationTest : public ColouringTest {
     // A drag of a placed decoration or of the side eraser handle: down, one move per point, up.
     void dragThrough(const std::vector<easel::Vec2>& points);
     // The side eraser handle's centre.
-    [[nodiscard]] easel::Vec2 eraserHandle() { return scene().sideEraserBtn->position(); }
+    [[nodiscard]] easel::Vec2 eraserHandle() { return scene().sideEraserBtn()->position(); }
 };
 
 }  // namespace dabble::test

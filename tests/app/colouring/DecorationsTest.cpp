@@ -196,7 +196,7 @@ TEST_F(DecorationTest, TheSideEraserAtTheTopSweepsEverythingAboveTheTrack) {
     ASSERT_EQ(scene().bubbleDecorations().count(), 1);
     EXPECT_EQ(scene().accDecorations().at(0)->position(), Vec2(500, 600));
     EXPECT_EQ(scene().bubbleDecorations().at(0)->position(), Vec2(300, 700));
-    EXPECT_EQ(scene().sideEraserBtn->y(), float(scene().eraserBarMaxY));
+    EXPECT_EQ(scene().sideEraserBtn()->y(), float(scene().eraserBarMaxY()));
     EXPECT_EQ(countEffect(h().audio(), "btn_remove_acc.mp3"), 2);
     // The burst and the pop show where the last of each went, 10 to the right.
     EXPECT_EQ(scene().accPopSprite()->position(), Vec2(430, 1155));

@@ -62,10 +62,10 @@ TEST_F(SmallColouring, PlayModeCoversTheTopRow) {
 // to its right edge (the canvas is cleared first, as if painted everywhere).
 TEST_F(SmallColouring, TheSideEraserWipesToTheRightEdge) {
     scene().canvas()->clear({0, 0, 0, 0});
-    const easel::Vec2 handle = scene().sideEraserBtn->position();
+    const easel::Vec2 handle = scene().sideEraserBtn()->position();
     h().touchDown(h().viewFromScene(handle));
     h().tick();
-    ASSERT_TRUE(scene().isEraserBarDrag);
+    ASSERT_TRUE(scene().isEraserBarDrag());
     for (float y = handle.y; y > 400; y -= 20) {
         h().touchMove(h().viewFromScene({handle.x, y}));
         h().tick();

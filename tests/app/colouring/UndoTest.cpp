@@ -213,9 +213,9 @@ TEST_F(Undo, SparklesNotYetBakedGoWithTheStrokeThatThrewThem) {
     rest();
     const PictureState blank = state();
     dragThrough({{100, 900}, {140, 900}, {400, 960}, {620, 1000}});
-    ASSERT_GT(scene().sparkleLayer->childCount(), 0u);
+    ASSERT_GT(scene().sparkleLayer()->childCount(), 0u);
     scene().undo();  // before the bake
-    EXPECT_EQ(scene().sparkleLayer->childCount(), 0u);
+    EXPECT_EQ(scene().sparkleLayer()->childCount(), 0u);
     rest();
     expectSame(state(), blank, "after undoing the stroke before its bake");
     scene().redo();
@@ -230,7 +230,7 @@ TEST_F(Undo, SparklesNotYetBakedGoWithTheStrokeThatThrewThem) {
     move({600, 560});
     scene().undo();
     up({600, 560});
-    EXPECT_EQ(scene().sparkleLayer->childCount(), 0u);
+    EXPECT_EQ(scene().sparkleLayer()->childCount(), 0u);
     rest();
     expectSame(state(), redone, "after undoing the second stroke as it ended");
 }
