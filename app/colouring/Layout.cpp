@@ -123,11 +123,15 @@ void DrawingScene::setStartNumbers() {
     for (int i = 0; i < kStepCount; ++i) stepSelX[i] = int(s * kStepSelX[i]);
 }
 
+std::vector<std::string> DrawingScene::largeImages(int theme, int picture) {
+    return {dabble::pictureImage(theme, picture, "color"),
+            dabble::pictureImage(theme, picture, "white_bg"),
+            dabble::pictureImage(theme, picture, "outline")};
+}
+
 void DrawingScene::createFirst() {
     // The picture's full-screen images are decoded side by side while the screen is built.
-    easel::ctx().textures().decodeAhead({dabble::selectedPictureImage("color"),
-                                         dabble::selectedPictureImage("white_bg"),
-                                         dabble::selectedPictureImage("outline")});
+    easel::ctx().textures().decodeAhead(largeImages(g_selectedThemeNum, g_selectedPicNum));
     createPicture();
     createCanvas();
     createBrushes();

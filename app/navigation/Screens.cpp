@@ -52,6 +52,7 @@ std::vector<std::string> imagesAhead(Screen screen, PictureChoice choice) {
         case Screen::Tracing:
             return DrawingLineScene::largeImages(choice.theme, choice.picture);
         case Screen::Colouring:
+            return DrawingScene::largeImages(choice.theme, choice.picture);
         case Screen::GalleryThemes:
         case Screen::Gallery:
             return {};

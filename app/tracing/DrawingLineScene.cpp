@@ -405,6 +405,9 @@ void DrawingLineScene::rewardIfDone() {
 
     easel::ctx().audio().playEffect("btn_pouder_active.mp3");
     isDone_ = true;
+    // The box leads to the colouring screen: its large images decode while the box opens.
+    easel::ctx().textures().decodeAhead(
+        dabble::imagesAhead(dabble::Screen::Colouring, {g_selectedThemeNum, g_selectedPicNum}));
 
     Ptr<Sprite> glow = makeSprite("box0.png", {0, 0}, 1, {0, 0});
     glow->setBlendFunc(easel::BlendFunc::additive());
