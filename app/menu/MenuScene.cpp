@@ -53,9 +53,9 @@ using dabble::touchPoint;
 
 // --- creation
 
-std::vector<std::string> MenuScene::largeImages() {
-    return {localised(kTitleImage), localised(kDanceButtonImage), localised(kFairyButtonImage),
-            dabble::kHitAreaImage};
+std::vector<std::string> MenuScene::largeImages(dabble::Language language) {
+    return {localised(kTitleImage, language), localised(kDanceButtonImage, language),
+            localised(kFairyButtonImage, language), dabble::kHitAreaImage};
 }
 
 void MenuScene::createScene() {
@@ -66,7 +66,7 @@ void MenuScene::createScene() {
 
     // The title picture and the two large buttons decode side by side with the touch areas';
     // names already decoded or under way (the splash asks for them) are skipped.
-    easel::ctx().textures().decodeAhead(largeImages());
+    easel::ctx().textures().decodeAhead(largeImages(dabble::currentLanguage()));
     createTitle();
     createHitAreas();
     createCornerButtons();

@@ -16,6 +16,7 @@
 #include "easel/scene.h"
 #include "easel/sprite.h"
 #include "shell/HitTest.h"
+#include "shell/Language.h"
 #include "shell/ScreenLayer.h"
 
 class MenuScene final : public dabble::ScreenLayer<MenuScene> {
@@ -26,9 +27,11 @@ class MenuScene final : public dabble::ScreenLayer<MenuScene> {
     static constexpr int kGalleryButtonTag = 703;
     static constexpr int kInfoScreenTag = 741;
 
-    // The menu's large images: the menu starts decoding them on the texture cache's workers as it
-    // is built, and the splash, which always leads to the menu, while it shows its logo.
-    static std::vector<std::string> largeImages();
+    // The menu's large images in a language: the menu starts decoding them on the texture
+    // cache's workers as it is built, and the splash, which always leads to the menu, while it
+    // shows its logo, in both languages, since the menu's language button builds the menu anew
+    // in the other.
+    static std::vector<std::string> largeImages(dabble::Language language);
 
     [[nodiscard]] std::string describe() const override { return "MenuScene"; }
 

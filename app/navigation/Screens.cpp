@@ -3,12 +3,15 @@
 // another's.
 #include "shell/Screens.h"
 
+#include <algorithm>
+
 #include "colouring/DrawingScene.h"
 #include "easel/scene.h"
 #include "gallery/GalleryListScene.h"
 #include "gallery/SelectGalleryScene.h"
 #include "menu/MenuScene.h"
 #include "picturelist/DrawingListScene.h"
+#include "shell/Language.h"
 #include "shell/SceneChange.h"
 #include "tracing/DrawingLineScene.h"
 
@@ -34,6 +37,16 @@ easel::Ptr<easel::Scene> sceneOf(Screen screen) {
     return nullptr;
 }
 
+// The running language's first: a menu built meanwhile waits only for those.
+std::vector<std::string> menuImagesInBothLanguages() {
+    const Language language = currentLanguage();
+    std::vector<std::string> images = MenuScene::largeImages(language);
+    for (std::string& name : MenuScene::largeImages(otherLanguage(language)))
+        if (std::find(images.begin(), images.end(), name) == images.end())
+            images.push_back(std::move(name));
+    return images;
+}
+
 }  // namespace
 
 bool goTo(Screen next) {
@@ -46,7 +59,7 @@ bool goTo(Screen next) {
 std::vector<std::string> imagesAhead(Screen screen, PictureChoice choice) {
     switch (screen) {
         case Screen::Menu:
-            return MenuScene::largeImages();
+            return menuImagesInBothLanguages();
         case Screen::PictureList:
             return DrawingListScene::largeImages(choice.theme);
         case Screen::Tracing:

@@ -7,7 +7,11 @@
 namespace dabble {
 
 std::string localised(const std::string& name) {
-    if (currentLanguage() != Language::English) return name;
+    return localised(name, currentLanguage());
+}
+
+std::string localised(const std::string& name, Language language) {
+    if (language != Language::English) return name;
     const size_t dot = name.rfind('.');
     if (dot == std::string::npos) return name + "_en";
     return name.substr(0, dot) + "_en" + name.substr(dot);

@@ -6,8 +6,12 @@
 
 namespace dabble {
 
-// "x.png" in Korean, "x_en.png" in English (currentLanguage()).
+enum class Language;
+
+// "x.png" in Korean, "x_en.png" in English: in the running language (currentLanguage()), or in
+// the one named.
 std::string localised(const std::string& name);
+std::string localised(const std::string& name, Language language);
 
 // One image of a picture: "<theme>_<picture>_<layer>.png" ("0_3_outline.png").
 std::string pictureImage(int theme, int picture, const char* layer);
