@@ -135,10 +135,11 @@ class TextureCache {
     // (the placeholder is cached under the name, so later calls stay quiet).
     Ptr<Texture> addImage(const std::string& nameOrPath);
     // Starts decoding these images on worker threads, so that the addImage calls that follow
-    // find them decoded, or wait only for what is still under way. Names already cached or
-    // already under way are skipped; files are read on this thread. Nothing is cached or logged
-    // until addImage asks for a name, so a screen keeps and logs the same with or without it.
-    // A file is read when it is named here; remove() drops its decoding, so that the next
+    // find them decoded, wait only for what is under way, and decode at once themselves what no
+    // worker has started (a long queue never holds up the image asked for now). Names already
+    // cached or already under way are skipped; files are read on this thread. Nothing is cached or
+    // logged until addImage asks for a name, so a screen keeps and logs the same with or without
+    // it. A file is read when it is named here; remove() drops its decoding, so that the next
     // addImage reads the file again. Decodings nobody asked for are dropped by
     // removeUnusedTextures().
     void decodeAhead(const std::vector<std::string>& namesOrPaths);

@@ -7,8 +7,10 @@
 #include <unistd.h>
 #endif
 
+#include <atomic>
 #include <condition_variable>
 #include <deque>
+#include <memory>
 #include <mutex>
 #include <thread>
 
@@ -22,10 +24,14 @@ namespace {
 constexpr int kWorkerNice = 10;
 
 // Workers start with the first decoding. At exit the queue is run to its end before the workers
-// are joined, so no future handed out is left without its value. They run at a lower priority
-// than the main thread: most decodings are asked for ahead of a screen, and on a machine with few
-// cores they must not take a tick's time from the frame on screen (a screen that waits for its
-// images leaves them the processor anyway).
+// are joined, so no decoding handed out is left undone. They run at a lower priority than the
+// main thread: most decodings are asked for ahead of a screen, and on a machine with few cores
+// they must not take a tick's time from the frame on screen.
+//
+// Each image is decoded once, by whoever takes it first: a worker that reaches it in the queue,
+// or the thread that asks for its pixels before any worker has, which then decodes it itself. A
+// screen that needs an image now so never waits behind the images queued for later screens, nor
+// for a worker that the frame on screen keeps from running.
 class DecodePool {
   public:
     static DecodePool& shared() {
@@ -34,15 +40,20 @@ class DecodePool {
     }
 
     std::future<Decoded> submit(std::optional<std::vector<uint8_t>> bytes) {
-        std::packaged_task<Decoded()> task(
-            [bytes = std::move(bytes)]() mutable { return decode(std::move(bytes)); });
-        std::future<Decoded> result = task.get_future();
+        auto job = std::make_shared<Job>();
+        job->bytes = std::move(bytes);
+        std::future<Decoded> byWorker = job->result.get_future();
         {
             std::lock_guard lock(mutex_);
-            queue_.push_back(std::move(task));
+            queue_.push_back(job);
         }
         wake_.notify_one();
-        return result;
+        // Runs on the thread that asks for the pixels, when it asks.
+        return std::async(std::launch::deferred,
+                          [job, byWorker = std::move(byWorker)]() mutable -> Decoded {
+                              if (job->take()) return decode(std::move(job->bytes));
+                              return byWorker.get();
+                          });
     }
 
     ~DecodePool() {
@@ -55,6 +66,15 @@ class DecodePool {
     }
 
   private:
+    // One image's decoding, shared by the queue and the future handed out.
+    struct Job {
+        std::atomic<bool> taken{false};
+        std::optional<std::vector<uint8_t>> bytes;  // read only by the one that took the job
+        std::promise<Decoded> result;               // set when a worker decoded it
+        // True for the first caller only.
+        bool take() { return !taken.exchange(true); }
+    };
+
     explicit DecodePool(int threads) {
         for (int i = 0; i < threads; ++i) workers_.emplace_back([this] { work(); });
     }
@@ -62,15 +82,15 @@ class DecodePool {
     void work() {
         lowerPriority();
         while (true) {
-            std::packaged_task<Decoded()> task;
+            std::shared_ptr<Job> job;
             {
                 std::unique_lock lock(mutex_);
                 wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
                 if (queue_.empty()) return;  // stopping, and nothing left to run
-                task = std::move(queue_.front());
+                job = std::move(queue_.front());
                 queue_.pop_front();
             }
-            task();
+            if (job->take()) job->result.set_value(decode(std::move(job->bytes)));
         }
     }
 
@@ -84,7 +104,7 @@ class DecodePool {
 
     std::mutex mutex_;
     std::condition_variable wake_;
-    std::deque<std::packaged_task<Decoded()>> queue_;
+    std::deque<std::shared_ptr<Job>> queue_;
     bool stopping_ = false;
     std::vector<std::thread> workers_;
 };

@@ -23,7 +23,9 @@ using Decoded = TextureCache::Loaded;
 [[nodiscard]] Decoded decode(std::optional<std::vector<uint8_t>> bytes);
 
 // The same on the shared pool. The pool has as many workers as the process may use cores (at
-// most 8), so a screen that names twenty images keeps that many threads, not twenty.
+// most 8), so a screen that names twenty images keeps that many threads, not twenty. A get()
+// before any worker has started on the image decodes it on the calling thread instead of
+// waiting behind the queue.
 [[nodiscard]] std::future<Decoded> decodeOnWorker(std::optional<std::vector<uint8_t>> bytes);
 
 // The texture of a decoding, named: the empty placeholder, and one log line "missing asset: NAME"

@@ -71,6 +71,32 @@ TEST(TextureCache, DecodingAheadChangesNeitherPixelsNorLogLinesNorWhatIsKept) {
     EXPECT_EQ(cache.size(), 4u);
 }
 
+// Far more images queued ahead than there are workers, then asked for last first: the ones no
+// worker has reached are decoded by the caller, the others taken from the workers, and every one
+// comes out whole and once, whoever decoded it.
+TEST(TextureCache, ImagesQueuedAheadComeOutWholeWhicheverThreadDecodesThem) {
+    constexpr int kImages = 48;
+    TempDir assets;
+    std::vector<std::string> names;
+    for (int i = 0; i < kImages; ++i) {
+        names.push_back("image" + std::to_string(i) + ".png");
+        assets.write(names.back(), solidPng(400, 300, {uint8_t(i), uint8_t(255 - i), 7, 255}));
+    }
+    auto harness = harnessWithAssets(assets);
+    TextureCache& cache = harness->context().textures();
+
+    cache.decodeAhead(names);
+    for (int i = kImages - 1; i >= 0; --i) {
+        SCOPED_TRACE(names[size_t(i)]);
+        Ptr<Texture> texture = cache.addImage(names[size_t(i)]);
+        ASSERT_EQ(texture->pixels().size(), 400u * 300 * 4);
+        EXPECT_EQ((std::vector<uint8_t>(texture->pixels().end() - 4, texture->pixels().end())),
+                  (std::vector<uint8_t>{uint8_t(i), uint8_t(255 - i), 7, 255}));
+    }
+    EXPECT_EQ(harness->log().count("missing asset:"), 0);
+    EXPECT_EQ(cache.size(), size_t(kImages));
+}
+
 // A saved picture written again after it was named for decoding ahead: removing it from the
 // cache, as the app does after saving, makes the next load read the new file.
 TEST(TextureCache, ARemovedNameIsReadAgainAfterDecodingAhead) {
