@@ -6,7 +6,6 @@
 #include "easel/action.h"
 #include "easel/context.h"
 #include "easel/log.h"
-#include "easel/texture_batch.h"
 #include "easel/transition.h"
 #include "shell/DeviceProfile.h"
 #include "shell/Globals.h"
@@ -19,6 +18,10 @@
 namespace {
 
 constexpr double kPageTurn = 0.5;
+// The neighbouring pages' pictures decode once the page has turned in, one every 0.1 s, so that
+// neither the turn's frames nor the ticks after them share the processor with a page's worth.
+constexpr double kNeighboursDelay = kPageTurn + 0.1;
+constexpr double kNeighboursGap = 0.1;
 constexpr double kGrowOut = 0.5;
 constexpr float kGrowOutScale = 3;
 constexpr float kGrowOutEaseRate = 2;
@@ -87,6 +90,28 @@ void GalleryListScene::firstCreate() {
     picCount_ = page.count;
     createButtons();
     createPics(page);
+    std::vector<std::string> neighbours = pageImages(g_selectedThemeNum, pageNum_ + 1);
+    for (std::string& path : pageImages(g_selectedThemeNum, pageNum_ - 1))
+        neighbours.push_back(std::move(path));
+    neighboursAhead_.decodeGradually(*this, std::move(neighbours), kNeighboursDelay,
+                                     kNeighboursGap);
+}
+
+std::vector<std::string> GalleryListScene::pageImages(int theme, int page) {
+    easel::Context& context = easel::ctx();
+    easel::Log quiet;  // no sink
+    std::vector<std::string> paths = dabble::ArtworkStore(context.store(), context.files(), quiet)
+                                         .page(theme, page)
+                                         .screenImagePaths;
+    std::erase(paths, std::string());
+    return paths;
+}
+
+std::vector<std::string> GalleryListScene::largeImages(int theme) {
+    easel::Context& context = easel::ctx();
+    easel::Log quiet;
+    return pageImages(
+        theme, dabble::ArtworkStore(context.store(), context.files(), quiet).galleryPage(theme));
 }
 
 void GalleryListScene::createButtons() {
@@ -145,12 +170,10 @@ Ptr<Sprite> GalleryListScene::makeThumb(Ptr<easel::Texture> picture, Vec2 positi
 
 std::vector<Ptr<easel::Texture>> GalleryListScene::loadPictures(
     const std::vector<std::string>& paths) {
-    easel::Context& context = easel::ctx();
     std::vector<std::string> loadable;
     for (const std::string& path : paths)
         if (!path.empty()) loadable.push_back(path);
-    std::vector<Ptr<easel::Texture>> loaded =
-        easel::loadTextures(context.files(), context.log(), loadable);
+    std::vector<Ptr<easel::Texture>> loaded = dabble::takePictures(loadable);
 
     // An entry whose name formed no path keeps an empty frame.
     std::vector<Ptr<easel::Texture>> pictures;
@@ -263,6 +286,7 @@ void GalleryListScene::openPicture(int slot) {
 void GalleryListScene::onExit() {
     isLeaving_ = true;
     finishPendingWork();
+    neighboursAhead_.drop();
     easel::Layer::onExit();
 }
 

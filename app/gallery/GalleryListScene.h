@@ -26,6 +26,7 @@
 #include "easel/scene.h"
 #include "easel/sprite.h"
 #include "easel/texture.h"
+#include "shell/DecodeAhead.h"
 #include "shell/PendingWork.h"
 #include "shell/ScreenLayer.h"
 
@@ -43,6 +44,14 @@ class GalleryListScene final : public dabble::ScreenLayer<GalleryListScene>,
     static constexpr uint8_t kDisabled = 254;  // the opacity that marks a page arrow disabled
     static constexpr float kThumbScale = 0.34f;
     static constexpr float kTilt = -15;
+
+    // The screen images of one page of a theme's gallery, read from the store without a line in
+    // the log (the page says what is wrong with an entry when it shows it); none for a page
+    // outside the list. The theme screen decodes the stored page's ahead, and each page its
+    // neighbours', so that a tap builds the next page without waiting for its decoding.
+    static std::vector<std::string> pageImages(int theme, int page);
+    // The same of the page the theme's gallery opens at.
+    static std::vector<std::string> largeImages(int theme);
 
     [[nodiscard]] std::string describe() const override { return "GalleryListScene"; }
     void touchesBegan(const easel::TouchSet& touches) override;
@@ -116,7 +125,7 @@ class GalleryListScene final : public dabble::ScreenLayer<GalleryListScene>,
     // A thumbnail container for a slot position: frame image, picture, frame on top.
     easel::Ptr<easel::Sprite> makeThumb(easel::Ptr<easel::Texture> picture,
                                         easel::Vec2 position) const;
-    // Screen images decoded together, one worker thread each.
+    // Screen images decoded together on the workers, or taken from their decoding ahead.
     static std::vector<easel::Ptr<easel::Texture>> loadPictures(
         const std::vector<std::string>& paths);
     // Thumbnails on this page: the count before any pending deletion, at most four.
@@ -143,7 +152,8 @@ class GalleryListScene final : public dabble::ScreenLayer<GalleryListScene>,
     int colStep_ = 0, rowStep_ = 0;
     float gridBaseX_ = 0, gridBaseY_ = 0;
     std::optional<PendingDelete> pendingDelete_;
-    std::vector<std::string> slotNames_;  // entry name of each slot's thumbnail, as shown
+    std::vector<std::string> slotNames_;     // entry name of each slot's thumbnail, as shown
+    dabble::PicturesAhead neighboursAhead_;  // the pages before and after, for the arrows
 
     // --- nodes (owned by the scene graph)
     easel::Sprite* backBtn_ = nullptr;

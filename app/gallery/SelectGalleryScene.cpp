@@ -20,6 +20,9 @@ constexpr int kHomeZ = 3;
 constexpr int kLogoZ = 100;
 
 constexpr const char* kBackgroundImage = "gallerySelectBg.png";
+// The galleries' pictures decode after the fade in, one every 0.1 s.
+constexpr double kGalleriesDelay = 0.6;
+constexpr double kGalleriesGap = 0.1;
 
 using dabble::localised;
 using dabble::makeHitArea;
@@ -33,6 +36,15 @@ void SelectGalleryScene::createScene() {
     setTouchEnabled(true);
     dabble::startMusicSoon(*this, [this] { playBg(); });
     firstCreate();
+    std::vector<std::string> pictures = dabble::imagesAhead(dabble::Screen::Gallery, {.theme = 0});
+    for (std::string& path : dabble::imagesAhead(dabble::Screen::Gallery, {.theme = 1}))
+        pictures.push_back(std::move(path));
+    galleriesAhead_.decodeGradually(*this, std::move(pictures), kGalleriesDelay, kGalleriesGap);
+}
+
+void SelectGalleryScene::onExit() {
+    galleriesAhead_.drop();
+    easel::Layer::onExit();
 }
 
 void SelectGalleryScene::firstCreate() {

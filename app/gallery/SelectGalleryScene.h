@@ -11,6 +11,7 @@
 
 #include "easel/scene.h"
 #include "easel/sprite.h"
+#include "shell/DecodeAhead.h"
 #include "shell/ScreenLayer.h"
 
 class SelectGalleryScene final : public dabble::ScreenLayer<SelectGalleryScene> {
@@ -20,6 +21,8 @@ class SelectGalleryScene final : public dabble::ScreenLayer<SelectGalleryScene> 
 
     [[nodiscard]] std::string describe() const override { return "SelectGalleryScene"; }
     void touchesBegan(const easel::TouchSet& touches) override;
+    // Gives up the pictures decoded ahead that the gallery list did not take.
+    void onExit() override;
 
     // Starts the music "scene_bgm2.mp3", looping.
     void playBg();
@@ -45,6 +48,8 @@ class SelectGalleryScene final : public dabble::ScreenLayer<SelectGalleryScene> 
     void openGallery(int theme, const std::string& narration);
 
     bool isLeaving_ = false;  // a scene change has started
+    // Each theme's gallery page as it opens, decoded once the screen has faded in.
+    dabble::PicturesAhead galleriesAhead_;
 
     // --- nodes (owned by the scene graph)
     easel::Sprite* danceArea_ = nullptr;

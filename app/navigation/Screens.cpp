@@ -66,8 +66,9 @@ std::vector<std::string> imagesAhead(Screen screen, PictureChoice choice) {
             return DrawingLineScene::largeImages(choice.theme, choice.picture);
         case Screen::Colouring:
             return DrawingScene::largeImages(choice.theme, choice.picture);
-        case Screen::GalleryThemes:
         case Screen::Gallery:
+            return GalleryListScene::largeImages(choice.theme);
+        case Screen::GalleryThemes:
             return {};
     }
     return {};

@@ -17,4 +17,29 @@ void decodeAheadGradually(easel::Node& node, std::vector<std::string> images, do
     node.runAction(easel::Sequence::create(std::move(steps)));
 }
 
+void PicturesAhead::decodeGradually(easel::Node& node, std::vector<std::string> paths, double delay,
+                                    double gap) {
+    paths_.insert(paths_.end(), paths.begin(), paths.end());
+    decodeAheadGradually(node, std::move(paths), delay, gap);
+}
+
+void PicturesAhead::drop() {
+    easel::TextureCache& cache = easel::ctx().textures();
+    for (const std::string& path : paths_)
+        if (!cache.find(path)) cache.remove(path);
+    paths_.clear();
+}
+
+std::vector<easel::Ptr<easel::Texture>> takePictures(const std::vector<std::string>& paths) {
+    easel::TextureCache& cache = easel::ctx().textures();
+    cache.decodeAhead(paths);
+    std::vector<easel::Ptr<easel::Texture>> pictures;
+    for (const std::string& path : paths) {
+        const bool wasCached = cache.find(path) != nullptr;
+        pictures.push_back(cache.addImage(path));
+        if (!wasCached) cache.remove(path);
+    }
+    return pictures;
+}
+
 }  // namespace dabble

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "easel/node.h"
+#include "easel/texture.h"
 
 namespace dabble {
 
@@ -15,5 +16,25 @@ namespace dabble {
 // own images now.
 void decodeAheadGradually(easel::Node& node, std::vector<std::string> images, double delay,
                           double gap);
+
+// Saved pictures a screen decodes ahead, gradually, for the screens it may lead to. What none of
+// them took by the time the screen leaves is given up (drop()), so that the pictures of pages
+// never opened do not pile up in memory. Paths of the writable directory only: the cache keeps
+// no texture of them, so dropping a name drops only its decoding.
+class PicturesAhead {
+  public:
+    void decodeGradually(easel::Node& node, std::vector<std::string> paths, double delay,
+                         double gap);
+    void drop();
+
+  private:
+    std::vector<std::string> paths_;
+};
+
+// The pictures at these paths, decoded together on the workers (or taken from their decoding
+// ahead), as textures the cache does not keep; the placeholder, logged, for a file that is
+// missing or bad.
+[[nodiscard]] std::vector<easel::Ptr<easel::Texture>> takePictures(
+    const std::vector<std::string>& paths);
 
 }  // namespace dabble

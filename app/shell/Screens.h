@@ -34,10 +34,11 @@ struct PictureChoice {
 
 // The large images a screen asks for first as it is built: a screen that leads there has them
 // decoded ahead on the texture cache's workers, so that the next screen builds without waiting.
-// The menu's title picture and buttons, in both languages; the picture list's pictures and thumbnails of the
-// chosen theme; the tracing scene's outline of the chosen picture and its cover; the colouring
-// scene's colours, white surround and outline of the chosen picture. Empty for the other
-// screens, which decode their own as they are built.
+// The menu's title picture and buttons, in both languages; the picture list's pictures and
+// thumbnails of the chosen theme; the tracing scene's outline of the chosen picture and its cover;
+// the colouring scene's colours, white surround and outline of the chosen picture; the gallery's
+// pictures of the chosen theme on the page it opens at. Empty for the theme choice, which decodes
+// its own as it is built.
 std::vector<std::string> imagesAhead(Screen screen, PictureChoice choice = {});
 
 }  // namespace dabble
