@@ -1,4 +1,5 @@
-// A PNG of one colour, RGB as a save writes it: the images that tests hand to a save.
+// Images of one colour: the pixels, and a PNG of them, RGB as a save writes it (the images that
+// tests hand to a save).
 #pragma once
 
 #include <cstdint>
@@ -9,7 +10,8 @@
 
 namespace dabble::test {
 
-inline std::vector<uint8_t> solidPng(int width, int height, easel::Color4B colour) {
+// width × height pixels of the colour, RGBA8.
+inline std::vector<uint8_t> solidPixels(int width, int height, easel::Color4B colour) {
     std::vector<uint8_t> rgba(size_t(width) * size_t(height) * 4);
     for (size_t i = 0; i < rgba.size(); i += 4) {
         rgba[i] = colour.r;
@@ -17,7 +19,12 @@ inline std::vector<uint8_t> solidPng(int width, int height, easel::Color4B colou
         rgba[i + 2] = colour.b;
         rgba[i + 3] = colour.a;
     }
-    return easel::encodePng(rgba.data(), width, height, easel::PngChannels::Rgb);
+    return rgba;
+}
+
+inline std::vector<uint8_t> solidPng(int width, int height, easel::Color4B colour) {
+    return easel::encodePng(solidPixels(width, height, colour).data(), width, height,
+                            easel::PngChannels::Rgb);
 }
 
 }  // namespace dabble::test

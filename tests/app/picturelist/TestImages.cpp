@@ -8,6 +8,7 @@
 #include <fstream>
 #include <vector>
 
+#include "SolidPng.h"
 #include "TempDirectory.h"
 #include "easel/log.h"
 #include "easel/png.h"
@@ -23,15 +24,8 @@ TestImages::~TestImages() {
 }
 
 void TestImages::add(const std::string& name, int width, int height, easel::Color4B color) {
-    std::vector<uint8_t> rgba(size_t(width) * height * 4);
-    for (size_t i = 0; i < rgba.size(); i += 4) {
-        rgba[i] = color.r;
-        rgba[i + 1] = color.g;
-        rgba[i + 2] = color.b;
-        rgba[i + 3] = color.a;
-    }
-    const std::vector<uint8_t> png =
-        easel::encodePng(rgba.data(), width, height, easel::PngChannels::Rgba);
+    const std::vector<uint8_t> png = easel::encodePng(solidPixels(width, height, color).data(),
+                                                      width, height, easel::PngChannels::Rgba);
     write(name, std::string(png.begin(), png.end()));
 }
 

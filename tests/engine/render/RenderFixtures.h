@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "Harness.h"
+#include "SolidPng.h"
 #include "TempDirectory.h"
 #include "easel/png.h"
 #include "easel/render_texture.h"
@@ -26,17 +27,7 @@ inline std::vector<uint8_t> readWholeFile(const std::string& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// w × h pixels of one colour, RGBA8.
-inline std::vector<uint8_t> solidPixels(int w, int h, Color4B c) {
-    std::vector<uint8_t> px(size_t(w) * h * 4);
-    for (size_t i = 0; i < px.size(); i += 4) {
-        px[i] = c.r;
-        px[i + 1] = c.g;
-        px[i + 2] = c.b;
-        px[i + 3] = c.a;
-    }
-    return px;
-}
+using dabble::test::solidPixels;
 
 // A w × h PNG of one straight RGBA colour.
 inline std::vector<uint8_t> solidPng(int w, int h, Color4B c) {
