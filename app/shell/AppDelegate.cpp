@@ -10,7 +10,6 @@ bool AppDelegate::applicationDidFinishLaunching() {
     easel::Director& director = easel::ctx().director();
     // Before the design resolution is set, the window size is the surface in pixels.
     director.setDesignResolution(dabble::designSizeForFrame(director.windowSize()));
-    director.setDisplayStats(false);
     director.setAnimationInterval(1.0 / 60);
 
     // Before any screen reads the galleries: what a crash or a lost store left on disk returns.

@@ -24,7 +24,6 @@ namespace dabble::player {
 namespace {
 
 constexpr easel::Size kLargeProfile{720, 1280};
-constexpr double kFrameInterval = 1.0 / 60;
 constexpr double kLongestStep = 0.25;  // after a stall, time jumps at most this far
 // The longest sleep between two looks at the loop's flags: a hang-up's signal handler only sets
 // one, and the wait for events does not end for a signal.
@@ -292,11 +291,13 @@ class WindowLoop {
                 last_ = SDL_GetPerformanceCounter();
                 continue;
             }
+            // The frame interval the app asked for (its launch sets it).
+            const double interval = director().animationInterval();
             const double due =
-                tickDue_ ? kFrameInterval : std::max(kFrameInterval, director().secondsUntilDue());
+                tickDue_ ? interval : std::max(interval, director().secondsUntilDue());
             const double waited = secondsSince(last_);
             if (waited < due) {
-                idle_ = due > kFrameInterval;
+                idle_ = due > interval;
                 idleDue_ = due;
                 sleep(due - waited);
                 continue;

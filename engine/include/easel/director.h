@@ -62,9 +62,11 @@ class Director {
     [[nodiscard]] Vec2 convertToScene(Vec2 viewPoint) const;
     [[nodiscard]] Vec2 convertToView(Vec2 scenePoint) const;
 
+    // How often the app wants a frame while something moves; a host with a clock of its own
+    // (the window) ticks this often. Fixed-step hosts (tests, the headless runner) keep their
+    // own step.
     void setAnimationInterval(double seconds) { interval_ = seconds; }
     [[nodiscard]] double animationInterval() const { return interval_; }
-    void setDisplayStats(bool on) { stats_ = on; }
 
     // --- scenes
     // Starts the scene at once (replacing any running one).
@@ -159,7 +161,6 @@ class Director {
     float scale_ = 1;
     Rect viewport_;
     double interval_ = 1.0 / 60;
-    bool stats_ = false;
     bool drawing_ = true;
     int64_t redrawn_ = 0;
     std::unique_ptr<FramePainter> painter_;  // draws the screen's frames with renderer_
