@@ -7,6 +7,7 @@
 #include "colouring/DrawingScene.h"
 #include "easel/action.h"
 #include "easel/log.h"
+#include "palettes/Palettes.h"
 #include "shell/Globals.h"
 
 namespace {
@@ -14,24 +15,10 @@ namespace {
 using easel::BlendFunc;
 using easel::Color3B;
 
-constexpr std::array<Color3B, DrawingScene::kCrayonCount> kCrayonPalette{{
-    {204, 51, 153},  {237, 20, 91},   {238, 61, 150},  {255, 102, 153}, {255, 153, 153},
-    {255, 153, 204}, {255, 215, 232}, {255, 224, 200}, {255, 203, 182}, {255, 255, 153},
-    {255, 204, 102}, {255, 153, 51},  {231, 77, 17},   {240, 0, 0},     {180, 54, 0},
-    {211, 225, 115}, {153, 202, 60},  {153, 153, 0},   {192, 226, 202}, {129, 203, 165},
-    {0, 143, 128},   {171, 225, 250}, {68, 200, 245},  {0, 153, 204},   {199, 178, 214},
-    {170, 104, 170}, {127, 81, 178},  {255, 255, 255}, {132, 132, 132}, {43, 38, 40},
-}};
-
-constexpr std::array<Color3B, DrawingScene::kTwinkleCount> kTwinklePalette{{
-    {236, 99, 140},
-    {244, 165, 209},
-    {255, 149, 60},
-    {238, 204, 107},
-    {136, 198, 126},
-    {112, 194, 228},
-    {173, 132, 221},
-}};
+using dabble::kCrayonPalette;
+using dabble::kTwinklePalette;
+static_assert(kCrayonPalette.size() == DrawingScene::kCrayonCount);
+static_assert(kTwinklePalette.size() == DrawingScene::kTwinkleCount);
 
 // A brush kind: its texture (null: the twinkle stamp of the chosen colour), opacity, blend and
 // whether it turns the tint white. The other kinds keep the tint they find.

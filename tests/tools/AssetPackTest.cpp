@@ -21,6 +21,7 @@
 #include "Manifest.h"
 #include "Texts.h"
 #include "Widgets.h"
+#include "palettes/Palettes.h"
 
 namespace fs = std::filesystem;
 
@@ -311,26 +312,12 @@ TEST_F(AssetPack, PictureLayersLineUpOnTheDesignArea) {
 }
 
 TEST_F(AssetPack, CrayonAndTwinkleSwatchesUseThePaletteColours) {
-    const std::array<std::array<int, 3>, 30> crayons = {{
-        {204, 51, 153},  {237, 20, 91},   {238, 61, 150},  {255, 102, 153}, {255, 153, 153},
-        {255, 153, 204}, {255, 215, 232}, {255, 224, 200}, {255, 203, 182}, {255, 255, 153},
-        {255, 204, 102}, {255, 153, 51},  {231, 77, 17},   {240, 0, 0},     {180, 54, 0},
-        {211, 225, 115}, {153, 202, 60},  {153, 153, 0},   {192, 226, 202}, {129, 203, 165},
-        {0, 143, 128},   {171, 225, 250}, {68, 200, 245},  {0, 153, 204},   {199, 178, 214},
-        {170, 104, 170}, {127, 81, 178},  {255, 255, 255}, {132, 132, 132}, {43, 38, 40},
-    }};
-    const std::array<std::array<int, 3>, 7> twinkles = {{
-        {236, 99, 140},
-        {244, 165, 209},
-        {255, 149, 60},
-        {238, 204, 107},
-        {136, 198, 126},
-        {112, 194, 228},
-        {173, 132, 221},
-    }};
-    auto near = [](Rgba px, const std::array<int, 3>& c) {
-        return std::abs(px.r - c[0]) <= 1 && std::abs(px.g - c[1]) <= 1 &&
-               std::abs(px.b - c[2]) <= 1 && px.a == 255;
+    // The app's own palettes: the pack must show the colours a stroke paints with.
+    const auto& crayons = dabble::kCrayonPalette;
+    const auto& twinkles = dabble::kTwinklePalette;
+    auto near = [](Rgba px, easel::Color3B c) {
+        return std::abs(px.r - c.r) <= 1 && std::abs(px.g - c.g) <= 1 &&
+               std::abs(px.b - c.b) <= 1 && px.a == 255;
     };
     for (size_t k = 0; k < crayons.size(); ++k) {
         // A point on the crayon's body, clear of its band, tip and outline.

@@ -10,6 +10,7 @@
 #include "Manifest.h"
 #include "Motifs.h"
 #include "Widgets.h"
+#include "palettes/Palettes.h"
 
 namespace assetgen {
 
@@ -25,30 +26,17 @@ std::string fmt(const char* pattern, int a, int b = 0) {
     return buf;
 }
 
-// The colouring palettes, exactly as the brushes and swatches use them.
-constexpr std::array<std::array<int, 3>, 30> kCrayons = {{
-    {204, 51, 153},  {237, 20, 91},   {238, 61, 150},  {255, 102, 153}, {255, 153, 153},
-    {255, 153, 204}, {255, 215, 232}, {255, 224, 200}, {255, 203, 182}, {255, 255, 153},
-    {255, 204, 102}, {255, 153, 51},  {231, 77, 17},   {240, 0, 0},     {180, 54, 0},
-    {211, 225, 115}, {153, 202, 60},  {153, 153, 0},   {192, 226, 202}, {129, 203, 165},
-    {0, 143, 128},   {171, 225, 250}, {68, 200, 245},  {0, 153, 204},   {199, 178, 214},
-    {170, 104, 170}, {127, 81, 178},  {255, 255, 255}, {132, 132, 132}, {43, 38, 40},
-}};
-constexpr std::array<std::array<int, 3>, 7> kTwinkles = {{
-    {236, 99, 140},
-    {244, 165, 209},
-    {255, 149, 60},
-    {238, 204, 107},
-    {136, 198, 126},
-    {112, 194, 228},
-    {173, 132, 221},
-}};
+static_assert(dabble::kCrayonPalette.size() == kCrayonColours);
+static_assert(dabble::kTwinklePalette.size() == kTwinkleColours);
 
+// The app's palette colours, which the brushes and swatches are drawn in.
 Color crayon(int k) {
-    return rgb(kCrayons[size_t(k)][0], kCrayons[size_t(k)][1], kCrayons[size_t(k)][2]);
+    const easel::Color3B c = dabble::kCrayonPalette[size_t(k)];
+    return rgb(c.r, c.g, c.b);
 }
 Color twinkle(int k) {
-    return rgb(kTwinkles[size_t(k)][0], kTwinkles[size_t(k)][1], kTwinkles[size_t(k)][2]);
+    const easel::Color3B c = dabble::kTwinklePalette[size_t(k)];
+    return rgb(c.r, c.g, c.b);
 }
 
 // --- brushes: white, round, soft-edged alpha stamps of the size in their name
