@@ -52,7 +52,7 @@ class ColouringBench {
         scene_ = dabble::bench::runColouringScene(director());
         scene_->switchStep(step);
         for (int i = 0; i < 30; ++i) director().tick(kTick);
-        scene_->depth2Panel->setPosition(360, -30);
+        scene_->depth2Panel()->setPosition(360, -30);
         return *scene_;
     }
 

@@ -75,9 +75,9 @@ void DrawingScene::selected2Depth(easel::Sprite* marker, Vec2 point) {
 
 void DrawingScene::hideStep2(Step /*unused*/) {
     const float W = deviceSize.width;
-    if (easel::Node* menu = step2Menu(step_))
+    if (easel::Node* menu = step2Menu(menus_.step))
         menu->runAction(easel::MoveTo::create(kMenuMoveSeconds, {menu->x(), kMenuDownY}));
-    depth2Panel->runAction(easel::MoveTo::create(kMenuMoveSeconds, {W / 2, kMenuDownY}));
+    menus_.depth2Panel->runAction(easel::MoveTo::create(kMenuMoveSeconds, {W / 2, kMenuDownY}));
 }
 
 // --- pop effects
@@ -119,7 +119,7 @@ void DrawingScene::poppingAcc1(Vec2 point) {
 // --- placing
 
 bool DrawingScene::isInPlacementArea(Vec2 p) const {
-    return isOnPicture(p, isMenuOpen);
+    return isOnPicture(p, touch_.isMenuOpen);
 }
 
 bool DrawingScene::isOnPicture(Vec2 p, bool menuRaised) const {

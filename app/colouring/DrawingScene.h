@@ -138,7 +138,22 @@ class DrawingScene final : public dabble::ScreenLayer<DrawingScene>,
     // changeStep2, then newStep becomes the current step: the menu bar's choice of a step,
     // without the highlight and the sound of a touch.
     void switchStep(Step newStep);
-    [[nodiscard]] Step step() const { return step_; }
+    [[nodiscard]] Step step() const { return menus_.step; }
+    [[nodiscard]] int revealBrush() const { return menus_.revealBrush; }
+    // x of the step highlight over a step's area; y of the panel when raised.
+    [[nodiscard]] int stepSelX(Step s) const { return menus_.stepSelX[size_t(s)]; }
+    [[nodiscard]] int panelUpY() const { return menus_.panelUpY; }
+    [[nodiscard]] easel::Sprite* depth2Panel() const { return menus_.depth2Panel; }
+    [[nodiscard]] easel::Sprite* stepSel() const { return menus_.stepSel; }
+    [[nodiscard]] easel::Sprite* colorStrip() const { return menus_.colorStrip; }
+    [[nodiscard]] easel::Sprite* twinkleStrip() const { return menus_.twinkleStrip; }
+    [[nodiscard]] easel::Sprite* accStrip() const { return menus_.accStrip; }
+    // The highlights of the chosen item in each second-level menu.
+    [[nodiscard]] easel::Sprite* revealSel() const { return menus_.revealSel; }
+    [[nodiscard]] easel::Sprite* colorSel() const { return menus_.colorSel; }
+    [[nodiscard]] easel::Sprite* twinkleSel() const { return menus_.twinkleSel; }
+    [[nodiscard]] easel::Sprite* accSel() const { return menus_.accSel; }
+    [[nodiscard]] easel::Sprite* bubbleSel() const { return menus_.bubbleSel; }
 
     // --- guide effects (Effects.cpp)
     // 0.5 s after creation: selects the reveal step and raises its menu.
@@ -199,6 +214,8 @@ class DrawingScene final : public dabble::ScreenLayer<DrawingScene>,
     [[nodiscard]] bool isTouchInside2(const easel::Node* node, easel::Vec2 p) const;
     [[nodiscard]] bool isTouchInside6(const easel::Node* node, easel::Vec2 p) const;
     [[nodiscard]] bool isTouchInside7(const easel::Node* node, easel::Vec2 p) const;
+    // The step's menu stood raised when the current touch began.
+    [[nodiscard]] bool isMenuOpen() const { return touch_.isMenuOpen; }
 
     // --- decorations (Decorations.cpp)
     // Builds the five-frame pop animation and the sprite that shows it.
@@ -351,24 +368,11 @@ class DrawingScene final : public dabble::ScreenLayer<DrawingScene>,
     // ===== The scene's state. Members of every concern share it; tests look at it.
 
     // --- flags
-    bool isMenuOpen = false;       // the step's menu stood raised when the current touch began
-    bool isLightOn = false;        // the colour hint is shown
-    bool isFlashing = false;       // a save flash is running
-    bool isStepTouch = false;      // the current touch chose a step; the rest of it is ignored
-    bool isCanvasTouch = false;    // the current touch did not begin on the raised panel
-    bool isCollapseTouch = false;  // the current touch collapsed the raised menu: it paints at
-                                   // once, though the panel starts down only a frame later
+    bool isLightOn = false;   // the colour hint is shown
+    bool isFlashing = false;  // a save flash is running
 
     // --- numbers
-    int revealBrush = 0;                // chosen reveal brush 0 … 2
-    int panelStartX = 0;                // x of the touched strip when the touch began
-    int touchStartX = 0;                // touch x when the touch began on a raised strip
-    int touchBeganMs = 0;               // wall clock of the touch begin in ms, wrapping 32-bit
-    int stepSelX[kStepCount] = {};      // x of the step highlight for each step
-    int panelUpY = 0;                   // y of depth2Panel when raised
-    int reopenedGalleryNum = 0;         // gallery number of the reopened saved picture
-    easel::Vec2 touchBeganPoint;        // touch point at touch begin
-    easel::FingerTracker strokeFinger;  // the finger whose touch the scene is following
+    int reopenedGalleryNum = 0;  // gallery number of the reopened saved picture
 
     // --- nodes (owned by the scene graph unless held by Ptr)
     easel::Sprite* colorLayer = nullptr;  // the picture's colours under the canvas
@@ -378,16 +382,6 @@ class DrawingScene final : public dabble::ScreenLayer<DrawingScene>,
     easel::Sprite* playBtn = nullptr;
     easel::Sprite* howToBtn = nullptr;
     easel::Sprite* lightBtn = nullptr;
-    easel::Sprite* depth2Panel = nullptr;  // panel behind the second-level menus
-    easel::Sprite* stepSel = nullptr;      // highlight of the current step, trails stars
-    easel::Sprite* colorStrip = nullptr;   // scrollable strips: crayon, twinkle, accessory
-    easel::Sprite* twinkleStrip = nullptr;
-    easel::Sprite* accStrip = nullptr;
-    easel::Sprite* revealSel = nullptr;  // highlights of the chosen item in each menu
-    easel::Sprite* colorSel = nullptr;
-    easel::Sprite* twinkleSel = nullptr;
-    easel::Sprite* accSel = nullptr;
-    easel::Sprite* bubbleSel = nullptr;
     easel::RenderTexture* paintCanvas = nullptr;  // the canvas, also the child with tag 2
     easel::Sprite* saveBackdrop = nullptr;        // the canvas image's white backdrop in a save
 
@@ -516,13 +510,45 @@ class DrawingScene final : public dabble::ScreenLayer<DrawingScene>,
     easel::Sprite* addSprite(const std::string& image, easel::Vec2 position, float scale, int z,
                              easel::Vec2 anchor = {0.5f, 0.5f});
 
-    // --- palette helpers (Palette.cpp)
+    // --- palette and menus (Palette.cpp, built in Layout.cpp)
+    struct MenuState {
+        Step step = Step::Reveal;                // the step chosen on the menu bar
+        int revealBrush = 0;                     // chosen reveal brush 0 … 2
+        std::array<int, kStepCount> stepSelX{};  // x of the step highlight for each step
+        int panelUpY = 0;                        // y of depth2Panel when raised
+        easel::Sprite* depth2Panel = nullptr;    // panel behind the second-level menus
+        easel::Sprite* stepSel = nullptr;        // highlight of the current step, trails stars
+        easel::Sprite* colorStrip = nullptr;     // scrollable strips: crayon, twinkle, accessory
+        easel::Sprite* twinkleStrip = nullptr;
+        easel::Sprite* accStrip = nullptr;
+        easel::Sprite* revealSel = nullptr;  // highlights of the chosen item in each menu
+        easel::Sprite* colorSel = nullptr;
+        easel::Sprite* twinkleSel = nullptr;
+        easel::Sprite* accSel = nullptr;
+        easel::Sprite* bubbleSel = nullptr;
+    };
+    MenuState menus_;
     // The y at which a second-level menu stands raised: 158, or int(s·120) on the small profile.
     [[nodiscard]] static float menuUpY();
     // The second-level menu of a step; null for the eraser, which has none.
     [[nodiscard]] easel::Node* step2Menu(Step forStep) const;
 
-    // --- touch helpers (TouchDispatch.cpp)
+    // --- touches (TouchDispatch.cpp)
+    // The touch under way: the scene follows one finger from its touch began to its end.
+    struct TouchState {
+        easel::FingerTracker finger;  // the finger whose touch the scene is following
+        bool isMenuOpen = false;      // the step's menu stood raised when the touch began
+        bool isStepTouch = false;     // the touch chose a step; the rest of it is ignored
+        bool isCanvasTouch = false;   // the touch did not begin on the raised panel
+        // The touch collapsed the raised menu: it paints at once, though the panel starts down
+        // only a frame later.
+        bool isCollapseTouch = false;
+        int beganMs = 0;         // wall clock of the touch begin in ms, wrapping 32-bit
+        easel::Vec2 beganPoint;  // touch point at touch begin
+        int panelStartX = 0;     // x of the touched strip when the touch began on a raised strip
+        int startX = 0;          // … and the touch x then
+    };
+    TouchState touch_;
     [[nodiscard]] bool isPanelRaised() const;
     [[nodiscard]] bool isRaised(const easel::Node* menu) const;
     // The scrolling strip of the crayon, twinkle or accessory step, or null.
@@ -540,6 +566,5 @@ class DrawingScene final : public dabble::ScreenLayer<DrawingScene>,
     void endTouch();
     void leave();
 
-    Step step_ = Step::Reveal;  // the step chosen on the menu bar
-    bool isLeaving = false;     // a scene change is under way
+    bool isLeaving = false;  // a scene change is under way
 };

@@ -32,9 +32,9 @@ constexpr double kFadeIn = 0.3;
 // --- the opening move
 
 void DrawingScene::firstMove() {
-    stepSel->setPosition(float(stepSelX[size_t(Step::Reveal)]), 0);
-    stepSel->runAction(easel::FadeTo::create(kStepSelFade, kStepSelOpacity));
-    stepSel->setBlendFunc(easel::BlendFunc::multiply());
+    menus_.stepSel->setPosition(float(stepSelX(Step::Reveal)), 0);
+    menus_.stepSel->runAction(easel::FadeTo::create(kStepSelFade, kStepSelOpacity));
+    menus_.stepSel->setBlendFunc(easel::BlendFunc::multiply());
     // The step is already the reveal step, so its menu gets a lowering and a raising move; the
     // later one wins.
     changeStep2(Step::Reveal);
@@ -49,15 +49,16 @@ void DrawingScene::firstMove2() {
     if (!menu) return;
     Ptr<easel::Sprite> sel = dabble::makeSprite("menu_sel.png", kRevealSelPosition, 1);
     sel->setBlendFunc(easel::BlendFunc::multiply());
-    revealSel = sel.get();
+    menus_.revealSel = sel.get();
     menu->addChild(sel, kHighlightZ);
-    fadeIn(revealSel);
+    fadeIn(menus_.revealSel);
 }
 
 // --- the star trail
 
 void DrawingScene::staring() {
-    if (stepSel) dabble::startStarTrail(*this, *stepSel, dabble::runCounters().highlightStars);
+    if (menus_.stepSel)
+        dabble::startStarTrail(*this, *menus_.stepSel, dabble::runCounters().highlightStars);
 }
 
 // --- the colour hint

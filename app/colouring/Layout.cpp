@@ -113,14 +113,14 @@ void DrawingScene::createScene() {
 void DrawingScene::setStartNumbers() {
     const float s = g_phoneScale;
     const bool small = isSmallProfile();
-    step_ = Step::Reveal;
-    revealBrush = 0;
+    menus_.step = Step::Reveal;
+    menus_.revealBrush = 0;
     decorations_.draggedAcc = kNoDraggedAcc;
     strokes_.stampCount = strokes_.sparkleCount = eraser_.moves = 0;
     eraser_.maxY = small ? int(s * 1107 - 50 - 13) : 1107;
     eraser_.minY = small ? int(s * 321 - 25 - 13) : 321;
-    panelUpY = small ? int(s * 97) : 135;
-    for (int i = 0; i < kStepCount; ++i) stepSelX[i] = int(s * kStepSelX[i]);
+    menus_.panelUpY = small ? int(s * 97) : 135;
+    for (int i = 0; i < kStepCount; ++i) menus_.stepSelX[i] = int(s * kStepSelX[i]);
 }
 
 std::vector<std::string> DrawingScene::largeImages(int theme, int picture) {
@@ -218,9 +218,9 @@ void DrawingScene::createTopBar() {
 void DrawingScene::createMenuSystem() {
     const float s = g_phoneScale, W = deviceSize.width, H = deviceSize.height;
     addSprite("depth1Menu.png", {W / 2, isSmallProfile() ? -25.0f : 0.0f}, s, kBarZ, {0.5f, 0});
-    stepSel = addSprite("menu_sel_1.png", {68 * s, 0}, s, kStepZ, {0.5f, 0});
+    menus_.stepSel = addSprite("menu_sel_1.png", {68 * s, 0}, s, kStepZ, {0.5f, 0});
     staring();
-    depth2Panel = addSprite("depth2Bg.png", {W / 2, -30 * s}, s, kMenuZ, {0.5f, 0});
+    menus_.depth2Panel = addSprite("depth2Bg.png", {W / 2, -30 * s}, s, kMenuZ, {0.5f, 0});
     createMenuBar();
     lightBtn = addSprite("btnLight_off.png", {W / 2, H}, s, kLightBtnZ, {0.5f, 1});
 }
@@ -241,10 +241,10 @@ void DrawingScene::createMenuBar() {
         addChild(hit, kStepZ, stepAreaTag(each));
     }
     createRevealMenu();
-    createStrip(colorStrip, step2MenuTag(Step::Crayon), kCrayonStripWidth, kCrayonItemImage,
+    createStrip(menus_.colorStrip, step2MenuTag(Step::Crayon), kCrayonStripWidth, kCrayonItemImage,
                 kCrayonCount);
-    createStrip(twinkleStrip, step2MenuTag(Step::Twinkle), kTwinkleStripWidth, kTwinkleItemImage,
-                kTwinkleCount);
+    createStrip(menus_.twinkleStrip, step2MenuTag(Step::Twinkle), kTwinkleStripWidth,
+                kTwinkleItemImage, kTwinkleCount);
     createAccStrip();
     createBubbleMenu();
 }
@@ -281,7 +281,7 @@ void DrawingScene::createStrip(Sprite*& strip, int tag, float width, const char*
 }
 
 void DrawingScene::createAccStrip() {
-    createStrip(accStrip, step2MenuTag(Step::Accessory), kAccStripWidth, kAccItemImage, 0);
+    createStrip(menus_.accStrip, step2MenuTag(Step::Accessory), kAccStripWidth, kAccItemImage, 0);
     // Each sticker stands 29 beyond the one before it, edge to edge by the images' own widths.
     float x = 0, previousHalf = 0;
     for (int m = 0; m < kAccCount; ++m) {
@@ -296,11 +296,11 @@ void DrawingScene::createAccStrip() {
         item->setPosition(x, kAccItemY);
         if (own) {
             // The focus mark goes first, so a lookup of tag 30 finds it before the accessory.
-            accStrip->addChild(
+            menus_.accStrip->addChild(
                 dabble::makeSprite("aniFocus.png", {x + kFocusMarkOffset.x, kFocusMarkOffset.y}, 1),
                 2, kFocusMarkTag);
         }
-        accStrip->addChild(item, 1, m);
+        menus_.accStrip->addChild(item, 1, m);
     }
 }
 
@@ -323,11 +323,11 @@ void DrawingScene::createItemHighlights() {
         menu->addChild(sel, kMenuZ);
         return raw;
     };
-    colorSel = highlight(colorStrip, kItemSelPosition);
-    twinkleSel = highlight(twinkleStrip, kItemSelPosition);
-    accSel = highlight(accStrip, kItemSelPosition);
-    accSel->setScaleX(kAccSelScaleX);
-    bubbleSel = highlight(childByTag(step2MenuTag(Step::Bubble)), kBubbleSelPosition);
+    menus_.colorSel = highlight(menus_.colorStrip, kItemSelPosition);
+    menus_.twinkleSel = highlight(menus_.twinkleStrip, kItemSelPosition);
+    menus_.accSel = highlight(menus_.accStrip, kItemSelPosition);
+    menus_.accSel->setScaleX(kAccSelScaleX);
+    menus_.bubbleSel = highlight(childByTag(step2MenuTag(Step::Bubble)), kBubbleSelPosition);
 }
 
 void DrawingScene::createSideEraser() {

@@ -96,25 +96,27 @@ easel::Node* DrawingScene::step2Menu(Step forStep) const {
 void DrawingScene::changeStep2(Step newStep) {
     const float W = deviceSize.width;
     // A move already running on a menu is not stopped: the one started last decides.
-    if (easel::Node* old = step2Menu(step_))
+    if (easel::Node* old = step2Menu(menus_.step))
         old->runAction(easel::MoveTo::create(kMenuMoveSeconds, {old->x(), kMenuDownY}));
     if (newStep != Step::Eraser) {
         if (easel::Node* menu = step2Menu(newStep))
             menu->runAction(easel::MoveTo::create(kMenuMoveSeconds, {menu->x(), menuUpY()}));
-        depth2Panel->runAction(easel::MoveTo::create(kMenuMoveSeconds, {W / 2, float(panelUpY)}));
+        menus_.depth2Panel->runAction(
+            easel::MoveTo::create(kMenuMoveSeconds, {W / 2, float(menus_.panelUpY)}));
     } else {
-        depth2Panel->runAction(easel::MoveTo::create(kMenuMoveSeconds, {W / 2, kMenuDownY}));
+        menus_.depth2Panel->runAction(easel::MoveTo::create(kMenuMoveSeconds, {W / 2, kMenuDownY}));
     }
 
     if (newStep == Step::Crayon) pickPaintColor(g_selectedMenu1Num);
     if (newStep == Step::Twinkle) pickTwinkleColor(g_selectedMenu2Num);
-    const int kind = newStep == Step::Reveal
-                         ? (revealBrush == 1 || revealBrush == 2 ? revealBrush : 0)
-                         : kStepBrushKinds[size_t(newStep)];
+    const int kind =
+        newStep == Step::Reveal
+            ? (menus_.revealBrush == 1 || menus_.revealBrush == 2 ? menus_.revealBrush : 0)
+            : kStepBrushKinds[size_t(newStep)];
     changeBrush(kind);
 }
 
 void DrawingScene::switchStep(Step newStep) {
     changeStep2(newStep);
-    step_ = newStep;
+    menus_.step = newStep;
 }

@@ -56,7 +56,7 @@ void DrawingScene::strokeTo(Vec2 p) {
     const Vec2 travel = strokes_.curPoint - strokes_.lastPoint;
     const float d = travel.length();
     const bool countsSparkles =
-        (step_ == Step::Reveal && revealBrush == 1) || step_ == Step::Twinkle;
+        (menus_.step == Step::Reveal && menus_.revealBrush == 1) || menus_.step == Step::Twinkle;
     // Stamps that cannot reach the canvas are not drawn, but the brush turns and the counters
     // run on for them, so every drawn stamp lies and sparkles as it would have.
     auto skip = [&](long long stamps) {
@@ -64,11 +64,12 @@ void DrawingScene::strokeTo(Vec2 p) {
         const double turned =
             double(strokes_.brush->rotation()) + double(dabble::kStampTurn) * double(stamps);
         strokes_.brush->setRotation(float(std::fmod(turned, 360.0)));
-        if (step_ == Step::Twinkle) twinkleStamps += stamps;
+        if (menus_.step == Step::Twinkle) twinkleStamps += stamps;
         // Sparkles come every 4th or 10th stamp: the count's remainder by 20 is all that matters.
         if (countsSparkles) strokes_.stampCount += int(stamps % 20);
     };
-    const bool panelInTheWay = depth2Panel->y() == float(panelUpY) && !isCollapseTouch;
+    const bool panelInTheWay =
+        menus_.depth2Panel->y() == float(menus_.panelUpY) && !touch_.isCollapseTouch;
     if (d > 1 && !panelInTheWay) {
         // One stamp per unit of travel; the end point is stamped by the next move.
         const dabble::StampSpan span = dabble::visibleStamps(
@@ -78,15 +79,15 @@ void DrawingScene::strokeTo(Vec2 p) {
         for (long long i = span.first; i < span.last; ++i) {
             strokes_.brush->setRotation(strokes_.brush->rotation() + dabble::kStampTurn);
             strokes_.brush->setPosition(strokes_.lastPoint + travel * (float(i) / d));
-            if (step_ == Step::Twinkle) {
+            if (menus_.step == Step::Twinkle) {
                 if (++twinkleStamps % kTwinkleDrawEvery == 0) strokes_.brush->visit(renderer);
-            } else if (!(step_ == Step::Reveal && revealBrush == 2)) {
+            } else if (!(menus_.step == Step::Reveal && menus_.revealBrush == 2)) {
                 strokes_.brush->visit(renderer);
             }
-            if (step_ == Step::Reveal && revealBrush == 1 &&
+            if (menus_.step == Step::Reveal && menus_.revealBrush == 1 &&
                 ++strokes_.stampCount % kRevealSparkleEvery == 0)
                 throwRevealSparkle();
-            if (step_ == Step::Twinkle && ++strokes_.stampCount % kTwinkleSparkleEvery == 0)
+            if (menus_.step == Step::Twinkle && ++strokes_.stampCount % kTwinkleSparkleEvery == 0)
                 throwTwinkleSparkle();
         }
         skip(span.count - span.last);

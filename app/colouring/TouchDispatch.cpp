@@ -76,7 +76,7 @@ bool DrawingScene::isTouchInside7(const easel::Node* node, Vec2 p) const {
 // --- where things stand
 
 bool DrawingScene::isPanelRaised() const {
-    return depth2Panel && depth2Panel->y() == float(panelUpY);
+    return menus_.depth2Panel && menus_.depth2Panel->y() == float(menus_.panelUpY);
 }
 
 bool DrawingScene::isRaised(const easel::Node* menu) const {
@@ -86,11 +86,11 @@ bool DrawingScene::isRaised(const easel::Node* menu) const {
 easel::Sprite* DrawingScene::stripOf(Step forStep) const {
     switch (forStep) {
         case Step::Crayon:
-            return colorStrip;
+            return menus_.colorStrip;
         case Step::Twinkle:
-            return twinkleStrip;
+            return menus_.twinkleStrip;
         case Step::Accessory:
-            return accStrip;
+            return menus_.accStrip;
         default:
             return nullptr;
     }
@@ -102,12 +102,12 @@ void DrawingScene::touchesBegan(const easel::TouchSet& touches) {
     watchTouchesForHistory(touches, easel::TouchPhase::Began);
     // A second finger while the first is down starts nothing.
     if (touches.empty() || isLeaving) return;
-    const easel::Touch* touch = strokeFinger.begin(touches);
+    const easel::Touch* touch = touch_.finger.begin(touches);
     if (!touch) return;
     const Vec2 p = touch->location();
 
-    touchBeganMs = wallClockMs();
-    if (easel::Node* menu = step2Menu(step_)) menu->stopActionByTag(kGlideTag);
+    touch_.beganMs = wallClockMs();
+    if (easel::Node* menu = step2Menu(menus_.step)) menu->stopActionByTag(kGlideTag);
     if (howTo_.isOpen) {
         touchHowTo(p);
         return;
@@ -126,16 +126,16 @@ void DrawingScene::touchesBegan(const easel::TouchSet& touches) {
     startStroke(p);
     // Touching above the raised panel collapses the menu; the menu starts moving next frame, so
     // the rules below still find it raised.
-    isCollapseTouch = isPanelRaised() && p.y > kPanelEdge * g_phoneScale;
-    if (isCollapseTouch) hideStep2(step_);
-    touchBeganPoint = p;
+    touch_.isCollapseTouch = isPanelRaised() && p.y > kPanelEdge * g_phoneScale;
+    if (touch_.isCollapseTouch) hideStep2(menus_.step);
+    touch_.beganPoint = p;
     if (touchTopBar(p) || touchDecorations(p) || touchStepMenu(p)) return;
     touchRevealMenu(p);
-    if (step_ == Step::Reveal && revealBrush == 2) puffPowder(p);
+    if (menus_.step == Step::Reveal && menus_.revealBrush == 2) puffPowder(p);
     noteMenuOpen(p);
-    if (step_ == Step::Accessory && isInPlacementArea(p)) placeAcc(p);
-    if (step_ == Step::Bubble) touchBubbleMenu(p);
-    isCanvasTouch = !(isPanelRaised() && p.y < kPanelEdge * g_phoneScale);
+    if (menus_.step == Step::Accessory && isInPlacementArea(p)) placeAcc(p);
+    if (menus_.step == Step::Bubble) touchBubbleMenu(p);
+    touch_.isCanvasTouch = !(isPanelRaised() && p.y < kPanelEdge * g_phoneScale);
     startBrushSound();
 }
 
@@ -164,8 +164,8 @@ bool DrawingScene::touchTopBar(Vec2 p) {
 }
 
 bool DrawingScene::touchDecorations(Vec2 p) {
-    if (step_ == Step::Accessory) return selectAccForDrag(p);
-    if (step_ == Step::Bubble) return popBubbleAt(p);
+    if (menus_.step == Step::Accessory) return selectAccForDrag(p);
+    if (menus_.step == Step::Bubble) return popBubbleAt(p);
     return false;
 }
 
@@ -173,11 +173,11 @@ bool DrawingScene::touchStepMenu(Vec2 p) {
     for (Step each : kSteps) {
         if (!isTouchInside7(childByTag(stepAreaTag(each)), p)) continue;
         playEffect("btn_depth1.mp3");
-        stepSel->setPosition(float(stepSelX[size_t(each)]), 0);
-        stepSel->setOpacity(0);
-        stepSel->runAction(easel::FadeTo::create(kStepSelFade, kStepSelOpacity));
+        menus_.stepSel->setPosition(float(stepSelX(each)), 0);
+        menus_.stepSel->setOpacity(0);
+        menus_.stepSel->runAction(easel::FadeTo::create(kStepSelFade, kStepSelOpacity));
         switchStep(each);
-        isStepTouch = true;
+        touch_.isStepTouch = true;
         return true;
     }
     return false;
@@ -191,21 +191,21 @@ void DrawingScene::touchRevealMenu(Vec2 p) {
     for (int i = 0; i < kRevealBrushCount; ++i) {
         easel::Node* item = menu->childByTag(i);
         if (!isTouchInside2(item, p)) continue;
-        selected2Depth(revealSel, item->position());
+        selected2Depth(menus_.revealSel, item->position());
         changeBrush(i);
-        revealBrush = i;
+        menus_.revealBrush = i;
         playEffect("btn_depth1.mp3");
     }
 }
 
 void DrawingScene::noteMenuOpen(Vec2 p) {
-    easel::Sprite* strip = stripOf(step_);
+    easel::Sprite* strip = stripOf(menus_.step);
     if (isRaised(strip)) {
-        isMenuOpen = true;
-        panelStartX = int(strip->x());
-        touchStartX = int(p.x);
-    } else if (step_ == Step::Bubble && isPanelRaised()) {
-        isMenuOpen = true;
+        touch_.isMenuOpen = true;
+        touch_.panelStartX = int(strip->x());
+        touch_.startX = int(p.x);
+    } else if (menus_.step == Step::Bubble && isPanelRaised()) {
+        touch_.isMenuOpen = true;
     }
 }
 
@@ -214,7 +214,7 @@ void DrawingScene::touchBubbleMenu(Vec2 p) {
         for (int i = 0; i < kBubbleCount; ++i) {
             easel::Node* item = menu->childByTag(i);
             if (!isTouchInside2(item, p)) continue;
-            selected2Depth(bubbleSel, item->position());
+            selected2Depth(menus_.bubbleSel, item->position());
             chooseBubble(i);
             playEffect("btn_depth1.mp3");
         }
@@ -223,13 +223,14 @@ void DrawingScene::touchBubbleMenu(Vec2 p) {
 }
 
 void DrawingScene::startBrushSound() {
-    if (step_ == Step::Eraser) {
+    if (menus_.step == Step::Eraser) {
         loopEraseSound();
         return;
     }
-    const bool paints = step_ == Step::Reveal || step_ == Step::Crayon || step_ == Step::Twinkle;
-    if (!paints || !isCanvasTouch) return;
-    if (step_ == Step::Reveal && revealBrush == 2) {
+    const bool paints =
+        menus_.step == Step::Reveal || menus_.step == Step::Crayon || menus_.step == Step::Twinkle;
+    if (!paints || !touch_.isCanvasTouch) return;
+    if (menus_.step == Step::Reveal && menus_.revealBrush == 2) {
         easel::AudioEngine& audio = easel::ctx().audio();
         audio.stopEffect(strokes_.powderEffectId);
         strokes_.powderEffectId = audio.playEffect("motion_pouder_color.mp3");
@@ -242,21 +243,22 @@ void DrawingScene::startBrushSound() {
 
 void DrawingScene::touchesMoved(const easel::TouchSet& touches) {
     watchTouchesForHistory(touches, easel::TouchPhase::Moved);
-    const easel::Touch* touch = strokeFinger.find(touches);
-    if (!touch || isLeaving || isStepTouch || howTo_.isOpen || play_.isOn) return;
+    const easel::Touch* touch = touch_.finger.find(touches);
+    if (!touch || isLeaving || touch_.isStepTouch || howTo_.isOpen || play_.isOn) return;
     const Vec2 p = touch->location();
     if (eraser_.isDragged) {
         dragSideEraser(p);
         return;
     }
-    if (isMenuOpen && isPanelRaised())
-        if (easel::Sprite* strip = stripOf(step_))
-            strip->setPosition(float(panelStartX + int(p.x - float(touchStartX))), strip->y());
-    if (decorations_.draggedAcc != kNoDraggedAcc && step_ == Step::Accessory) {
+    if (touch_.isMenuOpen && isPanelRaised())
+        if (easel::Sprite* strip = stripOf(menus_.step))
+            strip->setPosition(float(touch_.panelStartX + int(p.x - float(touch_.startX))),
+                               strip->y());
+    if (decorations_.draggedAcc != kNoDraggedAcc && menus_.step == Step::Accessory) {
         moveDraggedAcc(p);
         return;
     }
-    if (step_ == Step::Accessory || step_ == Step::Bubble) return;
+    if (menus_.step == Step::Accessory || menus_.step == Step::Bubble) return;
     strokeTo(p);
 }
 
@@ -264,12 +266,12 @@ void DrawingScene::touchesMoved(const easel::TouchSet& touches) {
 
 void DrawingScene::touchesEnded(const easel::TouchSet& touches) {
     watchTouchesForHistory(touches, easel::TouchPhase::Ended);
-    const easel::Touch* touch = strokeFinger.end(touches);
+    const easel::Touch* touch = touch_.finger.end(touches);
     if (!touch) return;
     const Vec2 p = touch->location();
     if (isLeaving) return;
-    if (isStepTouch) {
-        isStepTouch = false;
+    if (touch_.isStepTouch) {
+        touch_.isStepTouch = false;
         return;
     }
     eraser_.moves = 0;
@@ -289,7 +291,7 @@ void DrawingScene::touchesEnded(const easel::TouchSet& touches) {
         }));
         if (!flickStrip(p)) {
             strokes_.brush->setPosition(p);
-            isMenuOpen = false;
+            touch_.isMenuOpen = false;
             bounceBackStrip();
         }
     }
@@ -297,29 +299,29 @@ void DrawingScene::touchesEnded(const easel::TouchSet& touches) {
 }
 
 bool DrawingScene::tapStripItem(Vec2 p) {
-    const bool still = std::abs(int(touchBeganPoint.x - p.x)) <= kTapSlop &&
-                       std::abs(int(touchBeganPoint.y - p.y)) <= kTapSlop;
-    if (!still || !isMenuOpen) return false;
-    isMenuOpen = false;
+    const bool still = std::abs(int(touch_.beganPoint.x - p.x)) <= kTapSlop &&
+                       std::abs(int(touch_.beganPoint.y - p.y)) <= kTapSlop;
+    if (!still || !touch_.isMenuOpen) return false;
+    touch_.isMenuOpen = false;
 
     struct StripChoice {
         easel::Sprite* strip;
         int items;
         easel::Sprite* highlight;
     };
-    const StripChoice choices[] = {{colorStrip, kCrayonCount, colorSel},
-                                   {twinkleStrip, kTwinkleCount, twinkleSel},
-                                   {accStrip, kAccCount, accSel}};
+    const StripChoice choices[] = {{menus_.colorStrip, kCrayonCount, menus_.colorSel},
+                                   {menus_.twinkleStrip, kTwinkleCount, menus_.twinkleSel},
+                                   {menus_.accStrip, kAccCount, menus_.accSel}};
     for (const StripChoice& choice : choices) {
         if (!isRaised(choice.strip) || !isTouchInside7(choice.strip, p)) continue;
         for (int k = 0; k < choice.items; ++k) {
             // In the accessory strip tag 30 finds the focus mark, which stands over item 30.
             easel::Node* item = choice.strip->childByTag(k);
             if (!isTouchInside2(item, p)) continue;
-            if (choice.strip == colorStrip) pickPaintColor(k);
+            if (choice.strip == menus_.colorStrip) pickPaintColor(k);
             selected2Depth(choice.highlight, {item->x(), 0});
-            if (choice.strip == twinkleStrip) pickTwinkleColor(k);
-            if (choice.strip == accStrip) chooseAcc(k);
+            if (choice.strip == menus_.twinkleStrip) pickTwinkleColor(k);
+            if (choice.strip == menus_.accStrip) chooseAcc(k);
             playEffect("btn_depth1.mp3");
             return true;
         }
@@ -329,16 +331,16 @@ bool DrawingScene::tapStripItem(Vec2 p) {
 }
 
 bool DrawingScene::flickStrip(Vec2 p) {
-    if (step_ != Step::Crayon && step_ != Step::Accessory) return false;
-    easel::Sprite* strip = stripOf(step_);
+    if (menus_.step != Step::Crayon && menus_.step != Step::Accessory) return false;
+    easel::Sprite* strip = stripOf(menus_.step);
     if (!isRaised(strip)) return false;
-    const int32_t dt = int32_t(uint32_t(wallClockMs()) - uint32_t(touchBeganMs));
-    const float dx = p.x - float(touchStartX);
+    const int32_t dt = int32_t(uint32_t(wallClockMs()) - uint32_t(touch_.beganMs));
+    const float dx = p.x - float(touch_.startX);
     if (dt > kFlickMaxMs || (dx <= kFlickMinDx && dx >= -kFlickMinDx)) return false;
 
     float target = strip->x() + kFlickReach * dx;
     if (dx > 0) target = std::min(target, 0.0f);
-    if (dx < 0) target = std::max(target, deviceSize.width - stripSpan(step_) * g_phoneScale);
+    if (dx < 0) target = std::max(target, deviceSize.width - stripSpan(menus_.step) * g_phoneScale);
     easel::Ptr<easel::Action> glide =
         easel::EaseOut(easel::MoveTo::create(kGlide, {target, strip->y()}), kGlideEase);
     glide->setTag(kGlideTag);
@@ -349,9 +351,9 @@ bool DrawingScene::flickStrip(Vec2 p) {
 void DrawingScene::bounceBackStrip() {
     // The bounce keeps y: run on a strip that is going down, it would leave the strip hanging
     // where it stood, with no panel behind it.
-    easel::Sprite* strip = stripOf(step_);
+    easel::Sprite* strip = stripOf(menus_.step);
     if (!isRaised(strip)) return;
-    const float leftmost = deviceSize.width - stripSpan(step_) * g_phoneScale;
+    const float leftmost = deviceSize.width - stripSpan(menus_.step) * g_phoneScale;
     if (strip->x() > 0)
         strip->runAction(easel::MoveTo::create(kBounce, {0, strip->y()}));
     else if (strip->x() < leftmost)
@@ -360,7 +362,7 @@ void DrawingScene::bounceBackStrip() {
 
 void DrawingScene::endTouch() {
     eraser_.isDragged = false;
-    isCollapseTouch = false;
+    touch_.isCollapseTouch = false;
     decorations_.draggedAcc = kNoDraggedAcc;
 }
 

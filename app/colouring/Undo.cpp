@@ -61,7 +61,7 @@ void DrawingScene::requestHistory(HistoryRequest request) {
 }
 
 bool DrawingScene::isTouchUnderWay() const {
-    return strokeFinger.isTracking() || stepAwaitsTap_;
+    return touch_.finger.isTracking() || stepAwaitsTap_;
 }
 
 void DrawingScene::runHistoryRequests() {
@@ -160,7 +160,7 @@ void DrawingScene::watchTouchesForHistory(const TouchSet& touches, TouchPhase ph
             return;
         case TouchPhase::Ended:
         case TouchPhase::Cancelled: {
-            const bool ownerLifts = strokeFinger.find(touches) != nullptr;
+            const bool ownerLifts = touch_.finger.find(touches) != nullptr;
             if (undoTap_.ended(touches, now) && !isLeaving && !play_.isOn && !howTo_.isOpen) {
                 // What the tap's first finger did is not kept, and the step before it goes.
                 stepAwaitsTap_ = false;
@@ -174,7 +174,7 @@ void DrawingScene::watchTouchesForHistory(const TouchSet& touches, TouchPhase ph
                 stepAwaitsTap_ = false;
                 recordStep();
             }
-            if (ownerLifts || !strokeFinger.isTracking()) runHistoryRequests();
+            if (ownerLifts || !touch_.finger.isTracking()) runHistoryRequests();
             return;
         }
     }

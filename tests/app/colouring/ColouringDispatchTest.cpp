@@ -37,20 +37,20 @@ class Dispatch : public ColouringTest {
                          (t0.microseconds + ms * 1000) % 1000000});
         rawUp({fromX + dx, 220});
     }
-    easel::Sprite* strip() { return scene().colorStrip; }
+    easel::Sprite* strip() { return scene().colorStrip(); }
 };
 
 // The panel starts down only on the frame after the touch, yet the stroke's first move paints.
 TEST_F(Dispatch, ATouchJustAboveTheRaisedPanelCollapsesItAndPaintsFromItsFirstMove) {
     rawDown({300, 246});
     h().tick();
-    ASSERT_EQ(scene().depth2Panel->y(), 135);
+    ASSERT_EQ(scene().depth2Panel()->y(), 135);
     move({340, 246});
     up({340, 246});
     EXPECT_EQ(canvasPixel(301, 246).a, 0);
     EXPECT_EQ(canvasPixel(320, 246).a, 0);
     h().advance(0.3);
-    EXPECT_EQ(scene().depth2Panel->y(), -30);
+    EXPECT_EQ(scene().depth2Panel()->y(), -30);
     EXPECT_EQ(scene().childByTag(200)->y(), -30);
 }
 
@@ -69,7 +69,7 @@ TEST_F(Dispatch, AStripPushedPastItsEndAsTheMenuCollapsesGoesDownWithIt) {
         rawUp({380, 400});
         h().advance(0.5);
         EXPECT_EQ(menu->y(), -30);
-        EXPECT_EQ(scene().depth2Panel->y(), -30);
+        EXPECT_EQ(scene().depth2Panel()->y(), -30);
     }
 }
 
@@ -92,18 +92,18 @@ TEST_F(Dispatch, MenusThatAreDownDoNotAnswerThroughTheGapsOfTheMenuBar) {
         if (t.collapsed) {
             tap({40, 700});
             h().advance(0.3);
-            ASSERT_EQ(scene().depth2Panel->y(), -30);
+            ASSERT_EQ(scene().depth2Panel()->y(), -30);
         }
         const std::string brush = textureName(scene().brush());
         h().audio().clear();
         tap(t.gap);
         h().advance(0.3);
-        EXPECT_EQ(scene().revealBrush, 0);
+        EXPECT_EQ(scene().revealBrush(), 0);
         EXPECT_EQ(textureName(scene().brush()), brush);
         EXPECT_EQ(g_selectedMenu1Num, 0);
-        EXPECT_EQ(scene().colorSel->x(), 110);
+        EXPECT_EQ(scene().colorSel()->x(), 110);
         EXPECT_EQ(scene().selectedBubble(), 0);
-        EXPECT_EQ(scene().bubbleSel->x(), 214);
+        EXPECT_EQ(scene().bubbleSel()->x(), 214);
         EXPECT_EQ(countEffect(h().audio(), "btn_depth1.mp3"), 0);
     }
 }
@@ -116,7 +116,7 @@ TEST_F(Dispatch, ATouchJustOnTheRaisedPanelScrollsTheStripAndPaintsNothing) {
     EXPECT_EQ(strip()->x(), 50);
     up({350, 244});
     EXPECT_EQ(canvasPixel(320, 244), kWhite);
-    EXPECT_EQ(scene().depth2Panel->y(), 135);
+    EXPECT_EQ(scene().depth2Panel()->y(), 135);
     h().advance(1.1);
     EXPECT_EQ(strip()->x(), 0);  // a quick swipe: glided, but never past the strip's end
 }
@@ -136,19 +136,19 @@ TEST_F(Dispatch, ATapThatMovesNinePointsChoosesAStripItemAndTenDoNot) {
         rawUp(item2 + t.slip);
         h().advance(0.5);
         EXPECT_EQ(g_selectedMenu1Num, t.chooses ? 2 : 0);
-        EXPECT_EQ(scene().colorSel->x(), t.chooses ? 380 : 110);
-        EXPECT_FALSE(scene().isMenuOpen);
-        scene().colorSel->setPosition(110, 33);
+        EXPECT_EQ(scene().colorSel()->x(), t.chooses ? 380 : 110);
+        EXPECT_FALSE(scene().isMenuOpen());
+        scene().colorSel()->setPosition(110, 33);
     }
 }
 
 TEST_F(Dispatch, TappingTheFocusMarkChoosesThePicturesOwnAccessory) {
     chooseStep(3);
-    easel::Node* focus = scene().accStrip->childByTag(30);
-    scene().accStrip->setPosition(-(focus->x() - 360), scene().accStrip->y());
+    easel::Node* focus = scene().accStrip()->childByTag(30);
+    scene().accStrip()->setPosition(-(focus->x() - 360), scene().accStrip()->y());
     tap({360, 158 + 77});
     EXPECT_EQ(scene().selectedAcc(), 30);
-    EXPECT_EQ(scene().accSel->x(), focus->x());
+    EXPECT_EQ(scene().accSel()->x(), focus->x());
 }
 
 // A quick swipe glides the crayon strip five times its length over a second, never past its
@@ -198,7 +198,7 @@ TEST_F(Dispatch, AFlickIsTimedAcrossTheWrapOfTheMillisecondClock) {
 
 TEST_F(Dispatch, TheTwinkleStripNeverGlides) {
     chooseStep(2);
-    easel::Sprite* twinkle = scene().twinkleStrip;
+    easel::Sprite* twinkle = scene().twinkleStrip();
     twinkle->setPosition(-200, twinkle->y());
     swipe(300, 31, 200);
     EXPECT_EQ(twinkle->actionByTag(DrawingScene::kGlideTag), nullptr);
@@ -230,13 +230,13 @@ TEST_F(Dispatch, TheCameraSwallowsTouchesSilentlyWhileTheSaveFlashRuns) {
     EXPECT_EQ(canvasPixel(522, 1210), kWhite);
     // The touch was above the raised panel, so it also collapsed the menu.
     h().advance(0.3);
-    EXPECT_EQ(scene().depth2Panel->y(), -30);
+    EXPECT_EQ(scene().depth2Panel()->y(), -30);
 }
 
 TEST_F(Dispatch, ChoosingPowderAboveThePanelCollapsesItAndPuffsAtThePoint) {
     const Vec2 brush2{539, 250};
     rawDown(brush2);
-    EXPECT_EQ(scene().revealBrush, 2);
+    EXPECT_EQ(scene().revealBrush(), 2);
     EXPECT_EQ(textureName(scene().brush()), "circle80.png");
     int puffs = 0;
     for (const auto& child : scene().children())
@@ -253,7 +253,7 @@ TEST_F(Dispatch, ChoosingPowderAboveThePanelCollapsesItAndPuffsAtThePoint) {
     rawUp({600, 250});
     EXPECT_EQ(canvasPixel(580, 250), kWhite);  // moving stamps nothing
     h().advance(0.3);
-    EXPECT_EQ(scene().depth2Panel->y(), -30);
+    EXPECT_EQ(scene().depth2Panel()->y(), -30);
 }
 
 TEST_F(Dispatch, TheEraserStepStartsNothingButALaterTouchStartsTheEraserSound) {
@@ -323,12 +323,12 @@ TEST_F(ColouringTest, OnTheSmallProfileThePanelEdgeScalesWithTheScreen) {
     tap(dabble::test::stepAreaCentre(1) * s);
     h().advance(0.3);
     ASSERT_EQ(scene().step(), DrawingScene::Step::Crayon);
-    ASSERT_EQ(scene().depth2Panel->y(), 64);
+    ASSERT_EQ(scene().depth2Panel()->y(), 64);
     down({200, 244 * s});
     h().tick();
     move({240, 244 * s});
     up({240, 244 * s});
-    EXPECT_EQ(scene().depth2Panel->y(), 64);
+    EXPECT_EQ(scene().depth2Panel()->y(), 64);
     EXPECT_EQ(canvasPixel(220, int(244 * s)), kWhite);
 
     down({200, 246 * s});
@@ -337,7 +337,7 @@ TEST_F(ColouringTest, OnTheSmallProfileThePanelEdgeScalesWithTheScreen) {
     up({240, 246 * s});
     EXPECT_NE(canvasPixel(220, int(246 * s)), kWhite);
     h().advance(0.3);
-    EXPECT_EQ(scene().depth2Panel->y(), -30);
+    EXPECT_EQ(scene().depth2Panel()->y(), -30);
 }
 
 TEST_F(Dispatch, TheBackButtonGoesToThePictureList) {

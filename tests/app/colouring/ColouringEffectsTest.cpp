@@ -19,25 +19,25 @@ TEST_F(ColouringTest, OpeningMoveRaisesTheRevealMenuThenFadesInItsHighlight) {
     DrawingScene& d = scene();
     h().advance(0.45);
     EXPECT_EQ(d.childByTag(200)->y(), -30);
-    EXPECT_EQ(d.revealSel, nullptr);
+    EXPECT_EQ(d.revealSel(), nullptr);
     h().advance(0.3);  // 0.75 s: 0.5 s wait, 0.2 s rise
     EXPECT_EQ(d.childByTag(200)->y(), 158);
-    EXPECT_EQ(d.depth2Panel->y(), 135);
-    EXPECT_EQ(d.stepSel->position(), (easel::Vec2{60, 0}));
-    EXPECT_EQ(d.stepSel->blendFunc(), easel::BlendFunc::multiply());
+    EXPECT_EQ(d.depth2Panel()->y(), 135);
+    EXPECT_EQ(d.stepSel()->position(), (easel::Vec2{60, 0}));
+    EXPECT_EQ(d.stepSel()->blendFunc(), easel::BlendFunc::multiply());
     h().advance(0.2);
-    EXPECT_EQ(d.stepSel->opacity(), 180);
-    EXPECT_EQ(d.revealSel, nullptr);
+    EXPECT_EQ(d.stepSel()->opacity(), 180);
+    EXPECT_EQ(d.revealSel(), nullptr);
 
     h().advance(0.1);  // 1.05 s: the highlight appears over reveal brush 0 and fades in
-    ASSERT_NE(d.revealSel, nullptr);
-    EXPECT_EQ(d.revealSel->parent(), d.childByTag(200));
-    EXPECT_EQ(d.revealSel->position(), (easel::Vec2{214, 33}));
-    EXPECT_EQ(d.revealSel->zOrder(), 100);
-    EXPECT_EQ(d.revealSel->blendFunc(), easel::BlendFunc::multiply());
-    EXPECT_LT(d.revealSel->opacity(), 255);
+    ASSERT_NE(d.revealSel(), nullptr);
+    EXPECT_EQ(d.revealSel()->parent(), d.childByTag(200));
+    EXPECT_EQ(d.revealSel()->position(), (easel::Vec2{214, 33}));
+    EXPECT_EQ(d.revealSel()->zOrder(), 100);
+    EXPECT_EQ(d.revealSel()->blendFunc(), easel::BlendFunc::multiply());
+    EXPECT_LT(d.revealSel()->opacity(), 255);
     h().advance(0.35);
-    EXPECT_EQ(d.revealSel->opacity(), 255);
+    EXPECT_EQ(d.revealSel()->opacity(), 255);
 }
 
 // Stars carry their number as tag: every third is "star2.png", from the first of the run on,
@@ -48,7 +48,7 @@ TEST_F(ColouringTest, StarTrailAlternatesItsImagesAndRunsOnIntoTheNextScene) {
     auto collect = [&] {
         for (int i = 0; i < 30; ++i) {
             h().tick();
-            for (const auto& star : scene().stepSel->children())
+            for (const auto& star : scene().stepSel()->children())
                 stars[star->tag()] = textureName(star.get());
         }
     };
@@ -64,12 +64,12 @@ TEST_F(ColouringTest, StarTrailAlternatesItsImagesAndRunsOnIntoTheNextScene) {
         EXPECT_EQ(image, n % 3 == 0 ? "star2.png" : "star1.png") << n;
     }
     // A star rises from the highlight's bottom edge and goes after 1 s.
-    easel::Node* star = scene().stepSel->children().back().get();
+    easel::Node* star = scene().stepSel()->children().back().get();
     EXPECT_GE(star->x(), 20);
     EXPECT_LT(star->x(), 140 + 15);
     const int tag = star->tag();
     h().advance(1.1);
-    EXPECT_EQ(scene().stepSel->childByTag(tag), nullptr);
+    EXPECT_EQ(scene().stepSel()->childByTag(tag), nullptr);
 }
 
 TEST_F(ColouringTest, HintComesOnAfterSixTenthsAndGoesOffByItself) {

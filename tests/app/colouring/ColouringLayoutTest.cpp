@@ -126,7 +126,7 @@ const Placement kPlacements[] = {
      0.667f,
      110},
     {"step highlight",
-     [](DrawingScene& d) { return d.stepSel; },
+     [](DrawingScene& d) { return d.stepSel(); },
      {68, 0},
      {45.356f, 0},
      {0.5f, 0},
@@ -134,7 +134,7 @@ const Placement kPlacements[] = {
      0.667f,
      111},
     {"panel",
-     [](DrawingScene& d) { return d.depth2Panel; },
+     [](DrawingScene& d) { return d.depth2Panel(); },
      {360, -30},
      {240, -20.01f},
      {0.5f, 0},
@@ -190,7 +190,7 @@ const Placement kPlacements[] = {
      0.667f,
      100},
     {"crayon strip",
-     [](DrawingScene& d) { return d.colorStrip; },
+     [](DrawingScene& d) { return d.colorStrip(); },
      {0, -30},
      {0, -30},
      {0, 0},
@@ -253,14 +253,15 @@ TEST_P(ColouringLayout, NumbersOfTheProfileTruncateTheirProducts) {
     start(profile.frame);
     const bool small = profile.frame.width == 480;
     const DrawingScene& d = scene();
-    EXPECT_EQ(d.panelUpY, small ? 64 : 135);
+    EXPECT_EQ(d.panelUpY(), small ? 64 : 135);
     EXPECT_EQ(d.eraserBarMinY(), small ? 176 : 321);
     EXPECT_EQ(d.eraserBarMaxY(), small ? 675 : 1107);
     const int large[6] = {60, 163, 269, 402, 549, 665};
     const int smallX[6] = {40, 108, 179, 268, 366, 443};
-    for (int i = 0; i < 6; ++i) EXPECT_EQ(d.stepSelX[i], small ? smallX[i] : large[i]) << i;
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(d.stepSelX(DrawingScene::kSteps[size_t(i)]), small ? smallX[i] : large[i]) << i;
     EXPECT_EQ(d.step(), DrawingScene::Step::Reveal);
-    EXPECT_EQ(d.revealBrush, 0);
+    EXPECT_EQ(d.revealBrush(), 0);
     EXPECT_EQ(d.draggedAcc(), -3);
 }
 
@@ -291,7 +292,7 @@ TEST_P(ColouringLayout, MenusRiseToTheirProfileHeightAfterTheOpeningMove) {
     settle();
     const bool small = profile.frame.width == 480;
     EXPECT_EQ(scene().childByTag(200)->y(), small ? 80 : 158);
-    EXPECT_EQ(scene().depth2Panel->y(), small ? 64 : 135);
+    EXPECT_EQ(scene().depth2Panel()->y(), small ? 64 : 135);
 }
 
 INSTANTIATE_TEST_SUITE_P(Profiles, ColouringLayout, ::testing::Values(kLarge, kSmall),
@@ -318,25 +319,25 @@ TEST_F(ColouringTest, MenusHoldTheirItemsWithTagsInOrder) {
         EXPECT_NE(node->childByTag(menu.items - 1), nullptr);
         EXPECT_EQ(node->childByTag(menu.items), nullptr);
     }
-    EXPECT_EQ(scene().colorStrip->childByTag(29)->position(), (Vec2{110 + 135 * 29, 70}));
-    EXPECT_EQ(scene().colorStrip->contentSize(), (easel::Size{4080, 116}));
-    EXPECT_EQ(scene().twinkleStrip->contentSize(), (easel::Size{1050, 116}));
-    EXPECT_EQ(scene().accStrip->contentSize(), (easel::Size{3200, 116}));
-    EXPECT_EQ(scene().colorStrip->opacity(), 0);
+    EXPECT_EQ(scene().colorStrip()->childByTag(29)->position(), (Vec2{110 + 135 * 29, 70}));
+    EXPECT_EQ(scene().colorStrip()->contentSize(), (easel::Size{4080, 116}));
+    EXPECT_EQ(scene().twinkleStrip()->contentSize(), (easel::Size{1050, 116}));
+    EXPECT_EQ(scene().accStrip()->contentSize(), (easel::Size{3200, 116}));
+    EXPECT_EQ(scene().colorStrip()->opacity(), 0);
     // The highlights sit over the first item of each menu and multiply what lies under them.
-    for (easel::Sprite* sel : {scene().colorSel, scene().twinkleSel, scene().accSel}) {
+    for (easel::Sprite* sel : {scene().colorSel(), scene().twinkleSel(), scene().accSel()}) {
         EXPECT_EQ(sel->position(), (Vec2{110, 33}));
         EXPECT_EQ(sel->blendFunc(), easel::BlendFunc::multiply());
         EXPECT_EQ(sel->zOrder(), 100);
     }
-    EXPECT_FLOAT_EQ(scene().accSel->scaleX(), 0.6f);
-    EXPECT_EQ(scene().bubbleSel->position(), (Vec2{214, 33}));
-    EXPECT_EQ(scene().bubbleSel->parent(), scene().childByTag(204));
+    EXPECT_FLOAT_EQ(scene().accSel()->scaleX(), 0.6f);
+    EXPECT_EQ(scene().bubbleSel()->position(), (Vec2{214, 33}));
+    EXPECT_EQ(scene().bubbleSel()->parent(), scene().childByTag(204));
 }
 
 TEST_F(ColouringTest, AccessoryStripSpacesItemsByTheirOwnWidthsAndTag30FindsTheFocusMark) {
     start();
-    easel::Sprite* strip = scene().accStrip;
+    easel::Sprite* strip = scene().accStrip();
     // Sticker m is 40 + 2m wide: each stands 29 clear of the one before.
     EXPECT_EQ(strip->childByTag(0)->position(), (Vec2{110, 65}));
     EXPECT_FLOAT_EQ(strip->childByTag(1)->x(), 110 + 20 + 29 + 21);
@@ -378,12 +379,12 @@ TEST_F(ColouringTest, MissingImagesLogTheirNameAndLeaveEmptySpritesOfAWorkingSce
     EXPECT_TRUE(h().logged("missing asset: 0_4_color.png"));
     EXPECT_TRUE(h().logged("missing asset: menu1_3.png"));
     EXPECT_EQ(scene().colorLayer->contentSize(), (easel::Size{0, 0}));
-    EXPECT_EQ(scene().colorStrip->childByTag(3)->contentSize(), (easel::Size{0, 0}));
+    EXPECT_EQ(scene().colorStrip()->childByTag(3)->contentSize(), (easel::Size{0, 0}));
     settle();
     // The rest works: step 1 rises and a stroke paints.
     chooseStep(1);
     EXPECT_EQ(scene().step(), DrawingScene::Step::Crayon);
-    scene().depth2Panel->setPosition(360, -30);
+    scene().depth2Panel()->setPosition(360, -30);
     down({300, 700});
     move({340, 700});
     up({340, 700});

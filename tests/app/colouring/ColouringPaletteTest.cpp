@@ -99,10 +99,10 @@ TEST_F(ColouringTest, EraserStepLowersTheOldMenuAndThePanelAndRaisesNothing) {
     start();
     settle();
     chooseStep(2);
-    EXPECT_EQ(scene().twinkleStrip->y(), 158);
+    EXPECT_EQ(scene().twinkleStrip()->y(), 158);
     chooseStep(5);
     for (int tag = 200; tag <= 204; ++tag) EXPECT_EQ(scene().childByTag(tag)->y(), -30) << tag;
-    EXPECT_EQ(scene().depth2Panel->y(), -30);
+    EXPECT_EQ(scene().depth2Panel()->y(), -30);
     EXPECT_EQ(scene().step(), DrawingScene::Step::Eraser);
     EXPECT_EQ(scene().brush()->opacity(), 255);
     EXPECT_EQ(scene().brush()->color(), Color3B::white());
@@ -117,8 +117,8 @@ TEST_F(ColouringTest, LeavingTheEraserStepNeverMovesANodeTagged205) {
     scene().addChild(canary, 0, 205);
     chooseStep(1);
     EXPECT_EQ(canary->position(), (easel::Vec2{100, 500}));
-    EXPECT_EQ(scene().colorStrip->y(), 158);
-    EXPECT_EQ(scene().depth2Panel->y(), 135);
+    EXPECT_EQ(scene().colorStrip()->y(), 158);
+    EXPECT_EQ(scene().depth2Panel()->y(), 135);
 }
 
 TEST_F(ColouringTest, ANewSceneTintsTheCrayonWithTheColourChosenInTheLastOne) {
@@ -129,7 +129,7 @@ TEST_F(ColouringTest, ANewSceneTintsTheCrayonWithTheColourChosenInTheLastOne) {
     restart();
     settle();
     EXPECT_EQ(scene().step(), DrawingScene::Step::Reveal);
-    EXPECT_EQ(scene().revealBrush, 0);
+    EXPECT_EQ(scene().revealBrush(), 0);
     chooseStep(1);
     EXPECT_EQ(scene().brush()->color(), (Color3B{240, 0, 0}));
     EXPECT_EQ(scene().brush()->opacity(), 30);
@@ -143,17 +143,17 @@ TEST_F(ColouringTest, StepMovesTakeTwoTenthsAndTheLaterMoveOnANodeDecides) {
     DrawingScene& d = scene();
     d.switchStep(DrawingScene::Step::Crayon);  // 200 down, 201 up
     h().advance(0.1);
-    EXPECT_GT(d.colorStrip->y(), -30);
-    EXPECT_LT(d.colorStrip->y(), 158);
+    EXPECT_GT(d.colorStrip()->y(), -30);
+    EXPECT_LT(d.colorStrip()->y(), 158);
     d.switchStep(DrawingScene::Step::Twinkle);  // 201 down from halfway, 202 up
     h().advance(0.05);
     // 202 down, 201 up again: started last, this rise wins over the fall.
     d.switchStep(DrawingScene::Step::Crayon);
     h().advance(0.25);
-    EXPECT_EQ(d.colorStrip->y(), 158);
-    EXPECT_EQ(d.twinkleStrip->y(), -30);
+    EXPECT_EQ(d.colorStrip()->y(), 158);
+    EXPECT_EQ(d.twinkleStrip()->y(), -30);
     EXPECT_EQ(d.childByTag(200)->y(), -30);
-    EXPECT_EQ(d.depth2Panel->y(), 135);
+    EXPECT_EQ(d.depth2Panel()->y(), 135);
     EXPECT_EQ(d.brush()->opacity(), 30);
 }
 

@@ -98,7 +98,7 @@ TEST_F(Strokes, WithThePanelRaisedNothingIsPaintedButTheStrokeFollowsTheFinger) 
     start();
     settle();
     chooseStep(1);
-    ASSERT_EQ(scene().depth2Panel->y(), scene().panelUpY);
+    ASSERT_EQ(scene().depth2Panel()->y(), scene().panelUpY());
     const uint64_t before = canvasSum(scene());
     const float turn = scene().brush()->rotation();
     down({300, 230});
@@ -121,7 +121,7 @@ TEST_F(Strokes, EachBrushKindLeavesItsMarkOnTheCanvas) {
     chooseStep(0);
     tap({370, 250});
     h().advance(0.3);
-    ASSERT_EQ(scene().revealBrush, 1);
+    ASSERT_EQ(scene().revealBrush(), 1);
     stampAt({300, 700});
     EXPECT_EQ(canvasPixel(300, 700), (Color4B{175, 175, 175, 175}));
     // A crayon paints its tint at opacity 30 over the white.

@@ -227,7 +227,7 @@ TEST_F(DecorationTest, DecorationsStandOverThePictureAndUnderTheMenus) {
     tap({360, 700});
     chooseStep(kAccStep);  // the panel back up
     h().advance(1.5);
-    ASSERT_EQ(scene().depth2Panel->y(), float(scene().panelUpY));
+    ASSERT_EQ(scene().depth2Panel()->y(), float(scene().panelUpY()));
     auto pixel = [&](float x, float y) { return h().screenPixel(int(x), int(1280 - y)); };
     const easel::Color4B sticker{40, 160, 220, 255}, white{255, 255, 255, 255};
     EXPECT_EQ(pixel(360, 365), sticker) << "above the outline and the picture";

@@ -25,7 +25,7 @@ TEST_F(SmallColouring, TheBarHidesTheLoweredPanelAndKeepsItsButtonsOnScreen) {
     tap({432, 40});  // the eraser step's area
     h().advance(1.0);
     ASSERT_EQ(scene().step(), DrawingScene::Step::Eraser);
-    ASSERT_EQ(scene().depth2Panel->y(), -30);
+    ASSERT_EQ(scene().depth2Panel()->y(), -30);
 
     // The panel's rim is the bar's pink; above the bar there is canvas, lines and sparkles only.
     auto isPink = [](easel::Color4B p) { return p.r - p.g > 50 && p.b > p.g + 10; };
