@@ -1,14 +1,21 @@
 // The camera button's whole save at 720 × 1280 (both captures, both encodes side by side, the
 // atomic writes and the one store commit), the draw of a frame after many saves, and reopening
 // a saved picture with 30 decorations (the canvas image decoded and drawn, the decorations
-// rebuilt). All on the launched app with the generated asset pack and the SQLite store.
+// rebuilt). All on the launched app with the generated asset pack and the SQLite store. Beside
+// them, the store's own part of a save and the start's recovery, in a gallery of a thousand.
 #include <benchmark/benchmark.h>
 
 #include "AppHarness.h"
+#include "SolidPng.h"
+#include "TempDirectory.h"
 #include "bench_context.h"
 #include "colouring/DrawingScene.h"
 #include "easel/director.h"
+#include "easel/files.h"
+#include "easel/log.h"
+#include "easel/store.h"
 #include "shell/Globals.h"
+#include "store/ArtworkStore.h"
 
 namespace {
 
@@ -167,6 +174,59 @@ void BM_Reopen(benchmark::State& state) {
         double(scene->accDecorations().count() + scene->bubbleDecorations().count());
 }
 BENCHMARK(BM_Reopen)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// --- the store's own part
+
+// A SQLite store and a writable directory holding a gallery of `pictures` saved pictures of the
+// dancing theme, saved through the store. Their images are a few hundred bytes each, so that the
+// figures show the store's own work: choosing the number, writing the group, staging, committing.
+class StoreGallery {
+  public:
+    explicit StoreGallery(int pictures)
+        : dir_("dabble-store-bench"),
+          files_(log_, {}, dir_.path()),
+          kv_(easel::openSqliteStore(dir_.path() + "/store.sqlite", log_)),
+          artwork_(*kv_, files_, log_) {
+        for (int i = 0; i < pictures; ++i)
+            if (!artwork_.save(request())) std::abort();
+    }
+
+    [[nodiscard]] dabble::ArtworkStore& artwork() { return artwork_; }
+    [[nodiscard]] dabble::SaveRequest request() const {
+        dabble::SaveRequest r;
+        r.pictureNumber = 3;
+        r.accessories = {{"acc4_1.png", {120, 340}}};
+        r.canvasPng = png_;
+        r.screenPng = png_;
+        return r;
+    }
+
+  private:
+    dabble::test::TempDir dir_;
+    easel::Log log_;
+    easel::FileSystem files_;
+    std::unique_ptr<easel::KeyValueStore> kv_;
+    dabble::ArtworkStore artwork_;
+    std::vector<uint8_t> png_ = dabble::test::solidPng(36, 64, {200, 120, 40, 255});
+};
+
+// ArtworkStore::save alone, in a gallery of N pictures (it grows by one a save).
+void BM_StoreSave(benchmark::State& state) {
+    StoreGallery gallery(int(state.range(0)));
+    for (auto _ : state)
+        if (!gallery.artwork().save(gallery.request())) state.SkipWithError("save failed");
+    state.SetLabel("the store's part, small images");
+}
+BENCHMARK(BM_StoreSave)->Arg(0)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The start's recovery over a gallery of N pictures whose pairs are all listed: nothing comes
+// back, so the figure is what every start pays to find that out.
+void BM_RecoverAtStart(benchmark::State& state) {
+    StoreGallery gallery(int(state.range(0)));
+    for (auto _ : state)
+        if (gallery.artwork().recoverAtStart() != 0) state.SkipWithError("recovered a picture");
+}
+BENCHMARK(BM_RecoverAtStart)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

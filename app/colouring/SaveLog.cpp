@@ -19,7 +19,7 @@ constexpr SaveLine kSaveLines[] = {
     {SaveStep::NumberChosen, kEitherTheme, "takeScreenShot1() [num] : %d",
      &SaveProgress::galleryNumber},
     {SaveStep::ImagesWritten, kEitherTheme, "SaveACC!~~~~~", nullptr},
-    {SaveStep::RecordIndexRead, 0, "num :%d", &SaveProgress::galleryNumber},
+    {SaveStep::DecorationCounterStaged, 0, "num :%d", &SaveProgress::galleryNumber},
     {SaveStep::PictureNumberStaged, kEitherTheme, "save g_selectedPicNum  :  %d",
      &SaveProgress::pictureNumber},
     {SaveStep::AccessoriesStaged, kEitherTheme, "saveBubble() [num] : %d",

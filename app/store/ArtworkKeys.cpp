@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <string_view>
 
 namespace dabble::keys {
@@ -86,21 +87,30 @@ std::string screenImageFile(int theme, const std::string& name) {
     return themed(theme, "img", name + ".png");
 }
 
-bool isGalleryNumber(const std::string& name) {
+bool isGalleryNumber(std::string_view name) {
     return !name.empty() && name.size() <= 9 &&
            std::all_of(name.begin(), name.end(), [](unsigned char c) { return std::isdigit(c); });
 }
 
-std::optional<SavedFileName> savedFileName(int theme, const std::string& fileName) {
+// Read for every file of the writable directory at every save, so it forms no string.
+std::optional<SavedFileName> savedFileName(int theme, std::string_view fileName) {
     constexpr std::string_view kExtension = ".png";
+    const std::string_view themeLetter = theme == 1 ? "F" : "";
     if (!fileName.ends_with(kExtension)) return std::nullopt;
     for (const bool canvas : {true, false}) {
         // The stem as the theme forms it: "rtx" / "rtxF", "img" / "imgF".
-        const std::string stem = themed(theme, canvas ? "rtx" : "img");
-        if (!fileName.starts_with(stem)) continue;
-        const std::string number =
-            fileName.substr(stem.size(), fileName.size() - stem.size() - kExtension.size());
-        if (isGalleryNumber(number)) return SavedFileName{std::stoi(number), canvas};
+        std::string_view number = fileName;
+        const std::string_view stem = canvas ? "rtx" : "img";
+        if (!number.starts_with(stem)) continue;
+        number.remove_prefix(stem.size());
+        if (!number.starts_with(themeLetter)) continue;
+        number.remove_prefix(themeLetter.size());
+        if (number.size() < kExtension.size()) continue;
+        number.remove_suffix(kExtension.size());
+        if (!isGalleryNumber(number)) continue;
+        int n = 0;
+        (void)std::from_chars(number.data(), number.data() + number.size(), n);  // nine digits fit
+        return SavedFileName{n, canvas};
     }
     return std::nullopt;
 }

@@ -7,6 +7,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace dabble::keys {
 
@@ -37,7 +38,7 @@ std::string canvasImageFile(int theme, const std::string& entryName);  // "rtx%s
 std::string screenImageFile(int theme, const std::string& entryName);  // "img%s.png" / "imgF%s.png"
 
 // True for a plain decimal gallery number ("0", "17"): the only names ever formed into a path.
-bool isGalleryNumber(const std::string& entryName);
+bool isGalleryNumber(std::string_view entryName);
 
 // What a file name of the writable directory is in a theme's name forms: the gallery number it
 // carries and whether it is the canvas image ("rtx12.png" in theme 0, "imgF3.png" in theme 1).
@@ -45,6 +46,6 @@ struct SavedFileName {
     int galleryNumber = 0;
     bool isCanvasImage = false;
 };
-std::optional<SavedFileName> savedFileName(int theme, const std::string& fileName);
+std::optional<SavedFileName> savedFileName(int theme, std::string_view fileName);
 
 }  // namespace dabble::keys

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <map>
+#include <set>
 
 #include "easel/context.h"
 #include "easel/files.h"
@@ -71,6 +73,19 @@ std::vector<Decoration> readDecorationList(easel::KeyValueStore& store, easel::L
     return decorations;
 }
 
+// The gallery numbers of a theme whose canvas image and screen image are both among the names.
+std::set<int> completePairsAmong(int theme, const std::vector<std::string>& fileNames) {
+    std::map<int, int> kinds;  // bit 0: the canvas image, bit 1: the screen image
+    for (const std::string& file : fileNames) {
+        if (const auto saved = keys::savedFileName(theme, file))
+            kinds[saved->galleryNumber] |= saved->isCanvasImage ? 1 : 2;
+    }
+    std::set<int> pairs;
+    for (const auto& [n, found] : kinds)
+        if (found == 3) pairs.insert(pairs.end(), n);
+    return pairs;
+}
+
 void tell(const SaveRequest& request, SaveStep step, const SaveProgress& progress) {
     if (request.onStep) request.onStep(step, progress);
 }
@@ -96,7 +111,9 @@ std::optional<int> ArtworkStore::save(const SaveRequest& request) {
         log_.print("save failed: the store cannot be written now; nothing was saved");
         return std::nullopt;
     }
-    const std::optional<int> next = nextGalleryNumber(theme);
+    // Read once: nothing changes the list's length before this save stages its entry.
+    const int count = entryCount(theme);
+    const std::optional<int> next = nextGalleryNumber(theme, count);
     if (!next) return std::nullopt;
     const int n = *next;
     const std::string name = std::to_string(n);
@@ -104,8 +121,10 @@ std::optional<int> ArtworkStore::save(const SaveRequest& request) {
     const std::string canvasFile = keys::canvasImageFile(theme, name);
     const std::string screenFile = keys::screenImageFile(theme, name);
 
-    SaveProgress progress{
-        .theme = theme, .galleryNumber = n, .pictureNumber = request.pictureNumber};
+    SaveProgress progress{.theme = theme,
+                          .galleryNumber = n,
+                          .recordIndex = count,
+                          .pictureNumber = request.pictureNumber};
     tell(request, SaveStep::NumberChosen, progress);
     if (!writeImages(request, canvasFile, screenFile)) {
         log_.print("save failed: the images %s and %s could not be written; nothing was saved",
@@ -150,18 +169,17 @@ bool ArtworkStore::writeImages(const SaveRequest& request, const std::string& ca
 // then the picture number and the name of the new entry under the same record index. The
 // decorations are read back under the gallery number n, so they are stored there whatever the
 // decoration counter held; a counter out of step is logged and brought back in step.
-bool ArtworkStore::stageSavedEntry(const SaveRequest& request, SaveProgress& progress) {
+bool ArtworkStore::stageSavedEntry(const SaveRequest& request, const SaveProgress& progress) {
     const int theme = request.theme;
     const int n = progress.galleryNumber;
+    const int i = progress.recordIndex;
     if (const int stored = store_.integer(keys::simplePlus(theme), 0); stored != n) {
         log_.print("store: %s holds %d, not the gallery counter's %d; using %d",
                    keys::simplePlus(theme).c_str(), stored, n, n);
     }
     tell(request, SaveStep::ImagesWritten, progress);
     if (!store_.setInteger(keys::simplePlus(theme), n + 1)) return false;
-    const int i = entryCount(theme);
-    progress.recordIndex = i;
-    tell(request, SaveStep::RecordIndexRead, progress);
+    tell(request, SaveStep::DecorationCounterStaged, progress);
     if (!store_.setInteger(keys::entryPicture(theme, i), request.pictureNumber)) return false;
     tell(request, SaveStep::PictureNumberStaged, progress);
     if (!stageDecorationList(store_, kAccessoryKeys, theme, n, request.accessories)) return false;
@@ -266,24 +284,15 @@ bool ArtworkStore::stageEntries(int theme, const std::vector<Entry>& entries) {
 int ArtworkStore::recoverAtStart(
     const std::function<int(int theme, const std::string& screenImagePath)>& pictureOf) {
     files_.removeUnfinishedWrites();
+    const std::vector<std::string> fileNames = files_.writableFileNames();  // both themes' files
     int recovered = 0;
-    for (const int theme : {0, 1}) recovered += recoverUnlisted(theme, pictureOf);
+    for (const int theme : {0, 1})
+        recovered += recoverUnlisted(theme, completePairsAmong(theme, fileNames), pictureOf);
     return recovered;
 }
 
-std::map<int, int> ArtworkStore::savedImagesOnDisk(int theme) const {
-    std::map<int, int> images;
-    for (const std::string& file : files_.writableFileNames()) {
-        if (const auto saved = keys::savedFileName(theme, file))
-            images[saved->galleryNumber] |= saved->isCanvasImage ? 1 : 2;
-    }
-    return images;
-}
-
-int ArtworkStore::recoverUnlisted(int theme,
+int ArtworkStore::recoverUnlisted(int theme, std::set<int> pairs,
                                   const std::function<int(int, const std::string&)>& pictureOf) {
-    std::map<int, int> pairs = savedImagesOnDisk(theme);
-    std::erase_if(pairs, [](const auto& image) { return image.second != 3; });
     if (pairs.empty()) return 0;
 
     easel::KeyValueStore::Transaction transaction(store_);
@@ -297,7 +306,7 @@ int ArtworkStore::recoverUnlisted(int theme,
     const auto numberOf = [](const Entry& e) {
         return keys::isGalleryNumber(e.name) ? int64_t(leadingInteger(e.name)) : INT64_MAX;
     };
-    for (const auto& [n, kinds] : pairs) {
+    for (const int n : pairs) {
         const std::string name = std::to_string(n);
         const std::string screen = pathInWritableDir(keys::screenImageFile(theme, name));
         const int picture = pictureOf ? pictureOf(theme, screen) : 0;
@@ -306,7 +315,7 @@ int ArtworkStore::recoverUnlisted(int theme,
                                      [&, n = n](const Entry& e) { return numberOf(e) > n; });
         entries.insert(at, Entry{name, std::to_string(picture)});
     }
-    const int next = std::max(pairs.rbegin()->first + 1, store_.integer(keys::galleryPlus(theme)));
+    const int next = std::max(*pairs.rbegin() + 1, store_.integer(keys::galleryPlus(theme)));
     if (!stageEntries(theme, entries) || !store_.setInteger(keys::galleryPlus(theme), next) ||
         !store_.setInteger(keys::simplePlus(theme), next) || !transaction.commit()) {
         log_.print("store: %d saved pictures of theme %d found on disk could not be listed again",
@@ -411,15 +420,17 @@ int ArtworkStore::entryCount(int theme) {
 // numbers of the saved images on disk, so that no save ever overwrites a picture's files, not
 // after a store was moved aside, nor when the counter fell behind the list. When every number is
 // taken the save is refused.
-std::optional<int> ArtworkStore::nextGalleryNumber(int theme) {
+std::optional<int> ArtworkStore::nextGalleryNumber(int theme, int count) {
     const int stored = store_.integer(keys::galleryPlus(theme), 0);
     int64_t next = stored >= 0 && stored <= kMaxGalleryNumber ? stored : 0;
-    for (int i = 0, count = entryCount(theme); i < count; ++i) {
+    for (int i = 0; i < count; ++i) {
         const std::string name = store_.string(keys::entryName(theme, i), "");
         if (keys::isGalleryNumber(name)) next = std::max<int64_t>(next, leadingInteger(name) + 1);
     }
-    if (const std::map<int, int> images = savedImagesOnDisk(theme); !images.empty())
-        next = std::max<int64_t>(next, images.rbegin()->first + int64_t(1));
+    for (const std::string& file : files_.writableFileNames()) {
+        if (const auto saved = keys::savedFileName(theme, file))
+            next = std::max<int64_t>(next, saved->galleryNumber + int64_t(1));
+    }
     if (next > kMaxGalleryNumber) {
         log_.print("save failed: %s holds %d and every gallery number is taken; nothing was saved",
                    keys::galleryPlus(theme).c_str(), stored);

@@ -19,8 +19,8 @@
 
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -44,19 +44,19 @@ struct Decoration {
 // The steps of a save, in the order the store does them. Each is reported once it is done, so
 // that whoever asked for the save can tell it in its own words between the store's own lines.
 enum class SaveStep {
-    NumberChosen,         // the gallery number is chosen; both images are written next
-    ImagesWritten,        // both images are on disk; the entry's keys are staged next
-    RecordIndexRead,      // the decoration counter is staged and the new entry's index read
-    PictureNumberStaged,  // the entry's picture number is staged
-    AccessoriesStaged,    // the accessories are staged; the bubbles come next
-    EntryStaged,          // every key of the entry is staged; the commit comes next
+    NumberChosen,             // the gallery number is chosen; both images are written next
+    ImagesWritten,            // both images are on disk; the entry's keys are staged next
+    DecorationCounterStaged,  // the decoration counter is staged
+    PictureNumberStaged,      // the entry's picture number is staged
+    AccessoriesStaged,        // the accessories are staged; the bubbles come next
+    EntryStaged,              // every key of the entry is staged; the commit comes next
 };
 
 // What a save under way has settled, as its steps report it.
 struct SaveProgress {
     int theme = 0;
     int galleryNumber = 0;
-    int recordIndex = 0;  // the new entry's, from SaveStep::RecordIndexRead on
+    int recordIndex = 0;  // the new entry's
     int pictureNumber = 0;
 };
 
@@ -158,15 +158,16 @@ class ArtworkStore {
 
     [[nodiscard]] bool writeImages(const SaveRequest& request, const std::string& canvasFile,
                                    const std::string& screenFile);
-    [[nodiscard]] bool stageSavedEntry(const SaveRequest& request, SaveProgress& progress);
+    [[nodiscard]] bool stageSavedEntry(const SaveRequest& request, const SaveProgress& progress);
     [[nodiscard]] bool stageEntries(int theme, const std::vector<Entry>& entries);
     [[nodiscard]] std::vector<Entry> readEntries(int theme);
     [[nodiscard]] int entryCount(int theme);
-    [[nodiscard]] std::optional<int> nextGalleryNumber(int theme);
-    // The gallery numbers of the saved images on disk in a theme's name forms, with whether each
-    // has both its canvas image (bit 0) and its screen image (bit 1).
-    [[nodiscard]] std::map<int, int> savedImagesOnDisk(int theme) const;
-    int recoverUnlisted(int theme, const std::function<int(int, const std::string&)>& pictureOf);
+    // `count` is the theme's entry count, as entryCount() gives it.
+    [[nodiscard]] std::optional<int> nextGalleryNumber(int theme, int count);
+    // Lists again the complete pairs of saved images on disk (by gallery number) that no entry
+    // names.
+    int recoverUnlisted(int theme, std::set<int> pairs,
+                        const std::function<int(int, const std::string&)>& pictureOf);
     std::string pathInWritableDir(const std::string& fileName) const;
     std::string screenImagePathOf(int theme, int recordIndex, const std::string& name) const;
     bool removeChecked(int theme, int recordIndex, const std::string* expectedName);
