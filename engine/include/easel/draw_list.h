@@ -16,6 +16,7 @@
 
 namespace easel {
 
+// One recorded renderer call.
 struct DrawCommand {
     enum class Kind : uint8_t { PushTarget, PopTarget, Quad, Clip };
     Kind kind = Kind::Quad;

@@ -63,7 +63,7 @@ class Renderer {
         for (const QuadDraw& quad : quads) drawQuad(quad);
     }
 
-    // What a renderer keeps between frames to draw them faster (see SoftwareRendererOptions):
+    // What a renderer keeps between frames to draw them faster (see software_renderer.h):
     // its size in bytes, and a way to drop it (the director does when the frame size changes).
     [[nodiscard]] virtual size_t cachedBytes() const { return 0; }
     virtual void dropCaches() {}

@@ -25,6 +25,9 @@ class Node;
 // A renderer that records what is drawn into one target (the screen) and hands everything
 // drawn into other targets to the real renderer at once. A quad that cannot change a pixel (a
 // zero colour under a blend that keeps the destination for a zero source) is not recorded.
+// It lives for the recording of one frame and passes on only targets and quads: it cannot clip
+// (the recorded quads are drawn, clipped, afterwards), tells nothing hides (the real renderer's
+// target stack does not hold the screen while it records) and keeps no caches of its own.
 class ScreenRecorder final : public Renderer {
   public:
     struct Quad {
