@@ -220,7 +220,9 @@ void DrawingScene::createMenuSystem() {
     addSprite("depth1Menu.png", {W / 2, isSmallProfile() ? -25.0f : 0.0f}, s, kBarZ, {0.5f, 0});
     menus_.stepSel = addSprite("menu_sel_1.png", {68 * s, 0}, s, kStepZ, {0.5f, 0});
     staring();
-    menus_.depth2Panel = addSprite("depth2Bg.png", {W / 2, -30 * s}, s, kMenuZ, {0.5f, 0});
+    // The panel waits where a lowered one stands (on the small screen -30·s would show its rim
+    // above the bar until the opening move raises it).
+    menus_.depth2Panel = addSprite("depth2Bg.png", {W / 2, kMenuDownY}, s, kMenuZ, {0.5f, 0});
     createMenuBar();
     lightBtn = addSprite("btnLight_off.png", {W / 2, H}, s, kLightBtnZ, {0.5f, 1});
 }

@@ -17,6 +17,15 @@ class SmallColouring : public ShowTest {
   protected:
     void SetUp() override { start(0, 0, 0, kSmall); }
     easel::Color4B pixel(int x, int yFromTop) { return h().screenPixel(x, yFromTop); }
+    // The pink of the panel's rim in the view rows just above the step bar; canvas, lines and
+    // sparkles are all that should show there while the panel is down.
+    int pinkAboveTheBar() {
+        auto isPink = [](easel::Color4B p) { return p.r - p.g > 50 && p.b > p.g + 10; };
+        int pink = 0;
+        for (int y = 690; y < 708; ++y)
+            for (int x = 0; x < 480; ++x) pink += isPink(pixel(x, y));
+        return pink;
+    }
 };
 
 // With the second-level panel lowered (the eraser step has no menu), nothing of it shows above
@@ -26,13 +35,7 @@ TEST_F(SmallColouring, TheBarHidesTheLoweredPanelAndKeepsItsButtonsOnScreen) {
     h().advance(1.0);
     ASSERT_EQ(scene().step(), DrawingScene::Step::Eraser);
     ASSERT_EQ(scene().depth2Panel()->y(), -30);
-
-    // The panel's rim is the bar's pink; above the bar there is canvas, lines and sparkles only.
-    auto isPink = [](easel::Color4B p) { return p.r - p.g > 50 && p.b > p.g + 10; };
-    int pink = 0;
-    for (int y = 690; y < 708; ++y)
-        for (int x = 0; x < 480; ++x) pink += isPink(pixel(x, y));
-    EXPECT_EQ(pink, 0);
+    EXPECT_EQ(pinkAboveTheBar(), 0);
 
     // Each button's lowest rows are bar, as between two buttons (away from the chosen step's
     // glow); a little higher they are not.
@@ -45,6 +48,15 @@ TEST_F(SmallColouring, TheBarHidesTheLoweredPanelAndKeepsItsButtonsOnScreen) {
             EXPECT_EQ(pixel(button, y), pixel(between, y)) << "button " << i << " row " << y;
         EXPECT_NE(pixel(button, 785), pixel(between, 785)) << "button " << i;
     }
+}
+
+// In the first half second, before the opening move raises the menu, the panel waits where a
+// lowered one stands: none of it shows above the bar.
+TEST_F(SmallColouring, ThePanelIsHiddenBeforeTheOpeningMove) {
+    h().runScene(DrawingScene::scene());
+    h().advance(0.2);
+    EXPECT_EQ(scene().depth2Panel()->y(), -30);
+    EXPECT_EQ(pinkAboveTheBar(), 0);
 }
 
 // Play mode's backdrop reaches the screen's top row: no curtain colour shows above its bar.
