@@ -38,6 +38,13 @@ Color3B brighter(Color3B c, unsigned by) {
     return {brighter(c.r, by), brighter(c.g, by), brighter(c.b, by)};
 }
 
+// The twinkle brush draws every tenth unit step at full size and proportionally more often when
+// it is drawn smaller, so that its stamps overlap as much on every profile and glitter reads as
+// one band, not a chain of beads.
+int twinkleDrawEvery(const easel::Node& brush) {
+    return std::max(1, int(std::lround(float(kTwinkleDrawEvery) * brush.scaleX())));
+}
+
 }  // namespace
 
 // --- strokes
@@ -76,11 +83,12 @@ void DrawingScene::strokeTo(Vec2 p) {
             strokes_.lastPoint, travel, d, {0, 0, deviceSize.width, deviceSize.height},
             dabble::stampReach(*strokes_.brush));
         skip(span.first);
+        const int drawEvery = twinkleDrawEvery(*strokes_.brush);
         for (long long i = span.first; i < span.last; ++i) {
             strokes_.brush->setRotation(strokes_.brush->rotation() + dabble::kStampTurn);
             strokes_.brush->setPosition(strokes_.lastPoint + travel * (float(i) / d));
             if (menus_.step == Step::Twinkle) {
-                if (++twinkleStamps % kTwinkleDrawEvery == 0) strokes_.brush->visit(renderer);
+                if (++twinkleStamps % drawEvery == 0) strokes_.brush->visit(renderer);
             } else if (!(menus_.step == Step::Reveal && menus_.revealBrush == 2)) {
                 strokes_.brush->visit(renderer);
             }

@@ -9,8 +9,9 @@
 namespace dabble {
 
 struct RunCounters {
-    // The twinkle brush's unit steps: only every tenth is stamped, so glitter lies sparse along
-    // a stroke, and a new stroke goes on from the step the last one stopped at.
+    // The twinkle brush's unit steps: only every tenth is stamped at full size (a smaller brush
+    // proportionally more often), so glitter lies sparse along a stroke, and a new stroke goes
+    // on from the step the last one stopped at.
     long long twinkleStamps = 0;
     // Stars of the colouring screen's trail on the step highlight, and of the tracing screen's
     // open reward box: a star's number is its tag, and every third one is the big star.

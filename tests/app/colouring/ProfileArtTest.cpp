@@ -59,6 +59,25 @@ TEST_F(SmallColouring, ThePanelIsHiddenBeforeTheOpeningMove) {
     EXPECT_EQ(pinkAboveTheBar(), 0);
 }
 
+// Glitter on the small screen is one band, not a chain of beads: along the middle of a stroke
+// the canvas is covered evenly, as it is at full size (the canvas is cleared first, so its
+// alpha is the glitter's cover).
+TEST_F(SmallColouring, GlitterIsABand) {
+    tap({269 * 0.667f, 40});  // the twinkle step's area
+    h().advance(1.0);
+    ASSERT_EQ(scene().step(), DrawingScene::Step::Twinkle);
+    scene().canvas()->clear({0, 0, 0, 0});
+    h().dragScene({{60, 400}, {420, 400}}, 0.5);
+    const easel::RenderTarget& canvas = std::as_const(*scene().canvas()).target();
+    int low = 255, high = 0;
+    for (int x = 100; x < 380; ++x) {
+        low = std::min<int>(low, canvas.pixel(x, 400).a);
+        high = std::max<int>(high, canvas.pixel(x, 400).a);
+    }
+    EXPECT_GT(high, 200);
+    EXPECT_GE(low, high - 20) << "lowest " << low << ", highest " << high;
+}
+
 // Play mode's backdrop reaches the screen's top row: no curtain colour shows above its bar.
 TEST_F(SmallColouring, PlayModeCoversTheTopRow) {
     tap(scene().playBtn->position());
