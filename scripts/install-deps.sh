@@ -2,7 +2,8 @@
 # Installs the Debian packages Dabble builds, tests and runs with; skips what is already there.
 # With --arm64, also what the arm64 cross build and its emulated tests need (CMake preset arm64):
 # the cross compiler, qemu-user, and the arm64 forms of the libraries the project links, from
-# Debian's multiarch archive. With --clang, also clang 14 for the clang build (preset clang).
+# Debian's multiarch archive. With --clang, also clang 14 and its libFuzzer runtime, for the clang
+# build and the fuzzers (presets clang and fuzz).
 set -euo pipefail
 arm64=false
 clang=false
@@ -45,7 +46,7 @@ if $arm64; then
   packages+=("${arm64_libraries[@]/%/:arm64}")
 fi
 if $clang; then
-  packages+=(clang-14)
+  packages+=(clang clang-14 libclang-rt-14-dev)
 fi
 
 missing=()
