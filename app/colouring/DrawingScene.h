@@ -80,11 +80,11 @@ class DrawingScene final : public dabble::ScreenLayer<DrawingScene>,
     static constexpr int kBubbleCount = 3;
     static constexpr int kRevealBrushCount = 3;
     // Drawing order in the scene (higher on top, equal z in the order added).
-    static constexpr int kBackdropZ = -101;  // the canvas image's backdrop during a save
-    static constexpr int kBackZ = -100;      // doneBtn, the save's capture targets
-    static constexpr int kCanvasZ = 0;       // the colour layer, then the canvas
-    static constexpr int kHintZ = 89;        // colour hint, sparkles, the light effect
-    static constexpr int kEffectZ = 90;      // white surround, pops, powder, eraser dust
+    static constexpr int kWhiteSheetZ = -101;  // the white sheet under the canvas image in a save
+    static constexpr int kBackZ = -100;        // doneBtn, the save's capture targets
+    static constexpr int kCanvasZ = 0;         // the colour layer, then the canvas
+    static constexpr int kHintZ = 89;          // colour hint, sparkles, the light effect
+    static constexpr int kEffectZ = 90;        // white surround, pops, powder, eraser dust
     static constexpr int kLightBtnZ = 97;
     static constexpr int kOutlineZ = 98;     // outline, curtain
     static constexpr int kDecorationZ = 99;  // side eraser, accessory and bubble layers
@@ -288,7 +288,7 @@ class DrawingScene final : public dabble::ScreenLayer<DrawingScene>,
     [[nodiscard]] bool isSaving() const;
     // Waits for the save under way and delivers its outcome; true when it was stored.
     bool finishSave();
-    // The canvas image: the white backdrop, the colour layer and the paint flattened into the
+    // The canvas image: the white sheet, the colour layer and the paint flattened into the
     // scene's canvas capture.
     void takeScreenShot1();
     // The screen exactly as displayed, menus included, into the scene's screen capture.
@@ -298,6 +298,9 @@ class DrawingScene final : public dabble::ScreenLayer<DrawingScene>,
     // The white flash after a save; isPictureFalse ends it.
     void flashEffect();
     void isPictureFalse();
+    [[nodiscard]] bool isFlashing() const { return saving_.isFlashing; }
+    // The white sheet under the canvas image: in the scene only while a save draws it.
+    [[nodiscard]] easel::Sprite* whiteSheet() const { return saving_.whiteSheet; }
 
     // --- reopening (Reopening.cpp)
     // Reads the saved entry's picture number and gallery number (creation, before createFirst).
@@ -309,6 +312,7 @@ class DrawingScene final : public dabble::ScreenLayer<DrawingScene>,
     // Rebuilds the saved accessories and bubbles (creation, last step), their positions mapped
     // like the canvas.
     void loadAccBubble();
+    [[nodiscard]] int reopenedGalleryNum() const { return reopened_.galleryNum; }
 
     // --- undo and redo (Undo.cpp)
     // Undoes the newest step of this visit (a stroke, an erased band, a decoration placed, moved
@@ -362,34 +366,45 @@ class DrawingScene final : public dabble::ScreenLayer<DrawingScene>,
     [[nodiscard]] easel::Sprite* howToPage() const { return howTo_.page; }
     [[nodiscard]] easel::SoundId narrationEffectId() const { return howTo_.narration; }
 
-    // --- the paint canvas (tag 2), or null before createFirst made it
-    [[nodiscard]] easel::RenderTexture* canvas() const { return paintCanvas; }
-
-    // ===== The scene's state. Members of every concern share it; tests look at it.
-
-    // --- flags
-    bool isLightOn = false;   // the colour hint is shown
-    bool isFlashing = false;  // a save flash is running
-
-    // --- numbers
-    int reopenedGalleryNum = 0;  // gallery number of the reopened saved picture
-
-    // --- nodes (owned by the scene graph unless held by Ptr)
-    easel::Sprite* colorLayer = nullptr;  // the picture's colours under the canvas
-    easel::Sprite* colorHint = nullptr;   // the same image over the canvas, shown by lightOn
-    easel::Sprite* backBtn = nullptr;     // top bar
-    easel::Sprite* cameraBtn = nullptr;
-    easel::Sprite* playBtn = nullptr;
-    easel::Sprite* howToBtn = nullptr;
-    easel::Sprite* lightBtn = nullptr;
-    easel::RenderTexture* paintCanvas = nullptr;  // the canvas, also the child with tag 2
-    easel::Sprite* saveBackdrop = nullptr;        // the canvas image's white backdrop in a save
+    // --- the picture and the top bar
+    // The paint canvas (tag 2), or null before createFirst made it.
+    [[nodiscard]] easel::RenderTexture* canvas() const { return picture_.canvas; }
+    [[nodiscard]] easel::Sprite* colorLayer() const { return picture_.colorLayer; }
+    [[nodiscard]] easel::Sprite* colorHint() const { return picture_.colorHint; }
+    [[nodiscard]] bool isLightOn() const { return picture_.isLightOn; }
+    [[nodiscard]] easel::Sprite* backBtn() const { return topBar_.backBtn; }
+    [[nodiscard]] easel::Sprite* cameraBtn() const { return topBar_.cameraBtn; }
+    [[nodiscard]] easel::Sprite* playBtn() const { return topBar_.playBtn; }
+    [[nodiscard]] easel::Sprite* howToBtn() const { return topBar_.howToBtn; }
+    [[nodiscard]] easel::Sprite* lightBtn() const { return topBar_.lightBtn; }
 
   private:
-    dabble::SavedPicture reopenedEntry;  // the saved entry being continued, read at creation
-    // From the profile the reopened picture was saved on to this one; found from its canvas
-    // image, the same on both when there is none.
-    dabble::SavedPictureFrame reopenedFrame;
+    // --- the picture and the top bar (Layout.cpp)
+    struct PictureState {
+        easel::Sprite* colorLayer = nullptr;     // the picture's colours under the canvas
+        easel::RenderTexture* canvas = nullptr;  // the paint canvas, the child with tag 2
+        easel::Sprite* colorHint = nullptr;  // the same colours over the canvas, shown by lightOn
+        bool isLightOn = false;              // the colour hint is shown
+    };
+    struct TopBar {
+        easel::Sprite* backBtn = nullptr;
+        easel::Sprite* cameraBtn = nullptr;
+        easel::Sprite* playBtn = nullptr;
+        easel::Sprite* howToBtn = nullptr;
+        easel::Sprite* lightBtn = nullptr;
+    };
+    PictureState picture_;
+    TopBar topBar_;
+
+    // --- reopening (Reopening.cpp)
+    struct ReopenState {
+        dabble::SavedPicture entry;  // the saved entry being continued, read at creation
+        int galleryNum = 0;          // its gallery number
+        // From the profile the reopened picture was saved on to this one; found from its canvas
+        // image, the same on both when there is none.
+        dabble::SavedPictureFrame frame;
+    };
+    ReopenState reopened_;
 
     // --- strokes and the side eraser (Strokes.cpp)
     struct StrokeState {
@@ -459,9 +474,14 @@ class DrawingScene final : public dabble::ScreenLayer<DrawingScene>,
         Flash flash;
         uint64_t version;  // history_.version() at the capture
     };
-    easel::Ptr<easel::RenderTexture> canvasCapture_, screenCapture_;  // kept for every save
-    // After the captures it reads, so that it is finished (its worker done) before they go.
-    std::optional<PendingSave> pendingSave_;
+    struct SaveState {
+        easel::Ptr<easel::RenderTexture> canvasCapture, screenCapture;  // kept for every save
+        // After the captures it reads, so that it is finished (its worker done) before they go.
+        std::optional<PendingSave> pending;
+        easel::Sprite* whiteSheet = nullptr;  // under the canvas image while a save draws it
+        bool isFlashing = false;              // a save flash is running
+    };
+    SaveState saving_;
 
     // --- play mode (PlayMode.cpp)
     struct PlayState {

@@ -64,19 +64,19 @@ void DrawingScene::staring() {
 // --- the colour hint
 
 void DrawingScene::lightOn() {
-    if (isLightOn) {
-        isLightOn = false;
-        colorHint->stopAllActions();
-        colorHint->runAction(easel::FadeTo::create(kHintFadeOut, 0));
-        lightBtn->setTexture("btnLight_off.png");
+    if (picture_.isLightOn) {
+        picture_.isLightOn = false;
+        picture_.colorHint->stopAllActions();
+        picture_.colorHint->runAction(easel::FadeTo::create(kHintFadeOut, 0));
+        topBar_.lightBtn->setTexture("btnLight_off.png");
         return;
     }
 
     const float W = deviceSize.width, H = deviceSize.height;
     easel::ctx().audio().playEffect("motion_color_show.mp3");
-    isLightOn = true;
+    picture_.isLightOn = true;
     // Switches itself off again; a touch on the light button before then cancels this.
-    colorHint->runAction(easel::Sequence::create({
+    picture_.colorHint->runAction(easel::Sequence::create({
         easel::FadeTo::create(kHintFadeIn, 255),
         easel::DelayTime::create(kHintShown),
         easel::CallFunc::create([this] { lightOn(); }),
@@ -88,7 +88,7 @@ void DrawingScene::lightOn() {
         easel::MoveTo::create(kLightSweep, {W / 2, -H}),
     }));
     addChild(light, kHintZ);
-    lightBtn->setTexture("btnLight_on.png");
+    topBar_.lightBtn->setTexture("btnLight_on.png");
 }
 
 void DrawingScene::fadeIn(easel::Node* sprite) {

@@ -142,8 +142,8 @@ void DrawingScene::createFirst() {
 
     const float s = g_phoneScale, W = deviceSize.width, H = deviceSize.height;
     const std::string colour = dabble::selectedPictureImage("color");
-    colorHint = addSprite(colour, {W / 2, H / 2 - float(imageDownY)}, s, kHintZ);
-    colorHint->setOpacity(0);
+    picture_.colorHint = addSprite(colour, {W / 2, H / 2 - float(imageDownY)}, s, kHintZ);
+    picture_.colorHint->setOpacity(0);
     decorations_.accPopSprite = addSprite("popAcc.png", {-800, -900}, 1, kEffectZ);
 }
 
@@ -155,9 +155,9 @@ void DrawingScene::createPicture() {
     const std::string colour = dabble::selectedPictureImage("color");
 
     Ptr<Sprite> layer = dabble::makeSprite(colour, {W / 2, H / 2 - float(imageDownY)}, s);
-    colorLayer = layer.get();
+    picture_.colorLayer = layer.get();
     addChild(layer, kCanvasZ, kColorLayerTag);
-    howToBtn = addSprite("btnHowTo.png", {198 * s, H - 70 * s}, c, kHowToBtnZ);
+    topBar_.howToBtn = addSprite("btnHowTo.png", {198 * s, H - 70 * s}, c, kHowToBtnZ);
     Ptr<Sprite> overlay = emptySprite({0, 0});
     howTo_.layer = overlay.get();
     addChild(overlay, kHowToLayerZ);
@@ -169,7 +169,7 @@ void DrawingScene::createCanvas() {
     canvas->setPosition(W / 2, H / 2);
     // A render texture shows its image centred on its position whatever the anchor.
     canvas->setAnchorPoint({0, 0});
-    paintCanvas = canvas.get();
+    picture_.canvas = canvas.get();
     if (g_isFromGallery) {
         canvas->clear({0, 0, 0, 0});
         addChild(canvas, kCanvasZ, kCanvasTag);
@@ -209,9 +209,9 @@ void DrawingScene::createTopBar() {
     // The white surround hides paint outside the figure; the outline lies over everything.
     addSprite(dabble::selectedPictureImage("white_bg"), picture, s, kEffectZ);
     addSprite(dabble::selectedPictureImage("outline"), picture, s, kOutlineZ);
-    backBtn = addSprite("btnBack.png", {70 * s, H - 70 * s}, c, kBarZ);
-    cameraBtn = addSprite("btnCamera.png", {W - 198 * s, H - 70 * s}, c, kBarZ);
-    playBtn = addSprite("btnPlay.png", {W - 63 * s, H - 70 * s}, c, kBarZ);
+    topBar_.backBtn = addSprite("btnBack.png", {70 * s, H - 70 * s}, c, kBarZ);
+    topBar_.cameraBtn = addSprite("btnCamera.png", {W - 198 * s, H - 70 * s}, c, kBarZ);
+    topBar_.playBtn = addSprite("btnPlay.png", {W - 63 * s, H - 70 * s}, c, kBarZ);
     addSprite("curtain1.png", {W / 2, H}, s, kOutlineZ, {0.5f, 1});
 }
 
@@ -224,7 +224,7 @@ void DrawingScene::createMenuSystem() {
     // above the bar until the opening move raises it).
     menus_.depth2Panel = addSprite("depth2Bg.png", {W / 2, kMenuDownY}, s, kMenuZ, {0.5f, 0});
     createMenuBar();
-    lightBtn = addSprite("btnLight_off.png", {W / 2, H}, s, kLightBtnZ, {0.5f, 1});
+    topBar_.lightBtn = addSprite("btnLight_off.png", {W / 2, H}, s, kLightBtnZ, {0.5f, 1});
 }
 
 void DrawingScene::createMenuBar() {

@@ -27,44 +27,44 @@ void rebuild(dabble::DecorationList& list, const std::vector<dabble::Decoration>
 void DrawingScene::readReopenedEntry() {
     easel::Context& context = easel::ctx();
     dabble::ArtworkStore store(context.store(), context.files(), context.log());
-    reopenedEntry = store.read(g_selectedThemeNum, g_selectedGalleryPicNum);
-    g_selectedPicNum = reopenedEntry.pictureNumber;
+    reopened_.entry = store.read(g_selectedThemeNum, g_selectedGalleryPicNum);
+    g_selectedPicNum = reopened_.entry.pictureNumber;
     context.log().print("g_selectedPicNum :%d", g_selectedPicNum);
-    reopenedGalleryNum = reopenedEntry.galleryNumber;
-    context.log().print("h_selectedPicNum :%d", reopenedGalleryNum);
+    reopened_.galleryNum = reopened_.entry.galleryNumber;
+    context.log().print("h_selectedPicNum :%d", reopened_.galleryNum);
 }
 
 void DrawingScene::restoreCanvas() {
     std::string why;
     easel::Ptr<easel::Texture> image =
-        dabble::loadSavedCanvasImage(reopenedEntry.canvasImagePath, &why);
+        dabble::loadSavedCanvasImage(reopened_.entry.canvasImagePath, &why);
     if (!image) {
         easel::ctx().log().print("reopen: %s; the picture goes on from a white canvas",
                                  why.c_str());
-        paintCanvas->clear({1, 1, 1, 1});
+        picture_.canvas->clear({1, 1, 1, 1});
         return;
     }
     // The image is the design size of the profile it was saved on. Rescaled, it may fall short
     // of an edge by a line; the canvas there is white, like the image's own backdrop.
-    reopenedFrame = dabble::savedPictureFrame(image->size());
-    if (reopenedFrame.scale != 1) paintCanvas->clear({1, 1, 1, 1});
+    reopened_.frame = dabble::savedPictureFrame(image->size());
+    if (reopened_.frame.scale != 1) picture_.canvas->clear({1, 1, 1, 1});
     const easel::Vec2 imageCentre{image->size().width / 2, image->size().height / 2};
     easel::Ptr<easel::Sprite> saved = easel::Sprite::create(image);
-    saved->setPosition(reopenedFrame.map(imageCentre));
-    saved->setScale(reopenedFrame.scale);
-    auto scope = paintCanvas->draw();
+    saved->setPosition(reopened_.frame.map(imageCentre));
+    saved->setScale(reopened_.frame.scale);
+    auto scope = picture_.canvas->draw();
     saved->visit(easel::ctx().director().renderer());
 }
 
 void DrawingScene::loadAccBubble() {
     easel::Log& log = easel::ctx().log();
     log.print("LoadAccBubble!~~~~~");
-    rebuild(decorations_.accessories, reopenedEntry.accessories, reopenedFrame);
+    rebuild(decorations_.accessories, reopened_.entry.accessories, reopened_.frame);
     if (g_selectedThemeNum == 1) {
-        for (const dabble::Decoration& d : reopenedEntry.bubbles) {
+        for (const dabble::Decoration& d : reopened_.entry.bubbles) {
             log.print("bubbleName = %s", d.name.c_str());
             log.print("bubbleX = %f", double(d.position.x));
         }
     }
-    rebuild(decorations_.bubbles, reopenedEntry.bubbles, reopenedFrame);
+    rebuild(decorations_.bubbles, reopened_.entry.bubbles, reopened_.frame);
 }

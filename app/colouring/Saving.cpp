@@ -18,7 +18,7 @@ using easel::Ptr;
 using easel::RenderTexture;
 
 constexpr double kFlashFade = 0.5;
-constexpr const char* kBackdropImage = "recWhite.png";
+constexpr const char* kWhiteImage = "recWhite.png";  // the white sheet and the flash
 
 easel::Vec2 screenCentre() {
     return {deviceSize.width / 2, deviceSize.height / 2};
@@ -50,27 +50,27 @@ std::vector<dabble::Decoration> decorationsOf(const dabble::DecorationList& list
 // --- the save
 
 bool DrawingScene::takeScreenShot(Flash flash, dabble::PictureSave::Where where) {
-    if (pendingSave_) return false;  // one save at a time
-    // The screen first, so that it shows exactly what was displayed at the touch: the canvas
-    // image's backdrop never stands in it.
+    if (saving_.pending) return false;  // one save at a time
+    // The screen first, so that it shows exactly what was displayed at the touch: the white
+    // sheet under the canvas image never stands in it.
     captureScreen();
     takeScreenShot1();
-    pendingSave_ =
-        PendingSave{dabble::PictureSave::start(saveAcc(), *canvasCapture_, *screenCapture_, where),
-                    flash, history_.version()};
+    saving_.pending = PendingSave{dabble::PictureSave::start(saveAcc(), *saving_.canvasCapture,
+                                                             *saving_.screenCapture, where),
+                                  flash, history_.version()};
     if (where == dabble::PictureSave::Where::Now) return finishSave();
     scheduleUpdate();  // update() looks for the outcome every frame
     return true;
 }
 
 bool DrawingScene::isSaving() const {
-    return pendingSave_.has_value();
+    return saving_.pending.has_value();
 }
 
 bool DrawingScene::finishSave() {
-    if (!pendingSave_) return false;
-    PendingSave pending = std::move(*pendingSave_);
-    pendingSave_.reset();
+    if (!saving_.pending) return false;
+    PendingSave pending = std::move(*saving_.pending);
+    saving_.pending.reset();
     unscheduleUpdate();
     if (!pending.save.finish()) return false;  // the store has logged what failed
     savedVersion_ = pending.version;
@@ -79,7 +79,7 @@ bool DrawingScene::finishSave() {
 }
 
 void DrawingScene::update(float) {
-    if (pendingSave_ && pendingSave_->save.isDone()) finishSave();
+    if (saving_.pending && saving_.pending->save.isDone()) finishSave();
 }
 
 void DrawingScene::finishPendingWork() {
@@ -103,7 +103,7 @@ dabble::SaveRequest DrawingScene::saveAcc() const {
 }
 
 void DrawingScene::captureScreen() {
-    RenderTexture& target = captureTarget(screenCapture_);
+    RenderTexture& target = captureTarget(saving_.screenCapture);
     easel::Node* root = parent() ? parent() : this;
     auto scope = target.draw();
     root->visit(easel::ctx().director().renderer());
@@ -111,32 +111,33 @@ void DrawingScene::captureScreen() {
 
 void DrawingScene::takeScreenShot1() {
     const float s = g_phoneScale;
-    RenderTexture& target = captureTarget(canvasCapture_);
-    Ptr<easel::Sprite> colour = easel::Sprite::create(Ptr<easel::Texture>(colorLayer->texture()));
+    RenderTexture& target = captureTarget(saving_.canvasCapture);
+    Ptr<easel::Sprite> colour =
+        easel::Sprite::create(Ptr<easel::Texture>(picture_.colorLayer->texture()));
     colour->setScale(s);
     colour->setPosition(screenCentre() - easel::Vec2{0, float(imageDownY)});
-    Ptr<easel::Sprite> backdrop = dabble::makeSprite(kBackdropImage, screenCentre(), 1);
-    saveBackdrop = backdrop.get();
-    addChild(backdrop, kBackdropZ);
+    Ptr<easel::Sprite> sheet = dabble::makeSprite(kWhiteImage, screenCentre(), 1);
+    saving_.whiteSheet = sheet.get();
+    addChild(sheet, kWhiteSheetZ);
     {
         easel::Renderer& renderer = easel::ctx().director().renderer();
         auto scope = target.draw();
-        backdrop->visit(renderer);
+        sheet->visit(renderer);
         colour->visit(renderer);
-        paintCanvas->visit(renderer);
+        picture_.canvas->visit(renderer);
     }
-    // Drawn once, the backdrop leaves the scene; it would otherwise cost a draw every frame.
-    removeChild(saveBackdrop);
-    saveBackdrop = nullptr;
+    // Drawn once, the sheet leaves the scene; it would otherwise cost a draw every frame.
+    removeChild(saving_.whiteSheet);
+    saving_.whiteSheet = nullptr;
 }
 
 // --- the flash
 
 void DrawingScene::flashEffect() {
-    isFlashing = true;
+    saving_.isFlashing = true;
     const easel::Rect screen{0, 0, deviceSize.width, deviceSize.height};
     Ptr<easel::Sprite> flash =
-        easel::Sprite::create(easel::ctx().textures().addImage(kBackdropImage), screen);
+        easel::Sprite::create(easel::ctx().textures().addImage(kWhiteImage), screen);
     flash->setPosition(screenCentre());
     addChild(flash, kFlashZ);
     // The faded flash leaves the scene; otherwise every save would add a sprite drawn every frame.
@@ -150,5 +151,5 @@ void DrawingScene::flashEffect() {
 }
 
 void DrawingScene::isPictureFalse() {
-    isFlashing = false;
+    saving_.isFlashing = false;
 }

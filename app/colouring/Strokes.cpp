@@ -56,8 +56,8 @@ void DrawingScene::startStroke(Vec2 p) {
 
 void DrawingScene::strokeTo(Vec2 p) {
     long long& twinkleStamps = dabble::runCounters().twinkleStamps;
-    if (!paintCanvas) return;
-    const easel::RenderTexture::DrawScope scope = paintCanvas->draw();
+    if (!picture_.canvas) return;
+    const easel::RenderTexture::DrawScope scope = picture_.canvas->draw();
     easel::Renderer& renderer = scope.renderer();
     strokes_.curPoint = p;
     const Vec2 travel = strokes_.curPoint - strokes_.lastPoint;
@@ -107,9 +107,9 @@ void DrawingScene::puffPowder(Vec2 p) {
     Ptr<easel::ParticleSystem> powder = easel::ParticleSystem::create("pouder.plist");
     powder->setPosition(p);
     addChild(powder, kEffectZ);
-    if (!paintCanvas) return;
+    if (!picture_.canvas) return;
     strokes_.brush->setPosition(p);
-    const easel::RenderTexture::DrawScope scope = paintCanvas->draw();
+    const easel::RenderTexture::DrawScope scope = picture_.canvas->draw();
     strokes_.brush->visit(scope.renderer());
 }
 
@@ -157,8 +157,8 @@ void DrawingScene::throwTwinkleSparkle() {
 }
 
 void DrawingScene::removeTwinkleSp() {
-    if (paintCanvas) {
-        const easel::RenderTexture::DrawScope scope = paintCanvas->draw();
+    if (picture_.canvas) {
+        const easel::RenderTexture::DrawScope scope = picture_.canvas->draw();
         strokes_.sparkleLayer->visit(scope.renderer());
     }
     strokes_.sparkleLayer->removeAllChildren();
@@ -186,7 +186,7 @@ void DrawingScene::dragSideEraser(Vec2 p) {
     ++eraser_.moves;
     const int from = int(eraser_.handle->y());
     eraser_.handle->setPosition(eraser_.handle->x(), y);
-    if (!paintCanvas) return;
+    if (!picture_.canvas) return;
     // The band sweeps from where the handle stood to where it stands now, its stamps a quarter
     // of its height apart, so that a quick drag wipes the whole way instead of leaving stripes.
     // The old place itself is left out: the move that put the handle there stamped it.
@@ -194,7 +194,7 @@ void DrawingScene::dragSideEraser(Vec2 p) {
     const float spacing =
         std::max(1.0f, eraser_.band->contentSize().height * eraser_.band->scaleY() * kBandSpacing);
     const int bands = std::max(1, int(std::ceil(float(std::abs(to - from)) / spacing)));
-    const easel::RenderTexture::DrawScope scope = paintCanvas->draw();
+    const easel::RenderTexture::DrawScope scope = picture_.canvas->draw();
     for (int i = 1; i <= bands; ++i) {
         eraser_.band->setPosition(0, float(from + (to - from) * i / bands));
         eraser_.band->visit(scope.renderer());

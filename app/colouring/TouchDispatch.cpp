@@ -112,7 +112,7 @@ void DrawingScene::touchesBegan(const easel::TouchSet& touches) {
         touchHowTo(p);
         return;
     }
-    if (isTouchInside6(howToBtn, p) && !play_.isOn) {
+    if (isTouchInside6(topBar_.howToBtn, p) && !play_.isOn) {
         easel::ctx().audio().stopEffect(howTo_.narration);
         playEffect("inKey.mp3");
         howToMode();
@@ -140,18 +140,18 @@ void DrawingScene::touchesBegan(const easel::TouchSet& touches) {
 }
 
 bool DrawingScene::touchTopBar(Vec2 p) {
-    if (isTouchInside6(backBtn, p)) {
+    if (isTouchInside6(topBar_.backBtn, p)) {
         leave();
-    } else if (isTouchInside6(cameraBtn, p)) {
+    } else if (isTouchInside6(topBar_.cameraBtn, p)) {
         // While a save is under way or its flash runs, the camera swallows the touch without a
         // sound.
-        if (isFlashing || isSaving()) return true;
+        if (saving_.isFlashing || isSaving()) return true;
         playEffect("btn_camera.mp3");
         takeScreenShot();
-    } else if (isTouchInside6(playBtn, p)) {
+    } else if (isTouchInside6(topBar_.playBtn, p)) {
         playEffect("inKey.mp3");
         playMode();
-    } else if (isTouchInside6(lightBtn, p)) {
+    } else if (isTouchInside6(topBar_.lightBtn, p)) {
         playEffect("btn_light_on_off.mp3");
         lightOn();
     } else if (isTouchInside6(eraser_.handle, p)) {

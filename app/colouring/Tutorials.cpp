@@ -194,8 +194,8 @@ void DrawingScene::howToMode() {
         howTo_.layer->addChild(mark, kMarksZ, i);
     }
 
-    howTo_.layer->addChild(makeSprite("btnHowTo.png", howToBtn->position(), c));
-    Ptr<easel::Sprite> blink = makeSprite("btnHow_1.png", howToBtn->position(), c);
+    howTo_.layer->addChild(makeSprite("btnHowTo.png", topBar_.howToBtn->position(), c));
+    Ptr<easel::Sprite> blink = makeSprite("btnHow_1.png", topBar_.howToBtn->position(), c);
     blink->setOpacity(0);
     blink->runAction(
         dabble::loopForever({easel::FadeIn::create(kBlink), easel::FadeOut::create(kBlink)}));
@@ -203,7 +203,7 @@ void DrawingScene::howToMode() {
 }
 
 void DrawingScene::touchHowTo(Vec2 p) {
-    if (isTouchInside(howToBtn, p)) {
+    if (isTouchInside(topBar_.howToBtn, p)) {
         // A narration that is playing goes on.
         howTo_.layer->removeAllChildren(easel::Cleanup::Yes);
         howTo_.page = nullptr;

@@ -73,15 +73,15 @@ void DrawingScene::runHistoryRequests() {
 }
 
 void DrawingScene::applyHistoryRequest(HistoryRequest request) {
-    if (!paintCanvas) return;
+    if (!picture_.canvas) return;
     // Sparkles still waiting to be baked belong to the newest step: baked now, they go with it.
     if (strokes_.sparkleLayer && !strokes_.sparkleLayer->children().empty()) {
         strokes_.doneBtn->stopAllActions();
         removeTwinkleSp();
-        history_.fold(std::as_const(*paintCanvas).target(), decorationSnapshot(),
-                      paintCanvas->version());
+        history_.fold(std::as_const(*picture_.canvas).target(), decorationSnapshot(),
+                      picture_.canvas->version());
     }
-    easel::RenderTarget& canvas = paintCanvas->target();
+    easel::RenderTarget& canvas = picture_.canvas->target();
     const bool applied =
         request == HistoryRequest::Undo ? history_.undo(canvas) : history_.redo(canvas);
     if (applied) showDecorations(history_.decorations());
@@ -120,23 +120,23 @@ void DrawingScene::keepWorkOnClose() {
 // --- steps
 
 void DrawingScene::startHistory() {
-    if (paintCanvas)
-        history_.start(std::as_const(*paintCanvas).target(), decorationSnapshot(),
-                       paintCanvas->version());
+    if (picture_.canvas)
+        history_.start(std::as_const(*picture_.canvas).target(), decorationSnapshot(),
+                       picture_.canvas->version());
     savedVersion_ = history_.version();
 }
 
 void DrawingScene::recordStep() {
-    if (paintCanvas)
-        history_.record(std::as_const(*paintCanvas).target(), decorationSnapshot(),
-                        paintCanvas->version());
+    if (picture_.canvas)
+        history_.record(std::as_const(*picture_.canvas).target(), decorationSnapshot(),
+                        picture_.canvas->version());
 }
 
 void DrawingScene::foldBakeIntoStep() {
     // Baked while a touch is under way, the sparkles go with that touch's step instead.
-    if (!paintCanvas || isTouchUnderWay()) return;
-    history_.fold(std::as_const(*paintCanvas).target(), decorationSnapshot(),
-                  paintCanvas->version());
+    if (!picture_.canvas || isTouchUnderWay()) return;
+    history_.fold(std::as_const(*picture_.canvas).target(), decorationSnapshot(),
+                  picture_.canvas->version());
 }
 
 void DrawingScene::watchTouchesForHistory(const TouchSet& touches, TouchPhase phase) {
@@ -164,7 +164,7 @@ void DrawingScene::watchTouchesForHistory(const TouchSet& touches, TouchPhase ph
             if (undoTap_.ended(touches, now) && !isLeaving && !play_.isOn && !howTo_.isOpen) {
                 // What the tap's first finger did is not kept, and the step before it goes.
                 stepAwaitsTap_ = false;
-                if (paintCanvas) history_.revert(paintCanvas->target());
+                if (picture_.canvas) history_.revert(picture_.canvas->target());
                 showDecorations(history_.decorations());
                 historyRequests_.insert(historyRequests_.begin(), HistoryRequest::Undo);
             } else if (ownerLifts && undoTap_.mayComplete(now)) {

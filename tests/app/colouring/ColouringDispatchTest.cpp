@@ -220,10 +220,10 @@ TEST_F(Dispatch, ANewTouchStopsAGlideWhereItIs) {
 }
 
 TEST_F(Dispatch, TheCameraSwallowsTouchesSilentlyWhileTheSaveFlashRuns) {
-    scene().isFlashing = true;
+    scene().flashEffect();
     tap(kCamera);
     EXPECT_EQ(countEffect(h().audio(), "btn_camera.mp3"), 0);
-    scene().isFlashing = false;
+    scene().isPictureFalse();
     h().advance(0.5);
     tap(kCamera);
     EXPECT_EQ(countEffect(h().audio(), "btn_camera.mp3"), 1);

@@ -76,22 +76,22 @@ TEST_F(ColouringTest, HintComesOnAfterSixTenthsAndGoesOffByItself) {
     start();
     DrawingScene& d = scene();
     h().advance(0.5);
-    EXPECT_FALSE(d.isLightOn);
+    EXPECT_FALSE(d.isLightOn());
     h().advance(0.15);
-    EXPECT_TRUE(d.isLightOn);
-    EXPECT_EQ(textureName(d.lightBtn), "btnLight_on.png");
+    EXPECT_TRUE(d.isLightOn());
+    EXPECT_EQ(textureName(d.lightBtn()), "btnLight_on.png");
     EXPECT_EQ(countEffect(h().audio(), "motion_color_show.mp3"), 1);
     h().advance(1.3);
-    EXPECT_EQ(d.colorHint->opacity(), 255);
+    EXPECT_EQ(d.colorHint()->opacity(), 255);
     h().advance(1.45);  // 3.45 s
-    EXPECT_TRUE(d.isLightOn);
+    EXPECT_TRUE(d.isLightOn());
     h().advance(0.15);  // 3.6 s: 0.6 + 1.2 + 1.7
-    EXPECT_FALSE(d.isLightOn);
-    EXPECT_EQ(textureName(d.lightBtn), "btnLight_off.png");
+    EXPECT_FALSE(d.isLightOn());
+    EXPECT_EQ(textureName(d.lightBtn()), "btnLight_off.png");
     h().advance(0.6);
-    EXPECT_EQ(d.colorHint->opacity(), 0);
+    EXPECT_EQ(d.colorHint()->opacity(), 0);
     h().advance(5);
-    EXPECT_FALSE(d.isLightOn);
+    EXPECT_FALSE(d.isLightOn());
     EXPECT_EQ(countEffect(h().audio(), "motion_color_show.mp3"), 1);
 }
 
@@ -99,26 +99,26 @@ TEST_F(ColouringTest, TwoTouchesOnTheLightTurnTheHintOnAndOffWithNoLateSwitch) {
     start({720, 1280}, /*reopened=*/true);
     settle();
     DrawingScene& d = scene();
-    EXPECT_FALSE(d.isLightOn);
+    EXPECT_FALSE(d.isLightOn());
     tap(kLightBtn);
-    EXPECT_TRUE(d.isLightOn);
+    EXPECT_TRUE(d.isLightOn());
     EXPECT_EQ(countEffect(h().audio(), "btn_light_on_off.mp3"), 1);
     h().advance(1.0);
     tap(kLightBtn);
-    EXPECT_FALSE(d.isLightOn);
+    EXPECT_FALSE(d.isLightOn());
     h().advance(0.6);
-    EXPECT_EQ(d.colorHint->opacity(), 0);
+    EXPECT_EQ(d.colorHint()->opacity(), 0);
     h().advance(4.0);  // well past the switch-off the first touch had scheduled
-    EXPECT_FALSE(d.isLightOn);
-    EXPECT_EQ(d.colorHint->opacity(), 0);
+    EXPECT_FALSE(d.isLightOn());
+    EXPECT_EQ(d.colorHint()->opacity(), 0);
     EXPECT_EQ(countEffect(h().audio(), "motion_color_show.mp3"), 1);
 }
 
 TEST_F(ColouringTest, AReopenedPictureShowsNoHintUntilAsked) {
     start({720, 1280}, /*reopened=*/true);
     h().advance(5);
-    EXPECT_FALSE(scene().isLightOn);
-    EXPECT_EQ(scene().colorHint->opacity(), 0);
+    EXPECT_FALSE(scene().isLightOn());
+    EXPECT_EQ(scene().colorHint()->opacity(), 0);
     EXPECT_EQ(countEffect(h().audio(), "motion_color_show.mp3"), 0);
     // This store holds no saved picture, so there is no canvas image to draw: the canvas goes
     // on from opaque white.

@@ -46,7 +46,7 @@ Node* byTexture(DrawingScene& scene, const std::string& image) {
 // s = 0.667, c = 0.6, sw = 0.625 on the small profile (480 × 800, pictures 28 lower).
 const Placement kPlacements[] = {
     {"colour layer",
-     [](DrawingScene& d) { return d.colorLayer; },
+     [](DrawingScene& d) { return d.colorLayer(); },
      {360, 640},
      {240, 372},
      {0.5f, 0.5f},
@@ -62,7 +62,7 @@ const Placement kPlacements[] = {
      1,
      0},
     {"how-to button",
-     [](DrawingScene& d) { return d.howToBtn; },
+     [](DrawingScene& d) { return d.howToBtn(); },
      {198, 1210},
      {132.066f, 753.31f},
      {0.5f, 0.5f},
@@ -70,7 +70,7 @@ const Placement kPlacements[] = {
      0.6f,
      116},
     {"back button",
-     [](DrawingScene& d) { return d.backBtn; },
+     [](DrawingScene& d) { return d.backBtn(); },
      {70, 1210},
      {46.69f, 753.31f},
      {0.5f, 0.5f},
@@ -78,7 +78,7 @@ const Placement kPlacements[] = {
      0.6f,
      110},
     {"camera button",
-     [](DrawingScene& d) { return d.cameraBtn; },
+     [](DrawingScene& d) { return d.cameraBtn(); },
      {522, 1210},
      {347.934f, 753.31f},
      {0.5f, 0.5f},
@@ -86,7 +86,7 @@ const Placement kPlacements[] = {
      0.6f,
      110},
     {"play button",
-     [](DrawingScene& d) { return d.playBtn; },
+     [](DrawingScene& d) { return d.playBtn(); },
      {657, 1210},
      {437.979f, 753.31f},
      {0.5f, 0.5f},
@@ -142,7 +142,7 @@ const Placement kPlacements[] = {
      0.667f,
      100},
     {"light button",
-     [](DrawingScene& d) { return d.lightBtn; },
+     [](DrawingScene& d) { return d.lightBtn(); },
      {360, 1280},
      {240, 800},
      {0.5f, 1},
@@ -166,7 +166,7 @@ const Placement kPlacements[] = {
      0.667f,
      99},
     {"colour hint",
-     [](DrawingScene& d) { return d.colorHint; },
+     [](DrawingScene& d) { return d.colorHint(); },
      {360, 640},
      {240, 372},
      {0.5f, 0.5f},
@@ -378,7 +378,7 @@ TEST_F(ColouringTest, MissingImagesLogTheirNameAndLeaveEmptySpritesOfAWorkingSce
     start();
     EXPECT_TRUE(h().logged("missing asset: 0_4_color.png"));
     EXPECT_TRUE(h().logged("missing asset: menu1_3.png"));
-    EXPECT_EQ(scene().colorLayer->contentSize(), (easel::Size{0, 0}));
+    EXPECT_EQ(scene().colorLayer()->contentSize(), (easel::Size{0, 0}));
     EXPECT_EQ(scene().colorStrip()->childByTag(3)->contentSize(), (easel::Size{0, 0}));
     settle();
     // The rest works: step 1 rises and a stroke paints.

@@ -249,7 +249,7 @@ INSTANTIATE_TEST_SUITE_P(EveryPicture, PlayModeEffect, ::testing::ValuesIn(kPict
 TEST_F(PlayMode, OnTheSmallProfileCaptionsAndSparklesKeepTheirNumbers) {
     start(1, 8, 0, {480, 800});
     h().audio().clear();
-    tap(scene().playBtn->position());
+    tap(scene().playBtn()->position());
     Node* layer = playLayer();
     ASSERT_NE(layer, nullptr);
     const Node& backdrop = *layer->children()[0];
@@ -350,7 +350,7 @@ TEST_F(PlayMode, TheMusicButtonPausesAndResumesTheMusic) {
     EXPECT_TRUE(audioDid(AudioCall::Kind::ResumeMusic));
     EXPECT_EQ(textureName(scene().playMusicBtn()), "btnMusicStop.png");
     EXPECT_TRUE(scene().isPlayMusicOn());
-    EXPECT_FALSE(scene().isFlashing);  // the camera underneath did not save
+    EXPECT_FALSE(scene().isFlashing());  // the camera underneath did not save
 }
 
 TEST_F(PlayMode, LeavingRestoresExactlyWhatItRaised) {
@@ -433,7 +433,7 @@ TEST_F(PlayMode, OtherTouchesDoNothingWhileItRuns) {
     EXPECT_EQ(h().findNode<DrawingScene>(), &s);
     EXPECT_TRUE(h().audio().effects().empty());
     EXPECT_FALSE(s.isHowToMode());
-    EXPECT_FALSE(s.isLightOn);
+    EXPECT_FALSE(s.isLightOn());
     EXPECT_EQ(s.step(), DrawingScene::Step::Reveal);
     EXPECT_TRUE(s.isPlayMode());
     EXPECT_EQ(s.canvas()->target().pixel(360, 1280 - 700), before);

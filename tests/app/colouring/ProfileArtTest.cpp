@@ -80,7 +80,7 @@ TEST_F(SmallColouring, GlitterIsABand) {
 
 // Play mode's backdrop reaches the screen's top row: no curtain colour shows above its bar.
 TEST_F(SmallColouring, PlayModeCoversTheTopRow) {
-    tap(scene().playBtn->position());
+    tap(scene().playBtn()->position());
     h().advance(1.5);
     ASSERT_TRUE(scene().isPlayMode());
     auto near = [](easel::Color4B a, easel::Color4B b) {

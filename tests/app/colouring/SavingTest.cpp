@@ -117,7 +117,7 @@ TEST_F(SavingTest, APressWhoseSaveFailsFlashesNothingAndTheNextPressSaves) {
     for (const easel::FileStep step : {easel::FileStep::sync, easel::FileStep::write}) {
         faults->failEvery(step);
         pressCamera();
-        EXPECT_FALSE(scene().isFlashing);
+        EXPECT_FALSE(scene().isFlashing());
         EXPECT_FALSE(h().logged("save done: gallery number 6"));
         EXPECT_TRUE(h().logged("save failed"));
         EXPECT_EQ(h().store().integer(keys::entryCount(1)), 0);
@@ -127,7 +127,7 @@ TEST_F(SavingTest, APressWhoseSaveFailsFlashesNothingAndTheNextPressSaves) {
     EXPECT_FALSE(fs::exists(file("imgF6.png")));  // a save that failed before its commit
 
     pressCamera();
-    EXPECT_TRUE(scene().isFlashing);
+    EXPECT_TRUE(scene().isFlashing());
     EXPECT_TRUE(h().logged("save done: gallery number 6"));
     EXPECT_EQ(h().store().string(keys::entryName(1, 0)), "6");
     EXPECT_TRUE(fs::exists(file("imgF6.png")));
@@ -217,17 +217,17 @@ TEST_F(SavingOnAWorker, TheFlashFollowsTheCommitAndAPressMeanwhileDoesNothing) {
     pressCamera();
     ASSERT_TRUE(gate_->waitUntilReached());
     EXPECT_TRUE(scene().isSaving());
-    EXPECT_FALSE(scene().isFlashing);
+    EXPECT_FALSE(scene().isFlashing());
     h().advance(0.2);
     h().audio().clear();
     pressCamera();  // swallowed while the first is under way, without a sound
     EXPECT_EQ(countEffect(h().audio(), "btn_camera.mp3"), 0);
     EXPECT_FALSE(h().logged("save done"));
-    EXPECT_FALSE(scene().isFlashing);
+    EXPECT_FALSE(scene().isFlashing());
 
     gate_->open();
     advanceUntilDelivered();
-    EXPECT_TRUE(scene().isFlashing);
+    EXPECT_TRUE(scene().isFlashing());
     EXPECT_EQ(h().log().count("save done: gallery number 0"), 1);
     EXPECT_EQ(h().store().integer(keys::entryCount(0)), 1);
     EXPECT_TRUE(fs::exists(file("img0.png")));
@@ -330,14 +330,14 @@ TEST_F(SavingTest, TheCameraDoesNothingDuringTheFlashAndSavesTheNextNumberAfterI
     launch();
     openNew(0, 1);
     pressCamera();
-    EXPECT_TRUE(scene().isFlashing);
+    EXPECT_TRUE(scene().isFlashing());
     h().advance(0.2);
     pressCamera();
     EXPECT_EQ(h().store().integer(keys::entryCount(0)), 1);
     EXPECT_EQ(countEffect(h().audio(), "btn_camera.mp3"), 1);
 
     h().advance(0.4);
-    EXPECT_FALSE(scene().isFlashing);
+    EXPECT_FALSE(scene().isFlashing());
     pressCamera();
     EXPECT_EQ(h().store().integer(keys::entryCount(0)), 2);
     EXPECT_EQ(h().store().string(keys::entryName(0, 1)), "1");
@@ -363,7 +363,7 @@ TEST_F(SavingTest, ClosingSavesAChangedPictureOnceWithoutTheFlash) {
     EXPECT_TRUE(
         h().log().contains("closing: the changed picture was saved to the gallery of theme 0"));
     EXPECT_TRUE(h().log().contains("takeScreenShot() [num] : 0"));
-    EXPECT_FALSE(scene().isFlashing);
+    EXPECT_FALSE(scene().isFlashing());
     EXPECT_EQ(closeAndCount(), 1) << "saved: nothing more to keep";
     rub(900);
     pressCamera();
@@ -454,7 +454,7 @@ TEST_F(SavingTest, CapturesLeaveTheSceneOnceWrittenAndTheFlashOnceFaded) {
     }
     EXPECT_EQ(h().store().integer(keys::entryCount(0)), 3);
     EXPECT_EQ(scene().children().size(), children);
-    EXPECT_EQ(scene().saveBackdrop, nullptr);
+    EXPECT_EQ(scene().whiteSheet(), nullptr);
 }
 
 // --- a save that cannot be written
@@ -467,7 +467,7 @@ TEST_F(SavingTest, AnImageThatCannotBeWrittenStoresNothingShowsNoFlashAndTheNext
     const size_t logStart = h().log().lines().size();
     pressCamera();
 
-    EXPECT_FALSE(scene().isFlashing);
+    EXPECT_FALSE(scene().isFlashing());
     EXPECT_EQ(h().store().integer(keys::entryCount(0)), 0);
     EXPECT_EQ(h().store().integer(keys::galleryPlus(0)), 0);
     EXPECT_EQ(h().store().integer(keys::simplePlus(0)), 0);
@@ -485,7 +485,7 @@ TEST_F(SavingTest, AnImageThatCannotBeWrittenStoresNothingShowsNoFlashAndTheNext
     fs::remove(file("img0.png"));
     openNew(0, 5);
     pressCamera();
-    EXPECT_TRUE(scene().isFlashing);
+    EXPECT_TRUE(scene().isFlashing());
     EXPECT_EQ(h().store().integer(keys::entryCount(0)), 1);
     EXPECT_EQ(h().store().string(keys::entryName(0, 0)), "0");
     EXPECT_TRUE(fs::is_regular_file(file("img0.png")));
@@ -498,7 +498,7 @@ TEST_F(SavingTest, AReopenedPictureComesBackWithItsCanvasAndDecorationsAndSavesA
     openNew(0, 6);
     DrawingScene& first = scene();
     // A clear patch in the canvas shows the colour layer through it.
-    first.paintCanvas->clear({1, 1, 1, 0});
+    first.canvas()->clear({1, 1, 1, 0});
     addDecoration(first.accDecorations(), "acc3_1.png", {200, 500});
     addDecoration(first.bubbleDecorations(), "bubble1.png", {400, 900});
     pressCamera();
@@ -508,19 +508,19 @@ TEST_F(SavingTest, AReopenedPictureComesBackWithItsCanvasAndDecorationsAndSavesA
     reopen(0, 0);
     DrawingScene& again = scene();
     EXPECT_EQ(g_selectedPicNum, 6);
-    EXPECT_EQ(again.reopenedGalleryNum, 0);
+    EXPECT_EQ(again.reopenedGalleryNum(), 0);
     EXPECT_TRUE(h().logged("LoadAccBubble!~~~~~"));
     ASSERT_EQ(again.accDecorations().names(), std::vector<std::string>{"acc3_1.png"});
     ASSERT_EQ(again.bubbleDecorations().names(), std::vector<std::string>{"bubble1.png"});
     EXPECT_EQ(again.accDecorations().at(0)->position(), (Vec2{200, 500}));
     EXPECT_FLOAT_EQ(again.bubbleDecorations().at(0)->scaleX(), g_phoneScale);
-    EXPECT_FALSE(again.isLightOn);
+    EXPECT_FALSE(again.isLightOn());
     h().advance(1.0);
-    EXPECT_FALSE(again.isLightOn) << "a reopened picture shows no colour hint by itself";
+    EXPECT_FALSE(again.isLightOn()) << "a reopened picture shows no colour hint by itself";
 
     // The restored canvas is the flattened canvas image, opaque everywhere.
     std::vector<uint8_t> px(4);
-    again.paintCanvas->readPixels(360, 640, 1, 1, px.data());
+    again.canvas()->readPixels(360, 640, 1, 1, px.data());
     const easel::Image savedCanvas = image("rtx0.png");
     const easel::Color4B savedPixel = pixelAt(savedCanvas, 360, 1280 - 1 - 640);
     EXPECT_EQ((std::array{px[0], px[1], px[2], px[3]}),
@@ -568,7 +568,7 @@ TEST_F(SavingTest, DecorationsAreFoundByGalleryNumberAfterAnEarlierEntryWasDelet
     ASSERT_TRUE(artwork().remove(0, 0));
 
     reopen(0, 0);  // the second save, now at record index 0
-    EXPECT_EQ(scene().reopenedGalleryNum, 1);
+    EXPECT_EQ(scene().reopenedGalleryNum(), 1);
     EXPECT_EQ(g_selectedPicNum, 2);
     EXPECT_EQ(scene().bubbleDecorations().names(), std::vector<std::string>{"bubble0.png"});
     EXPECT_TRUE(scene().accDecorations().names().empty());
@@ -587,12 +587,12 @@ TEST_F(SavingTest, AMissingCanvasImageReopensOnWhiteWithTheDecorationsAndCanBeSa
     EXPECT_TRUE(h().logged("reopen: the canvas image " + file("rtx0.png").string() +
                            " is missing or unreadable; the picture goes on from a white canvas"));
     std::vector<uint8_t> px(4);
-    s.paintCanvas->readPixels(360, 640, 1, 1, px.data());
+    s.canvas()->readPixels(360, 640, 1, 1, px.data());
     EXPECT_EQ((std::array{px[0], px[1], px[2], px[3]}),
               (std::array<uint8_t, 4>{255, 255, 255, 255}));
     EXPECT_EQ(s.accDecorations().names(), std::vector<std::string>{"acc2_1.png"});
     h().advance(1.0);
-    EXPECT_FALSE(s.isLightOn);
+    EXPECT_FALSE(s.isLightOn());
 
     pressCamera();
     EXPECT_EQ(h().store().integer(keys::entryCount(0)), 2);
@@ -712,14 +712,14 @@ TEST_P(ReopenAcrossSizes, ScalesTheCanvasTheDecorationsAndTheThumbnailToThisProf
     launchIn(data.path(), c.savedOn);
     openNew(0, 3);
     DrawingScene& first = scene();
-    first.paintCanvas->clear({1, 1, 1, 1});
+    first.canvas()->clear({1, 1, 1, 1});
     const uint8_t red[] = {255, 0, 0, 255};
     std::vector<uint8_t> pixels;
     for (int i = 0; i < c.side * c.side; ++i) pixels.insert(pixels.end(), red, red + 4);
     auto square = easel::Sprite::create(easel::Texture::create(c.side, c.side, pixels));
     square->setPosition(c.square);
     {
-        const auto scope = first.paintCanvas->draw();
+        const auto scope = first.canvas()->draw();
         square->visit(scope.renderer());
     }
     addDecoration(first.accDecorations(), "acc3_1.png", {200, 500});
@@ -729,7 +729,7 @@ TEST_P(ReopenAcrossSizes, ScalesTheCanvasTheDecorationsAndTheThumbnailToThisProf
 
     launchIn(data.path(), c.openedOn);
     reopen(0, 0);
-    const easel::RenderTarget& canvas = scene().paintCanvas->target();
+    const easel::RenderTarget& canvas = scene().canvas()->target();
     for (Vec2 p : c.red)
         EXPECT_EQ(canvas.pixel(int(p.x), int(p.y)), (easel::Color4B{255, 0, 0, 255}))
             << p.x << ", " << p.y;

@@ -77,7 +77,7 @@ TEST_F(HowTo, OpeningDimsTheSceneAndWobblesTenMarks) {
     EXPECT_EQ(dimmer.position(), (Vec2{360, 640}));
     EXPECT_EQ(textureName(kids[1].get()), "btnHowTo.png");
     EXPECT_EQ(textureName(kids[2].get()), "btnHow_1.png");
-    EXPECT_EQ(kids[2]->position(), s.howToBtn->position());
+    EXPECT_EQ(kids[2]->position(), s.howToBtn()->position());
     EXPECT_EQ(kids[3].get(), s.howToPage());
     for (int i = 0; i < 10; ++i) {
         Node* mark = overlay().childByTag(i);
@@ -250,7 +250,7 @@ TEST_F(HowTo, WhileOpenOnlyTheMarksAndTheButtonAnswer) {
     EXPECT_TRUE(h().audio().effects().empty());
     EXPECT_TRUE(s.isHowToMode());
     EXPECT_FALSE(s.isPlayMode());
-    EXPECT_FALSE(s.isFlashing);
+    EXPECT_FALSE(s.isFlashing());
     EXPECT_EQ(s.step(), DrawingScene::Step::Reveal);
     EXPECT_EQ(s.canvas()->target().pixel(360, 580), before);
     EXPECT_EQ(textureName(&page()), "");

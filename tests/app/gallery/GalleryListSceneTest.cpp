@@ -258,7 +258,7 @@ TEST_F(GalleryList, AThumbnailReopensItsPictureByRecordIndex) {
     DrawingScene* reopened = app_.advanceUntilScreen<DrawingScene>(1.0);
     ASSERT_NE(reopened, nullptr);
     EXPECT_EQ(g_selectedPicNum, 7);
-    EXPECT_EQ(reopened->reopenedGalleryNum, 5);
+    EXPECT_EQ(reopened->reopenedGalleryNum(), 5);
     EXPECT_EQ(reopened->accDecorations().names(), std::vector<std::string>{"acc3_1.png"});
     EXPECT_EQ(reopened->bubbleDecorations().names(), std::vector<std::string>{"bubble1.png"});
     std::vector<uint8_t> px(4);
