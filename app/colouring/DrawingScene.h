@@ -53,10 +53,10 @@ class DrawingScene final : public dabble::ScreenLayer<DrawingScene>,
                            public dabble::KeepsWorkOnClose,
                            public dabble::HoldsPendingWork {
   public:
-    // A picture's full-screen colouring images (its colours, the white surround, the outline):
-    // the screen starts decoding them on the texture cache's workers as it is built, and the
-    // tracing screen as soon as its box is won, so that the tap that opens it builds without
-    // waiting for them.
+    // A picture's full-screen colouring images (its colours, the white surround, the outline)
+    // and the menus' eighty item images: the screen starts decoding them on the texture cache's
+    // workers as it is built, and the tracing screen as soon as its box is won, so that the tap
+    // that opens it builds without waiting for them.
     static std::vector<std::string> largeImages(int theme, int picture);
 
     // --- tags and fixed numbers other code finds the scene's parts by

@@ -9,6 +9,7 @@
 #include "easel/action.h"
 #include "easel/context.h"
 #include "easel/log.h"
+#include "shell/DecodeAhead.h"
 #include "shell/Globals.h"
 #include "shell/ImageNames.h"
 #include "shell/SceneChange.h"
@@ -22,6 +23,7 @@ using easel::Vec2;
 
 constexpr double kFirstMoveDelay = 0.5;
 constexpr double kHintDelay = 0.6;
+constexpr double kPlayAheadDelay = 2.0;  // after the opening fade and the first move
 
 // The six invisible touch areas over the menu bar: width and x (before the factor sw).
 struct StepArea {
@@ -124,13 +126,17 @@ void DrawingScene::setStartNumbers() {
 }
 
 std::vector<std::string> DrawingScene::largeImages(int theme, int picture) {
-    return {dabble::pictureImage(theme, picture, "color"),
-            dabble::pictureImage(theme, picture, "white_bg"),
-            dabble::pictureImage(theme, picture, "outline")};
+    std::vector<std::string> images{dabble::pictureImage(theme, picture, "color"),
+                                    dabble::pictureImage(theme, picture, "white_bg"),
+                                    dabble::pictureImage(theme, picture, "outline")};
+    for (const ItemFamily& family : kItemFamilies)
+        for (int i = 0; i < family.count; ++i) images.push_back(easel::format(family.image, i));
+    return images;
 }
 
 void DrawingScene::createFirst() {
-    // The picture's full-screen images are decoded side by side while the screen is built.
+    // The picture's full-screen images and the menus' items decode side by side on the workers
+    // while the screen is built, unless the tracing screen has already decoded them.
     easel::ctx().textures().decodeAhead(largeImages(g_selectedThemeNum, g_selectedPicNum));
     createPicture();
     createCanvas();
@@ -145,6 +151,9 @@ void DrawingScene::createFirst() {
     picture_.colorHint = addSprite(colour, {W / 2, H / 2 - float(imageDownY)}, s, kHintZ);
     picture_.colorHint->setOpacity(0);
     decorations_.accPopSprite = addSprite("popAcc.png", {-800, -900}, 1, kEffectZ);
+    // Play mode's full-screen backdrop, so that the play button's tap builds the show without
+    // waiting for it; once the screen has settled, not while it fades in.
+    dabble::decodeAheadGradually(*this, {dabble::selectedPictureImage("bg")}, kPlayAheadDelay, 0);
 }
 
 // --- the picture and the canvas
@@ -228,12 +237,6 @@ void DrawingScene::createMenuSystem() {
 }
 
 void DrawingScene::createMenuBar() {
-    // The items' eighty small images decode side by side on the workers while the bar is built.
-    std::vector<std::string> items;
-    for (const ItemFamily& family : kItemFamilies)
-        for (int i = 0; i < family.count; ++i) items.push_back(easel::format(family.image, i));
-    easel::ctx().textures().decodeAhead(items);
-
     const float s = g_phoneScale, sw = g_phoneScaleW;
     const float h = isSmallProfile() ? float(int(s * 120)) : 158;
     for (Step each : kSteps) {

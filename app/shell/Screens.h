@@ -36,9 +36,9 @@ struct PictureChoice {
 // decoded ahead on the texture cache's workers, so that the next screen builds without waiting.
 // The menu's title picture and buttons, in both languages; the picture list's pictures and
 // thumbnails of the chosen theme; the tracing scene's outline of the chosen picture and its cover;
-// the colouring scene's colours, white surround and outline of the chosen picture; the gallery's
-// pictures of the chosen theme on the page it opens at. Empty for the theme choice, which decodes
-// its own as it is built.
+// the colouring scene's colours, white surround and outline of the chosen picture, and its menus'
+// items; the gallery's pictures of the chosen theme on the page it opens at. Empty for the theme
+// choice, which decodes its own as it is built.
 std::vector<std::string> imagesAhead(Screen screen, PictureChoice choice = {});
 
 }  // namespace dabble
