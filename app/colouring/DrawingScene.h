@@ -42,6 +42,7 @@
 #include "easel/scene.h"
 #include "easel/sprite.h"
 #include "easel/touch_router.h"
+#include "shell/DecodeAhead.h"
 #include "shell/DeviceProfile.h"
 #include "shell/PendingWork.h"
 #include "shell/ScreenLayer.h"
@@ -490,6 +491,7 @@ class DrawingScene final : public dabble::ScreenLayer<DrawingScene>,
         easel::Sprite* layer = nullptr;  // holds everything the show adds, while it runs
         easel::Sprite* backBtn = nullptr;
         easel::Sprite* musicBtn = nullptr;
+        dabble::ImagesAhead backdropAhead;  // the show's backdrop, decoded before the tap
     };
     PlayState play_;
     static constexpr int kReadTextTag = 8726;  // the scene's pending narration request

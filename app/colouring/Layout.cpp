@@ -153,7 +153,8 @@ void DrawingScene::createFirst() {
     decorations_.accPopSprite = addSprite("popAcc.png", {-800, -900}, 1, kEffectZ);
     // Play mode's full-screen backdrop, so that the play button's tap builds the show without
     // waiting for it; once the screen has settled, not while it fades in.
-    dabble::decodeAheadGradually(*this, {dabble::selectedPictureImage("bg")}, kPlayAheadDelay, 0);
+    play_.backdropAhead.decodeGradually(*this, {dabble::selectedPictureImage("bg")},
+                                        kPlayAheadDelay, 0);
 }
 
 // --- the picture and the canvas

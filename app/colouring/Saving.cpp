@@ -89,6 +89,7 @@ void DrawingScene::finishPendingWork() {
 void DrawingScene::onExit() {
     // Leaving the screen while a save is under way finishes it: the child pressed the camera.
     finishSave();
+    play_.backdropAhead.drop();  // if play mode did not take it
     easel::Layer::onExit();
 }
 

@@ -152,8 +152,8 @@ class GalleryListScene final : public dabble::ScreenLayer<GalleryListScene>,
     int colStep_ = 0, rowStep_ = 0;
     float gridBaseX_ = 0, gridBaseY_ = 0;
     std::optional<PendingDelete> pendingDelete_;
-    std::vector<std::string> slotNames_;     // entry name of each slot's thumbnail, as shown
-    dabble::PicturesAhead neighboursAhead_;  // the pages before and after, for the arrows
+    std::vector<std::string> slotNames_;   // entry name of each slot's thumbnail, as shown
+    dabble::ImagesAhead neighboursAhead_;  // the pages before and after, for the arrows
 
     // --- nodes (owned by the scene graph)
     easel::Sprite* backBtn_ = nullptr;

@@ -49,7 +49,7 @@ class SelectGalleryScene final : public dabble::ScreenLayer<SelectGalleryScene> 
 
     bool isLeaving_ = false;  // a scene change has started
     // Each theme's gallery page as it opens, decoded once the screen has faded in.
-    dabble::PicturesAhead galleriesAhead_;
+    dabble::ImagesAhead galleriesAhead_;
 
     // --- nodes (owned by the scene graph)
     easel::Sprite* danceArea_ = nullptr;

@@ -17,17 +17,22 @@ void decodeAheadGradually(easel::Node& node, std::vector<std::string> images, do
     node.runAction(easel::Sequence::create(std::move(steps)));
 }
 
-void PicturesAhead::decodeGradually(easel::Node& node, std::vector<std::string> paths, double delay,
-                                    double gap) {
-    paths_.insert(paths_.end(), paths.begin(), paths.end());
-    decodeAheadGradually(node, std::move(paths), delay, gap);
+void ImagesAhead::decode(std::vector<std::string> images) {
+    easel::ctx().textures().decodeAhead(images);
+    images_.insert(images_.end(), images.begin(), images.end());
 }
 
-void PicturesAhead::drop() {
+void ImagesAhead::decodeGradually(easel::Node& node, std::vector<std::string> images, double delay,
+                                  double gap) {
+    images_.insert(images_.end(), images.begin(), images.end());
+    decodeAheadGradually(node, std::move(images), delay, gap);
+}
+
+void ImagesAhead::drop() {
     easel::TextureCache& cache = easel::ctx().textures();
-    for (const std::string& path : paths_)
-        if (!cache.find(path)) cache.remove(path);
-    paths_.clear();
+    for (const std::string& image : images_)
+        if (!cache.find(image)) cache.remove(image);
+    images_.clear();
 }
 
 std::vector<easel::Ptr<easel::Texture>> takePictures(const std::vector<std::string>& paths) {

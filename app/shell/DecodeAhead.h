@@ -17,18 +17,18 @@ namespace dabble {
 void decodeAheadGradually(easel::Node& node, std::vector<std::string> images, double delay,
                           double gap);
 
-// Saved pictures a screen decodes ahead, gradually, for the screens it may lead to. What none of
-// them took by the time the screen leaves is given up (drop()), so that the pictures of pages
-// never opened do not pile up in memory. Paths of the writable directory only: the cache keeps
-// no texture of them, so dropping a name drops only its decoding.
-class PicturesAhead {
+// Images a screen decodes ahead for the screens it may lead to, at once or gradually. What none
+// of them took by the time the screen leaves is given up (drop()), so that decodings for screens
+// never opened do not pile up in memory; an image the cache keeps as a texture is left alone.
+class ImagesAhead {
   public:
-    void decodeGradually(easel::Node& node, std::vector<std::string> paths, double delay,
+    void decode(std::vector<std::string> images);
+    void decodeGradually(easel::Node& node, std::vector<std::string> images, double delay,
                          double gap);
     void drop();
 
   private:
-    std::vector<std::string> paths_;
+    std::vector<std::string> images_;
 };
 
 // The pictures at these paths, decoded together on the workers (or taken from their decoding

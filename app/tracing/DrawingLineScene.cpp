@@ -398,6 +398,11 @@ void DrawingLineScene::touchesEnded(const easel::TouchSet& touches) {
     rewardIfDone();
 }
 
+void DrawingLineScene::onExit() {
+    colouringAhead_.drop();
+    easel::Layer::onExit();
+}
+
 void DrawingLineScene::rewardIfDone() {
     // Once the box is open there is nothing left to measure for.
     if (!canvas_ || isDone_) return;
@@ -406,7 +411,7 @@ void DrawingLineScene::rewardIfDone() {
     easel::ctx().audio().playEffect("btn_pouder_active.mp3");
     isDone_ = true;
     // The box leads to the colouring screen: its large images decode while the box opens.
-    easel::ctx().textures().decodeAhead(
+    colouringAhead_.decode(
         dabble::imagesAhead(dabble::Screen::Colouring, {g_selectedThemeNum, g_selectedPicNum}));
 
     Ptr<Sprite> glow = makeSprite("box0.png", {0, 0}, 1, {0, 0});

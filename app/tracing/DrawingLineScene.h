@@ -17,6 +17,7 @@
 #include "easel/render_texture.h"
 #include "easel/scene.h"
 #include "easel/sprite.h"
+#include "shell/DecodeAhead.h"
 #include "shell/HitTest.h"
 #include "shell/ScreenLayer.h"
 #include "shell/Screens.h"
@@ -39,6 +40,8 @@ class DrawingLineScene final : public dabble::ScreenLayer<DrawingLineScene> {
     void touchesBegan(const easel::TouchSet& touches) override;
     void touchesMoved(const easel::TouchSet& touches) override;
     void touchesEnded(const easel::TouchSet& touches) override;
+    // Gives up the colouring screen's images decoded ahead if it was not opened.
+    void onExit() override;
 
     // The share of the canvas that is fully clear (alpha exactly 0), in percent 0 … 100, over all
     // of its pixels (int(W) × int(H), the design size); −1 for a canvas without pixels. Counts in
@@ -106,8 +109,9 @@ class DrawingLineScene final : public dabble::ScreenLayer<DrawingLineScene> {
     void leaveTo(dabble::Screen next);
 
     // --- flags and numbers
-    int lightCount_ = 0;   // light toggles so far; odd means the guide is on
-    bool isDone_ = false;  // the cover is cleared enough and the box has opened
+    int lightCount_ = 0;                  // light toggles so far; odd means the guide is on
+    bool isDone_ = false;                 // the cover is cleared enough and the box has opened
+    dabble::ImagesAhead colouringAhead_;  // the colouring screen's, once the box is won
     bool isHowToMode_ = false;
     bool isLeaving_ = false;            // a scene change is under way
     easel::SoundId lastEffectId_ = 0;   // the last how-to narration
