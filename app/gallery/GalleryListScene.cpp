@@ -198,11 +198,6 @@ int GalleryListScene::thumbsOnPage() const {
 
 // --- touches
 
-bool GalleryListScene::isTouchInside(const easel::Node* node,
-                                     const easel::TouchSet& touches) const {
-    return dabble::isHit(node, dabble::kHitContent, touches);
-}
-
 bool GalleryListScene::isTouchInside2(const easel::Node* node,
                                       const easel::TouchSet& touches) const {
     return dabble::isHit(node, dabble::kHitOwnScale, touches);
@@ -216,21 +211,23 @@ void GalleryListScene::touchesBegan(const easel::TouchSet& touches) {
     }
     // A page change or the way back first carries out a deletion still dropping, so that the
     // next screen (and the arrows here) see the store as the child left it.
-    // The arrows answer in the box they show, times their scale: unscaled, the small profile's
-    // boxes reach into the bottom row of cards, and a tap on a card would turn the page.
+    // The arrows and the top buttons answer in the box they show, times their scale: unscaled,
+    // the small profile's boxes reach into the cards below and above them, and a tap on a card
+    // would turn the page, leave the gallery or switch delete mode.
     const bool onNext = isTouchInside2(nextArrow_, touches);
     const bool onPrev = isTouchInside2(prevArrow_, touches);
-    if (onNext || onPrev || isTouchInside(backBtn_, touches)) finishPendingWork();
+    const bool onBack = isTouchInside2(backBtn_, touches);
+    if (onNext || onPrev || onBack) finishPendingWork();
 
     if (onNext && nextArrow_->opacity() == kEnabled) {
         turnPage(pageNum_ + 1, false);
     } else if (onPrev && prevArrow_->opacity() == kEnabled) {
         turnPage(pageNum_ - 1, true);
-    } else if (isTouchInside(backBtn_, touches)) {
+    } else if (onBack) {
         easel::ctx().audio().playEffect("outKey.mp3");
         isLeaving_ = true;
         dabble::goTo(dabble::Screen::GalleryThemes);
-    } else if (isTouchInside(deleteBtn_, touches)) {
+    } else if (isTouchInside2(deleteBtn_, touches)) {
         changeDeleteMode();
     } else {
         touchThumbs(touches);

@@ -132,9 +132,8 @@ class GalleryListScene final : public dabble::ScreenLayer<GalleryListScene>,
     [[nodiscard]] int thumbsOnPage() const;
 
     // --- touches
-    // Box of the unscaled content size around the node's position.
-    [[nodiscard]] bool isTouchInside(const easel::Node* node, const easel::TouchSet& touches) const;
-    // The same with the node's scale applied.
+    // Box of the content size times the node's scale around the node's position: every button
+    // of the screen answers in the box it shows.
     [[nodiscard]] bool isTouchInside2(const easel::Node* node,
                                       const easel::TouchSet& touches) const;
     void touchAlert(const easel::TouchSet& touches);

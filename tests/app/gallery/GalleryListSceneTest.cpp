@@ -198,6 +198,27 @@ TEST_F(SmallGalleryList, TheArrowsAnswerInTheBoxTheyShow) {
     EXPECT_EQ(easel::ctx().store().integer(keys::galleryPage(0), -1), 1);
 }
 
+// The back and delete buttons answer only in the box they show (scaled by c): the top cards'
+// upper edges, inside the buttons' unscaled boxes and clear of their images, open the pictures.
+TEST_F(SmallGalleryList, TheTopButtonsAnswerInTheBoxTheyShow) {
+    savePictures(0, 4);
+    for (const int slot : {0, 1}) {
+        SCOPED_TRACE(slot);
+        GalleryListScene* scene = openList(0);
+        ASSERT_NE(scene, nullptr);
+        const easel::Sprite* button = slot == 0 ? scene->backBtn() : scene->deleteBtn();
+        const float shownRadius = button->contentSize().width * button->scaleX() / 2;
+        const float beside = slot == 0 ? shownRadius + 2 : -shownRadius - 2;
+        const easel::Sprite* card = scene->thumb(slot);
+        const float cardTop = card->y() + card->contentSize().height / 2;
+        g_selectedGalleryPicNum = -1;
+        tap({button->x() + beside, cardTop - 4});
+        EXPECT_FALSE(scene->isDeleteMode());
+        EXPECT_EQ(g_selectedGalleryPicNum, slot);
+        EXPECT_NE(app_.advanceUntilScreen<DrawingScene>(1.0), nullptr) << "the picture opens";
+    }
+}
+
 // The middle of a thumbnail shows its own saved picture, not an empty frame.
 TEST_F(GalleryList, ThumbnailsShowTheSavedPictures) {
     const std::vector<int> numbers = savePictures(0, 3);
