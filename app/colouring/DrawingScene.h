@@ -18,9 +18,11 @@
 //   PlayMode.cpp       the animated replay of the finished picture
 //   Tutorials.cpp      the how-to overlay
 //
-// The paint canvas is a render texture of int(W) × int(H) pixels, tag 2, under the picture's
-// white surround and outline; the scene keeps a non-owning handle to it besides the tag. Fields
-// that point at nodes do not own them (the scene graph does), except `brush` and `eraserBar`,
+// The scene's state is private: one small struct per concern, beside that concern's private
+// helpers, read through the accessors at the end of each concern's public block. The paint canvas
+// is a render texture of int(W) × int(H) pixels, tag 2, under the picture's white surround and
+// outline; the scene keeps a non-owning handle to it besides the tag. Node pointers in the state
+// do not own their nodes (the scene graph does), except the brush and the side eraser's band,
 // which are stamped into the canvas and never added to the scene. All of it runs on the main
 // thread.
 #pragma once
@@ -121,6 +123,18 @@ class DrawingScene final : public dabble::ScreenLayer<DrawingScene>,
     void createFirst();
     // The six step areas and the second-level menus of every step but the eraser.
     void createMenuBar();
+
+    // --- the picture and the top bar (Layout.cpp)
+    // The paint canvas (tag 2), or null before createFirst made it.
+    [[nodiscard]] easel::RenderTexture* canvas() const { return picture_.canvas; }
+    [[nodiscard]] easel::Sprite* colorLayer() const { return picture_.colorLayer; }
+    [[nodiscard]] easel::Sprite* colorHint() const { return picture_.colorHint; }
+    [[nodiscard]] bool isLightOn() const { return picture_.isLightOn; }
+    [[nodiscard]] easel::Sprite* backBtn() const { return topBar_.backBtn; }
+    [[nodiscard]] easel::Sprite* cameraBtn() const { return topBar_.cameraBtn; }
+    [[nodiscard]] easel::Sprite* playBtn() const { return topBar_.playBtn; }
+    [[nodiscard]] easel::Sprite* howToBtn() const { return topBar_.howToBtn; }
+    [[nodiscard]] easel::Sprite* lightBtn() const { return topBar_.lightBtn; }
 
     // --- palette and brushes (Palette.cpp)
     // Crayon colour k (0 … 29): remembered in g_selectedMenu1Num, tints the brush.
@@ -332,8 +346,8 @@ class DrawingScene final : public dabble::ScreenLayer<DrawingScene>,
     void onExit() override;
     void update(float dt) override;
     // The visit's steps.
-    [[nodiscard]] const dabble::PictureHistory& history() const { return history_; }
-    [[nodiscard]] dabble::PictureHistory& history() { return history_; }
+    [[nodiscard]] const dabble::PictureHistory& history() const { return undo_.history; }
+    [[nodiscard]] dabble::PictureHistory& history() { return undo_.history; }
 
     // --- play mode (PlayMode.cpp)
     // Builds and starts the show over the picture.
@@ -367,152 +381,7 @@ class DrawingScene final : public dabble::ScreenLayer<DrawingScene>,
     [[nodiscard]] easel::Sprite* howToPage() const { return howTo_.page; }
     [[nodiscard]] easel::SoundId narrationEffectId() const { return howTo_.narration; }
 
-    // --- the picture and the top bar
-    // The paint canvas (tag 2), or null before createFirst made it.
-    [[nodiscard]] easel::RenderTexture* canvas() const { return picture_.canvas; }
-    [[nodiscard]] easel::Sprite* colorLayer() const { return picture_.colorLayer; }
-    [[nodiscard]] easel::Sprite* colorHint() const { return picture_.colorHint; }
-    [[nodiscard]] bool isLightOn() const { return picture_.isLightOn; }
-    [[nodiscard]] easel::Sprite* backBtn() const { return topBar_.backBtn; }
-    [[nodiscard]] easel::Sprite* cameraBtn() const { return topBar_.cameraBtn; }
-    [[nodiscard]] easel::Sprite* playBtn() const { return topBar_.playBtn; }
-    [[nodiscard]] easel::Sprite* howToBtn() const { return topBar_.howToBtn; }
-    [[nodiscard]] easel::Sprite* lightBtn() const { return topBar_.lightBtn; }
-
   private:
-    // --- the picture and the top bar (Layout.cpp)
-    struct PictureState {
-        easel::Sprite* colorLayer = nullptr;     // the picture's colours under the canvas
-        easel::RenderTexture* canvas = nullptr;  // the paint canvas, the child with tag 2
-        easel::Sprite* colorHint = nullptr;  // the same colours over the canvas, shown by lightOn
-        bool isLightOn = false;              // the colour hint is shown
-    };
-    struct TopBar {
-        easel::Sprite* backBtn = nullptr;
-        easel::Sprite* cameraBtn = nullptr;
-        easel::Sprite* playBtn = nullptr;
-        easel::Sprite* howToBtn = nullptr;
-        easel::Sprite* lightBtn = nullptr;
-    };
-    PictureState picture_;
-    TopBar topBar_;
-
-    // --- reopening (Reopening.cpp)
-    struct ReopenState {
-        dabble::SavedPicture entry;  // the saved entry being continued, read at creation
-        int galleryNum = 0;          // its gallery number
-        // From the profile the reopened picture was saved on to this one; found from its canvas
-        // image, the same on both when there is none.
-        dabble::SavedPictureFrame frame;
-    };
-    ReopenState reopened_;
-
-    // --- strokes and the side eraser (Strokes.cpp)
-    struct StrokeState {
-        easel::Ptr<easel::Sprite> brush;        // the stamp drawn into the canvas
-        easel::Vec2 lastPoint, curPoint;        // last stamped point and current point of a stroke
-        int stampCount = 0;                     // stamps since the last sparkle clean-up
-        int sparkleCount = 0;                   // twinkle sparkles spawned
-        easel::Sprite* sparkleLayer = nullptr;  // the sparkles of strokes until they are baked
-        easel::Sprite* doneBtn = nullptr;       // hidden; carries the delayed sparkle clean-up
-        easel::SoundId powderEffectId = 0;      // the last powder sound
-    };
-    struct SideEraserState {
-        easel::Ptr<easel::Sprite> band;   // the band stamp (eraserBar)
-        easel::Sprite* handle = nullptr;  // the handle (sideEraserBtn)
-        bool isDragged = false;           // the current touch drags the handle
-        int moves = 0;                    // moves in the current touch
-        int minY = 0, maxY = 0;           // lowest and highest y of the handle
-    };
-    StrokeState strokes_;
-    SideEraserState eraser_;
-
-    // --- decorations (Decorations.cpp)
-    struct DecorationState {
-        // The placed accessories and bubbles with their image names; each list owns its layer.
-        dabble::DecorationList accessories, bubbles;
-        int selectedAcc = 0;     // chosen accessory 0 … 30
-        int selectedBubble = 0;  // chosen bubble 0 … 2
-        int draggedAcc = kNoDraggedAcc;
-        easel::Ptr<easel::Action> popAnimate;   // the shared pop animation
-        easel::Sprite* popSprite = nullptr;     // shows the pop animation
-        easel::Sprite* accPopSprite = nullptr;  // the accessory removal burst
-        // The scale each bubble placed settles at, for one that is undone while it pops in. A
-        // bubble made where a released one stood takes over its entry as it is placed.
-        std::unordered_map<const easel::Sprite*, float> settledScales;
-    };
-    DecorationState decorations_;
-    // A new sprite of popSprite's texture on the how-to page at a point, running popAnimate.
-    void popOnHowToPage(easel::Vec2 at);
-
-    // --- undo helpers (Undo.cpp)
-    enum class HistoryRequest { Undo, Redo };
-    // What undo goes back to at most: the picture as the screen opens.
-    void startHistory();
-    // Runs first in each touch callback: records a touch's step when its finger lifts, watches
-    // for the two-finger tap and runs the requests that waited for the touch.
-    void watchTouchesForHistory(const easel::TouchSet& touches, easel::TouchPhase phase);
-    // The sparkles just baked belong to the newest step.
-    void foldBakeIntoStep();
-    void recordStep();
-    // Runs the request now, or queues it for the end of the touch under way.
-    void requestHistory(HistoryRequest request);
-    void runHistoryRequests();
-    void applyHistoryRequest(HistoryRequest request);
-    [[nodiscard]] bool isTouchUnderWay() const;
-    [[nodiscard]] dabble::DecorationSnapshot decorationSnapshot() const;
-    void showDecorations(const dabble::DecorationSnapshot& decorations);
-
-    dabble::PictureHistory history_;
-    dabble::TwoFingerTap undoTap_;
-    std::vector<HistoryRequest> historyRequests_;  // waiting for the touch under way to end
-    bool stepAwaitsTap_ = false;  // the touch's finger is up, the second finger of a tap is not
-    uint64_t savedVersion_ = 0;   // history_.version() when the picture was opened or last saved
-
-    // --- saving state (Saving.cpp)
-    struct PendingSave {
-        dabble::PictureSave save;
-        Flash flash;
-        uint64_t version;  // history_.version() at the capture
-    };
-    struct SaveState {
-        easel::Ptr<easel::RenderTexture> canvasCapture, screenCapture;  // kept for every save
-        // After the captures it reads, so that it is finished (its worker done) before they go.
-        std::optional<PendingSave> pending;
-        easel::Sprite* whiteSheet = nullptr;  // under the canvas image while a save draws it
-        bool isFlashing = false;              // a save flash is running
-    };
-    SaveState saving_;
-
-    // --- play mode (PlayMode.cpp)
-    struct PlayState {
-        bool isOn = false;               // play mode is running
-        bool isMusicOn = false;          // its music is playing
-        easel::Sprite* layer = nullptr;  // holds everything the show adds, while it runs
-        easel::Sprite* backBtn = nullptr;
-        easel::Sprite* musicBtn = nullptr;
-        dabble::ImagesAhead backdropAhead;  // the show's backdrop, decoded before the tap
-    };
-    PlayState play_;
-    static constexpr int kReadTextTag = 8726;  // the scene's pending narration request
-    // The tags in accLayer of the placed copies of the picture's own accessory.
-    [[nodiscard]] std::vector<int> ownAccessoryTags() const;
-    // The play-mode back button: restores the scene as it was before playMode.
-    void leavePlayMode();
-    // The play-mode music button: pauses or resumes the music and shows which.
-    void switchPlayMusic();
-
-    // --- how-to overlay (Tutorials.cpp)
-    struct HowToState {
-        bool isOpen = false;             // the overlay is open
-        easel::Sprite* layer = nullptr;  // holds the overlay while it is open
-        easel::Sprite* page = nullptr;   // the page shown, parent of the demo sprites
-        easel::SoundId narration = 0;    // the last narration
-    };
-    HowToState howTo_;
-    // Shows page `mark` at its place and plays its narration; pages 5 and 6 start their demos.
-    void showHowToPage(int mark);
-
     // --- creation helpers (Layout.cpp)
     void setStartNumbers();
     void createPicture();
@@ -531,6 +400,23 @@ class DrawingScene final : public dabble::ScreenLayer<DrawingScene>,
     // empty sprite).
     easel::Sprite* addSprite(const std::string& image, easel::Vec2 position, float scale, int z,
                              easel::Vec2 anchor = {0.5f, 0.5f});
+
+    // --- the picture and the top bar (Layout.cpp)
+    struct PictureState {
+        easel::Sprite* colorLayer = nullptr;     // the picture's colours under the canvas
+        easel::RenderTexture* canvas = nullptr;  // the paint canvas, the child with tag 2
+        easel::Sprite* colorHint = nullptr;  // the same colours over the canvas, shown by lightOn
+        bool isLightOn = false;              // the colour hint is shown
+    };
+    struct TopBar {
+        easel::Sprite* backBtn = nullptr;
+        easel::Sprite* cameraBtn = nullptr;
+        easel::Sprite* playBtn = nullptr;
+        easel::Sprite* howToBtn = nullptr;
+        easel::Sprite* lightBtn = nullptr;
+    };
+    PictureState picture_;
+    TopBar topBar_;
 
     // --- palette and menus (Palette.cpp, built in Layout.cpp)
     struct MenuState {
@@ -554,6 +440,26 @@ class DrawingScene final : public dabble::ScreenLayer<DrawingScene>,
     [[nodiscard]] static float menuUpY();
     // The second-level menu of a step; null for the eraser, which has none.
     [[nodiscard]] easel::Node* step2Menu(Step forStep) const;
+
+    // --- strokes and the side eraser (Strokes.cpp)
+    struct StrokeState {
+        easel::Ptr<easel::Sprite> brush;        // the stamp drawn into the canvas
+        easel::Vec2 lastPoint, curPoint;        // last stamped point and current point of a stroke
+        int stampCount = 0;                     // stamps since the last sparkle clean-up
+        int sparkleCount = 0;                   // twinkle sparkles spawned
+        easel::Sprite* sparkleLayer = nullptr;  // the sparkles of strokes until they are baked
+        easel::Sprite* doneBtn = nullptr;       // hidden; carries the delayed sparkle clean-up
+        easel::SoundId powderEffectId = 0;      // the last powder sound
+    };
+    struct SideEraserState {
+        easel::Ptr<easel::Sprite> band;   // the band stamp (eraserBar)
+        easel::Sprite* handle = nullptr;  // the handle (sideEraserBtn)
+        bool isDragged = false;           // the current touch drags the handle
+        int moves = 0;                    // moves in the current touch
+        int minY = 0, maxY = 0;           // lowest and highest y of the handle
+    };
+    StrokeState strokes_;
+    SideEraserState eraser_;
 
     // --- touches (TouchDispatch.cpp)
     // The touch under way: the scene follows one finger from its touch began to its end.
@@ -589,4 +495,103 @@ class DrawingScene final : public dabble::ScreenLayer<DrawingScene>,
     void leave();
 
     bool isLeaving = false;  // a scene change is under way
+
+    // --- decorations (Decorations.cpp)
+    struct DecorationState {
+        // The placed accessories and bubbles with their image names; each list owns its layer.
+        dabble::DecorationList accessories, bubbles;
+        int selectedAcc = 0;     // chosen accessory 0 … 30
+        int selectedBubble = 0;  // chosen bubble 0 … 2
+        int draggedAcc = kNoDraggedAcc;
+        easel::Ptr<easel::Action> popAnimate;   // the shared pop animation
+        easel::Sprite* popSprite = nullptr;     // shows the pop animation
+        easel::Sprite* accPopSprite = nullptr;  // the accessory removal burst
+        // The scale each bubble placed settles at, for one that is undone while it pops in. A
+        // bubble made where a released one stood takes over its entry as it is placed.
+        std::unordered_map<const easel::Sprite*, float> settledScales;
+    };
+    DecorationState decorations_;
+    // A new sprite of popSprite's texture on the how-to page at a point, running popAnimate.
+    void popOnHowToPage(easel::Vec2 at);
+
+    // --- saving (Saving.cpp)
+    struct PendingSave {
+        dabble::PictureSave save;
+        Flash flash;
+        uint64_t version;  // the history's version at the capture
+    };
+    struct SaveState {
+        easel::Ptr<easel::RenderTexture> canvasCapture, screenCapture;  // kept for every save
+        // After the captures it reads, so that it is finished (its worker done) before they go.
+        std::optional<PendingSave> pending;
+        easel::Sprite* whiteSheet = nullptr;  // under the canvas image while a save draws it
+        bool isFlashing = false;              // a save flash is running
+    };
+    SaveState saving_;
+
+    // --- reopening (Reopening.cpp)
+    struct ReopenState {
+        dabble::SavedPicture entry;  // the saved entry being continued, read at creation
+        int galleryNum = 0;          // its gallery number
+        // From the profile the reopened picture was saved on to this one; found from its canvas
+        // image, the same on both when there is none.
+        dabble::SavedPictureFrame frame;
+    };
+    ReopenState reopened_;
+
+    // --- undo and redo (Undo.cpp)
+    enum class HistoryRequest { Undo, Redo };
+    // What undo goes back to at most: the picture as the screen opens.
+    void startHistory();
+    // Runs first in each touch callback: records a touch's step when its finger lifts, watches
+    // for the two-finger tap and runs the requests that waited for the touch.
+    void watchTouchesForHistory(const easel::TouchSet& touches, easel::TouchPhase phase);
+    // The sparkles just baked belong to the newest step.
+    void foldBakeIntoStep();
+    void recordStep();
+    // Runs the request now, or queues it for the end of the touch under way.
+    void requestHistory(HistoryRequest request);
+    void runHistoryRequests();
+    void applyHistoryRequest(HistoryRequest request);
+    [[nodiscard]] bool isTouchUnderWay() const;
+    [[nodiscard]] dabble::DecorationSnapshot decorationSnapshot() const;
+    void showDecorations(const dabble::DecorationSnapshot& decorations);
+
+    struct UndoState {
+        dabble::PictureHistory history;        // the visit's steps
+        dabble::TwoFingerTap tap;              // the gesture that undoes
+        std::vector<HistoryRequest> requests;  // waiting for the touch under way to end
+        bool stepAwaitsTap = false;  // the touch's finger is up, the second finger of a tap is not
+        uint64_t savedVersion = 0;   // history.version() when the picture was opened or last saved
+    };
+    UndoState undo_;
+
+    // --- play mode (PlayMode.cpp)
+    struct PlayState {
+        bool isOn = false;               // play mode is running
+        bool isMusicOn = false;          // its music is playing
+        easel::Sprite* layer = nullptr;  // holds everything the show adds, while it runs
+        easel::Sprite* backBtn = nullptr;
+        easel::Sprite* musicBtn = nullptr;
+        dabble::ImagesAhead backdropAhead;  // the show's backdrop, decoded before the tap
+    };
+    PlayState play_;
+    static constexpr int kReadTextTag = 8726;  // the scene's pending narration request
+    // The tags in accLayer of the placed copies of the picture's own accessory.
+    [[nodiscard]] std::vector<int> ownAccessoryTags() const;
+    // The play-mode back button: restores the scene as it was before playMode.
+    void leavePlayMode();
+    // The play-mode music button: pauses or resumes the music and shows which.
+    void switchPlayMusic();
+
+    // --- how-to overlay (Tutorials.cpp)
+    struct HowToState {
+        bool isOpen = false;             // the overlay is open
+        easel::Sprite* layer = nullptr;  // holds the overlay while it is open
+        easel::Sprite* page = nullptr;   // the page shown, parent of the demo sprites
+        easel::SoundId narration = 0;    // the last narration
+    };
+    HowToState howTo_;
+    // Shows page `mark` at its place and plays its narration; pages 5 and 6 start their demos.
+    void showHowToPage(int mark);
 };

@@ -57,7 +57,7 @@ bool DrawingScene::takeScreenShot(Flash flash, dabble::PictureSave::Where where)
     takeScreenShot1();
     saving_.pending = PendingSave{dabble::PictureSave::start(saveAcc(), *saving_.canvasCapture,
                                                              *saving_.screenCapture, where),
-                                  flash, history_.version()};
+                                  flash, undo_.history.version()};
     if (where == dabble::PictureSave::Where::Now) return finishSave();
     scheduleUpdate();  // update() looks for the outcome every frame
     return true;
@@ -73,7 +73,7 @@ bool DrawingScene::finishSave() {
     saving_.pending.reset();
     unscheduleUpdate();
     if (!pending.save.finish()) return false;  // the store has logged what failed
-    savedVersion_ = pending.version;
+    undo_.savedVersion = pending.version;
     if (pending.flash == Flash::Yes && isRunning()) flashEffect();
     return true;
 }

@@ -56,17 +56,17 @@ void DrawingScene::redo() {
 
 void DrawingScene::requestHistory(HistoryRequest request) {
     if (isLeaving || play_.isOn || howTo_.isOpen) return;
-    historyRequests_.push_back(request);
+    undo_.requests.push_back(request);
     if (!isTouchUnderWay()) runHistoryRequests();
 }
 
 bool DrawingScene::isTouchUnderWay() const {
-    return touch_.finger.isTracking() || stepAwaitsTap_;
+    return touch_.finger.isTracking() || undo_.stepAwaitsTap;
 }
 
 void DrawingScene::runHistoryRequests() {
     std::vector<HistoryRequest> requests;
-    requests.swap(historyRequests_);
+    requests.swap(undo_.requests);
     // The touch that ended may have opened play mode or the how-to overlay, or left the screen.
     if (isLeaving || play_.isOn || howTo_.isOpen) return;
     for (HistoryRequest request : requests) applyHistoryRequest(request);
@@ -78,19 +78,19 @@ void DrawingScene::applyHistoryRequest(HistoryRequest request) {
     if (strokes_.sparkleLayer && !strokes_.sparkleLayer->children().empty()) {
         strokes_.doneBtn->stopAllActions();
         removeTwinkleSp();
-        history_.fold(std::as_const(*picture_.canvas).target(), decorationSnapshot(),
-                      picture_.canvas->version());
+        undo_.history.fold(std::as_const(*picture_.canvas).target(), decorationSnapshot(),
+                           picture_.canvas->version());
     }
     easel::RenderTarget& canvas = picture_.canvas->target();
     const bool applied =
-        request == HistoryRequest::Undo ? history_.undo(canvas) : history_.redo(canvas);
-    if (applied) showDecorations(history_.decorations());
+        request == HistoryRequest::Undo ? undo_.history.undo(canvas) : undo_.history.redo(canvas);
+    if (applied) showDecorations(undo_.history.decorations());
 }
 
 // --- closing
 
 bool DrawingScene::hasUnsavedChanges() const {
-    return history_.version() != savedVersion_;
+    return undo_.history.version() != undo_.savedVersion;
 }
 
 void DrawingScene::keepWorkOnClose() {
@@ -99,7 +99,7 @@ void DrawingScene::keepWorkOnClose() {
     if (isLeaving) return;
     finishSave();  // a camera save under way lands first; it may already keep every change
     if (isTouchUnderWay()) {
-        stepAwaitsTap_ = false;
+        undo_.stepAwaitsTap = false;
         recordStep();
     }
     if (!hasUnsavedChanges()) return;
@@ -121,57 +121,57 @@ void DrawingScene::keepWorkOnClose() {
 
 void DrawingScene::startHistory() {
     if (picture_.canvas)
-        history_.start(std::as_const(*picture_.canvas).target(), decorationSnapshot(),
-                       picture_.canvas->version());
-    savedVersion_ = history_.version();
+        undo_.history.start(std::as_const(*picture_.canvas).target(), decorationSnapshot(),
+                            picture_.canvas->version());
+    undo_.savedVersion = undo_.history.version();
 }
 
 void DrawingScene::recordStep() {
     if (picture_.canvas)
-        history_.record(std::as_const(*picture_.canvas).target(), decorationSnapshot(),
-                        picture_.canvas->version());
+        undo_.history.record(std::as_const(*picture_.canvas).target(), decorationSnapshot(),
+                             picture_.canvas->version());
 }
 
 void DrawingScene::foldBakeIntoStep() {
     // Baked while a touch is under way, the sparkles go with that touch's step instead.
     if (!picture_.canvas || isTouchUnderWay()) return;
-    history_.fold(std::as_const(*picture_.canvas).target(), decorationSnapshot(),
-                  picture_.canvas->version());
+    undo_.history.fold(std::as_const(*picture_.canvas).target(), decorationSnapshot(),
+                       picture_.canvas->version());
 }
 
 void DrawingScene::watchTouchesForHistory(const TouchSet& touches, TouchPhase phase) {
-    if (touches.empty() || !history_.isStarted()) return;
+    if (touches.empty() || !undo_.history.isStarted()) return;
     const double now = clockSeconds();
     switch (phase) {
         case TouchPhase::Began: {
             // A finger going down after the touch's own finger lifted ends the wait for a tap.
-            if (stepAwaitsTap_) {
-                stepAwaitsTap_ = false;
+            if (undo_.stepAwaitsTap) {
+                undo_.stepAwaitsTap = false;
                 recordStep();
                 runHistoryRequests();
             }
             const bool allowed = !isLeaving && !play_.isOn && !howTo_.isOpen &&
                                  isOnPicture(touches.front().location(), isPanelRaised());
-            undoTap_.began(touches, now, allowed);
+            undo_.tap.began(touches, now, allowed);
             return;
         }
         case TouchPhase::Moved:
-            undoTap_.moved(touches);
+            undo_.tap.moved(touches);
             return;
         case TouchPhase::Ended:
         case TouchPhase::Cancelled: {
             const bool ownerLifts = touch_.finger.find(touches) != nullptr;
-            if (undoTap_.ended(touches, now) && !isLeaving && !play_.isOn && !howTo_.isOpen) {
+            if (undo_.tap.ended(touches, now) && !isLeaving && !play_.isOn && !howTo_.isOpen) {
                 // What the tap's first finger did is not kept, and the step before it goes.
-                stepAwaitsTap_ = false;
-                if (picture_.canvas) history_.revert(picture_.canvas->target());
-                showDecorations(history_.decorations());
-                historyRequests_.insert(historyRequests_.begin(), HistoryRequest::Undo);
-            } else if (ownerLifts && undoTap_.mayComplete(now)) {
-                stepAwaitsTap_ = true;
+                undo_.stepAwaitsTap = false;
+                if (picture_.canvas) undo_.history.revert(picture_.canvas->target());
+                showDecorations(undo_.history.decorations());
+                undo_.requests.insert(undo_.requests.begin(), HistoryRequest::Undo);
+            } else if (ownerLifts && undo_.tap.mayComplete(now)) {
+                undo_.stepAwaitsTap = true;
                 return;
-            } else if (ownerLifts || stepAwaitsTap_) {
-                stepAwaitsTap_ = false;
+            } else if (ownerLifts || undo_.stepAwaitsTap) {
+                undo_.stepAwaitsTap = false;
                 recordStep();
             }
             if (ownerLifts || !touch_.finger.isTracking()) runHistoryRequests();
