@@ -3,7 +3,7 @@
 //
 // A saved picture is never lost, and a failure is never reported as a save or a delete:
 // - a save takes the store's write lock first, then chooses its gallery number above every
-//   number the list names and every saved image on disk, writes both images (atomically),
+//   number the list names and every saved image on disk, writes both images as one group,
 //   stages its keys and commits; it is done only once the commit has landed. A save that fails
 //   before its commit removes its own images; one whose commit failed leaves them, since the
 //   commit may yet have reached the disk, and the next start brings such a pair back;
@@ -66,7 +66,8 @@ using SaveStepListener = std::function<void(SaveStep, const SaveProgress&)>;
 // One picture to append to its theme's list. Both images come encoded as PNG: the canvas image
 // ("rtx%d.png": backdrop, colour layer and paint flattened) and the screen image ("img%d.png":
 // the screen as displayed). The store writes them as one group (each synced under a temporary
-// name, then both renamed and the directory synced once) before it stages the entry.
+// name, then both renamed and the directory synced once) before it stages the entry; an empty
+// image (a capture that could not be encoded) fails the save.
 struct SaveRequest {
     int theme = 0;
     int pictureNumber = 0;
