@@ -18,12 +18,19 @@
 namespace {
 
 // A writable directory of the target's own, emptied after every input so that each starts alike,
-// and removed at exit.
+// and removed at exit. In memory where the system offers it: the fsyncs of every save then cost
+// next to nothing, and the target runs some twenty times as many inputs a second as on a disk.
 struct SavedFilesDir {
     std::string path;
     SavedFilesDir() {
-        std::string name = (std::filesystem::temp_directory_path() / "dabble-fuzz-XXXXXX").string();
-        if (::mkdtemp(name.data())) path = name;
+        for (const std::filesystem::path& base :
+             {std::filesystem::path("/dev/shm"), std::filesystem::temp_directory_path()}) {
+            std::string name = (base / "dabble-fuzz-XXXXXX").string();
+            if (::mkdtemp(name.data())) {
+                path = name;
+                return;
+            }
+        }
     }
     ~SavedFilesDir() {
         std::error_code ignored;
