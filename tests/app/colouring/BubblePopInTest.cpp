@@ -29,7 +29,8 @@ TEST_F(DecorationTest, BubblesSquashInTurnAndSettleAtARandomScale) {
     for (const auto& b : bubbles) {
         SCOPED_TRACE(b.random);
         if (&b == &bubbles[0] || &b == &bubbles[5]) {
-            startInStep(4, &b == &bubbles[0] ? easel::Size{720, 1280} : easel::Size{480, 800});
+            startInStep(Step::Bubble,
+                        &b == &bubbles[0] ? easel::Size{720, 1280} : easel::Size{480, 800});
             y = 400 * g_phoneScale;
         }
         const double s = g_phoneScale;

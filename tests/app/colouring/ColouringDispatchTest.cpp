@@ -57,11 +57,10 @@ TEST_F(Dispatch, ATouchJustAboveTheRaisedPanelCollapsesItAndPaintsFromItsFirstMo
 // A touch on the picture whose first move, in the frame it collapses the menu, pushes the strip
 // past its end, lifted before the menu is down: the strip goes down with the panel.
 TEST_F(Dispatch, AStripPushedPastItsEndAsTheMenuCollapsesGoesDownWithIt) {
-    for (int step : {1, 2, 3}) {
-        SCOPED_TRACE(step);
+    for (Step step : {Step::Crayon, Step::Twinkle, Step::Accessory}) {
+        SCOPED_TRACE(int(step));
         chooseStep(step);
-        easel::Node* menu =
-            scene().childByTag(DrawingScene::step2MenuTag(DrawingScene::Step(step)));
+        easel::Node* menu = scene().childByTag(DrawingScene::step2MenuTag(step));
         rawDown({300, 400});
         rawMove({380, 400});
         ASSERT_EQ(menu->x(), 80);
@@ -78,13 +77,16 @@ TEST_F(Dispatch, AStripPushedPastItsEndAsTheMenuCollapsesGoesDownWithIt) {
 TEST_F(Dispatch, MenusThatAreDownDoNotAnswerThroughTheGapsOfTheMenuBar) {
     const struct {
         const char* what;
-        int step;
+        DrawingScene::Step step;
         bool collapsed;
         Vec2 gap;
     } taps[] = {
-        {"reveal brush 1, in the crayon step", 1, false, {349.5f, 100}},
-        {"crayon 3, in the sticker step", 3, false, {500, 50}},
-        {"bubble 2, in the bubble step with its menu collapsed", 4, true, {500, 50}},
+        {"reveal brush 1, in the crayon step", DrawingScene::Step::Crayon, false, {349.5f, 100}},
+        {"crayon 3, in the sticker step", DrawingScene::Step::Accessory, false, {500, 50}},
+        {"bubble 2, in the bubble step with its menu collapsed",
+         DrawingScene::Step::Bubble,
+         true,
+         {500, 50}},
     };
     for (const auto& t : taps) {
         SCOPED_TRACE(t.what);
@@ -109,7 +111,7 @@ TEST_F(Dispatch, MenusThatAreDownDoNotAnswerThroughTheGapsOfTheMenuBar) {
 }
 
 TEST_F(Dispatch, ATouchJustOnTheRaisedPanelScrollsTheStripAndPaintsNothing) {
-    chooseStep(1);
+    chooseStep(Step::Crayon);
     down({300, 244});
     h().tick();
     move({350, 244});
@@ -129,7 +131,7 @@ TEST_F(Dispatch, ATapThatMovesNinePointsChoosesAStripItemAndTenDoNot) {
     } taps[] = {{{9, 0}, true}, {{10, 0}, false}, {{0, -9}, true}, {{0, -10}, false}};
     for (const auto& t : taps) {
         SCOPED_TRACE(testing::Message() << t.slip.x << "," << t.slip.y);
-        chooseStep(1);
+        chooseStep(Step::Crayon);
         scene().pickPaintColor(0);
         const Vec2 item2{110 + 270, 228};
         rawDown(item2);
@@ -143,7 +145,7 @@ TEST_F(Dispatch, ATapThatMovesNinePointsChoosesAStripItemAndTenDoNot) {
 }
 
 TEST_F(Dispatch, TappingTheFocusMarkChoosesThePicturesOwnAccessory) {
-    chooseStep(3);
+    chooseStep(Step::Accessory);
     easel::Node* focus = scene().accStrip()->childByTag(30);
     scene().accStrip()->setPosition(-(focus->x() - 360), scene().accStrip()->y());
     tap({360, 158 + 77});
@@ -169,7 +171,7 @@ TEST_F(Dispatch, AQuickSwipeGlidesTheCrayonStripAndASlowOneDoesNot) {
     };
     for (const auto& s : swipes) {
         SCOPED_TRACE(s.what);
-        chooseStep(1);
+        chooseStep(Step::Crayon);
         strip()->setPosition(s.startX, strip()->y());
         swipe(300, 31, s.ms);
         h().advance(0.5);
@@ -187,7 +189,7 @@ TEST_F(Dispatch, AQuickSwipeGlidesTheCrayonStripAndASlowOneDoesNot) {
 }
 
 TEST_F(Dispatch, AFlickIsTimedAcrossTheWrapOfTheMillisecondClock) {
-    chooseStep(1);
+    chooseStep(Step::Crayon);
     strip()->setPosition(-1000, strip()->y());
     // 4 294 967 s and 196 ms is 2³² − 100 ms: the count wraps during the swipe.
     h().clock().set({4294967, 196000});
@@ -197,7 +199,7 @@ TEST_F(Dispatch, AFlickIsTimedAcrossTheWrapOfTheMillisecondClock) {
 }
 
 TEST_F(Dispatch, TheTwinkleStripNeverGlides) {
-    chooseStep(2);
+    chooseStep(Step::Twinkle);
     easel::Sprite* twinkle = scene().twinkleStrip();
     twinkle->setPosition(-200, twinkle->y());
     swipe(300, 31, 200);
@@ -207,7 +209,7 @@ TEST_F(Dispatch, TheTwinkleStripNeverGlides) {
 }
 
 TEST_F(Dispatch, ANewTouchStopsAGlideWhereItIs) {
-    chooseStep(1);
+    chooseStep(Step::Crayon);
     strip()->setPosition(-1000, strip()->y());
     swipe(300, 31, 200);
     h().advance(0.3);
@@ -257,10 +259,10 @@ TEST_F(Dispatch, ChoosingPowderAboveThePanelCollapsesItAndPuffsAtThePoint) {
 }
 
 TEST_F(Dispatch, TheEraserStepStartsNothingButALaterTouchStartsTheEraserSound) {
-    tap(dabble::test::stepAreaCentre(5));
+    tap(dabble::test::stepAreaCentre(Step::Eraser));
     h().advance(1.0);
     EXPECT_EQ(countEffect(h().audio(), "motion_eraser.mp3"), 0);
-    EXPECT_EQ(canvasPixel(int(dabble::test::stepAreaCentre(5).x), 60), kWhite);
+    EXPECT_EQ(canvasPixel(int(dabble::test::stepAreaCentre(Step::Eraser).x), 60), kWhite);
     down({360, 600});
     EXPECT_EQ(countEffect(h().audio(), "motion_eraser.mp3"), 1);
     h().advance(0.75);
@@ -271,7 +273,7 @@ TEST_F(Dispatch, TheEraserStepStartsNothingButALaterTouchStartsTheEraserSound) {
 }
 
 TEST_F(Dispatch, LoopSoundsStopAtEveryTouchEndAndWhenTheSceneIsLeft) {
-    chooseStep(1);
+    chooseStep(Step::Crayon);
     down({300, 700});
     h().advance(1.0);
     EXPECT_EQ(countEffect(h().audio(), "motion_draw_color.mp3"), 2);
@@ -292,7 +294,7 @@ TEST_F(Dispatch, LoopSoundsStopAtEveryTouchEndAndWhenTheSceneIsLeft) {
 }
 
 TEST_F(Dispatch, ASecondFingerNeitherPaintsNorScrollsNorEndsTheFirstFingersStroke) {
-    chooseStep(5);
+    chooseStep(Step::Eraser);
     down({100, 700}, 0);
     down({500, 700}, 1);
     move({560, 700}, 1);
@@ -306,7 +308,7 @@ TEST_F(Dispatch, ASecondFingerNeitherPaintsNorScrollsNorEndsTheFirstFingersStrok
     EXPECT_EQ(scene().actionByTag(DrawingScene::kEraseSoundTag), nullptr);
 
     // Nor does it move a strip the first finger holds.
-    chooseStep(1);
+    chooseStep(Step::Crayon);
     down({300, 220}, 0);
     down({300, 220}, 1);
     move({400, 220}, 1);
@@ -320,7 +322,7 @@ TEST_F(ColouringTest, OnTheSmallProfileThePanelEdgeScalesWithTheScreen) {
     start({480, 800});
     settle();
     const float s = 0.667f;
-    tap(dabble::test::stepAreaCentre(1) * s);
+    tap(dabble::test::stepAreaCentre(Step::Crayon) * s);
     h().advance(0.3);
     ASSERT_EQ(scene().step(), DrawingScene::Step::Crayon);
     ASSERT_EQ(scene().depth2Panel()->y(), 64);

@@ -97,13 +97,13 @@ void ColouringTest::up(easel::Vec2 p, int id) {
     h().tick();
 }
 
-easel::Vec2 stepAreaCentre(int step) {
+easel::Vec2 stepAreaCentre(DrawingScene::Step step) {
     constexpr std::array<float, 6> kLeft{10, 135, 238, 351, 503, 635};
     constexpr std::array<float, 6> kWidth{122, 96, 110, 147, 127, 116};
     return {kLeft[size_t(step)] + kWidth[size_t(step)] / 2, 60};
 }
 
-void ColouringTest::chooseStep(int step) {
+void ColouringTest::chooseStep(DrawingScene::Step step) {
     tap(stepAreaCentre(step));
     h().advance(0.3);
 }

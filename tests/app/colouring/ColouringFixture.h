@@ -27,6 +27,8 @@ void addColouringImages(TestImages& images);
 
 class ColouringTest : public ::testing::Test {
   protected:
+    using Step = DrawingScene::Step;
+
     // Every test is a fresh run of the app: the run counters are 0 whichever tests ran before.
     ColouringTest();
 
@@ -51,7 +53,7 @@ class ColouringTest : public ::testing::Test {
         up(p);
     }
     // Chooses a step on the menu bar and waits for its menu to rise.
-    void chooseStep(int step);
+    void chooseStep(DrawingScene::Step step);
 
     [[nodiscard]] easel::Color4B canvasPixel(int x, int y);
 
@@ -60,7 +62,7 @@ class ColouringTest : public ::testing::Test {
     std::unique_ptr<Harness> harness_;
 };
 
-// The centre of step i's touch area on the large profile.
-easel::Vec2 stepAreaCentre(int step);
+// The centre of a step's touch area on the large profile.
+easel::Vec2 stepAreaCentre(DrawingScene::Step step);
 
 }  // namespace dabble::test

@@ -382,7 +382,7 @@ TEST_F(ColouringTest, MissingImagesLogTheirNameAndLeaveEmptySpritesOfAWorkingSce
     EXPECT_EQ(scene().colorStrip()->childByTag(3)->contentSize(), (easel::Size{0, 0}));
     settle();
     // The rest works: step 1 rises and a stroke paints.
-    chooseStep(1);
+    chooseStep(Step::Crayon);
     EXPECT_EQ(scene().step(), DrawingScene::Step::Crayon);
     scene().depth2Panel()->setPosition(360, -30);
     down({300, 700});

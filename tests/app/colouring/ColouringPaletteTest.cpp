@@ -86,9 +86,9 @@ TEST_F(ColouringTest, EachBrushKindSetsTextureRectangleOpacityBlendAndTint) {
 TEST_F(ColouringTest, LeavingCrayonForRevealKeepsTheCrayonTint) {
     start();
     settle();
-    chooseStep(1);
+    chooseStep(Step::Crayon);
     scene().pickPaintColor(13);
-    chooseStep(0);
+    chooseStep(Step::Reveal);
     const easel::Sprite& brush = *scene().brush();
     EXPECT_EQ(brush.color(), (Color3B{240, 0, 0}));
     EXPECT_EQ(textureName(&brush), "circle20.png");
@@ -98,9 +98,9 @@ TEST_F(ColouringTest, LeavingCrayonForRevealKeepsTheCrayonTint) {
 TEST_F(ColouringTest, EraserStepLowersTheOldMenuAndThePanelAndRaisesNothing) {
     start();
     settle();
-    chooseStep(2);
+    chooseStep(Step::Twinkle);
     EXPECT_EQ(scene().twinkleStrip()->y(), 158);
-    chooseStep(5);
+    chooseStep(Step::Eraser);
     for (int tag = 200; tag <= 204; ++tag) EXPECT_EQ(scene().childByTag(tag)->y(), -30) << tag;
     EXPECT_EQ(scene().depth2Panel()->y(), -30);
     EXPECT_EQ(scene().step(), DrawingScene::Step::Eraser);
@@ -111,11 +111,11 @@ TEST_F(ColouringTest, EraserStepLowersTheOldMenuAndThePanelAndRaisesNothing) {
 TEST_F(ColouringTest, LeavingTheEraserStepNeverMovesANodeTagged205) {
     start();
     settle();
-    chooseStep(5);
+    chooseStep(Step::Eraser);
     easel::Ptr<easel::Node> canary = easel::Node::create();
     canary->setPosition(100, 500);
     scene().addChild(canary, 0, 205);
-    chooseStep(1);
+    chooseStep(Step::Crayon);
     EXPECT_EQ(canary->position(), (easel::Vec2{100, 500}));
     EXPECT_EQ(scene().colorStrip()->y(), 158);
     EXPECT_EQ(scene().depth2Panel()->y(), 135);
@@ -124,13 +124,13 @@ TEST_F(ColouringTest, LeavingTheEraserStepNeverMovesANodeTagged205) {
 TEST_F(ColouringTest, ANewSceneTintsTheCrayonWithTheColourChosenInTheLastOne) {
     start();
     settle();
-    chooseStep(1);
+    chooseStep(Step::Crayon);
     scene().pickPaintColor(13);
     restart();
     settle();
     EXPECT_EQ(scene().step(), DrawingScene::Step::Reveal);
     EXPECT_EQ(scene().revealBrush(), 0);
-    chooseStep(1);
+    chooseStep(Step::Crayon);
     EXPECT_EQ(scene().brush()->color(), (Color3B{240, 0, 0}));
     EXPECT_EQ(scene().brush()->opacity(), 30);
 }

@@ -39,7 +39,7 @@ class Strokes : public ColouringTest {
     void startLowered() {
         start();
         settle();
-        chooseStep(5);
+        chooseStep(Step::Eraser);
     }
     // One stamp at p: a move of 1.5 stamps once, where the move began. A touch above a raised
     // panel collapses it; the panel leaves its raised height on the second frame.
@@ -97,7 +97,7 @@ TEST_F(Strokes, AFarMoveOffTheCanvasDrawsOnlyWhatCanReachIt) {
 TEST_F(Strokes, WithThePanelRaisedNothingIsPaintedButTheStrokeFollowsTheFinger) {
     start();
     settle();
-    chooseStep(1);
+    chooseStep(Step::Crayon);
     ASSERT_EQ(scene().depth2Panel()->y(), scene().panelUpY());
     const uint64_t before = canvasSum(scene());
     const float turn = scene().brush()->rotation();
@@ -118,14 +118,14 @@ TEST_F(Strokes, EachBrushKindLeavesItsMarkOnTheCanvas) {
     EXPECT_EQ(canvasPixel(200, 700).a, 0);
     // Reveal brush 1 (opacity 80) removes coverage in proportion: 255 · (1 − 80/255). The stamp
     // above the panel collapsed the menu, which answers only once raised again.
-    chooseStep(0);
+    chooseStep(Step::Reveal);
     tap({370, 250});
     h().advance(0.3);
     ASSERT_EQ(scene().revealBrush(), 1);
     stampAt({300, 700});
     EXPECT_EQ(canvasPixel(300, 700), (Color4B{175, 175, 175, 175}));
     // A crayon paints its tint at opacity 30 over the white.
-    chooseStep(1);
+    chooseStep(Step::Crayon);
     scene().pickPaintColor(13);
     tap({600, 700});  // above the panel: collapses it
     h().advance(0.3);
@@ -136,7 +136,7 @@ TEST_F(Strokes, EachBrushKindLeavesItsMarkOnTheCanvas) {
     EXPECT_NEAR(crayon.b, 225, 1);
     EXPECT_EQ(crayon.a, 255);
     // The eraser paints white back over what was revealed.
-    chooseStep(5);
+    chooseStep(Step::Eraser);
     stampAt({200, 700});
     EXPECT_EQ(canvasPixel(200, 700), kWhite);
 }
@@ -146,7 +146,7 @@ TEST_F(Strokes, EachBrushKindLeavesItsMarkOnTheCanvas) {
 TEST_F(Strokes, TwinkleDrawsEveryTenthUnitStepAcrossStrokesAndScenes) {
     start();
     settle();
-    chooseStep(2);
+    chooseStep(Step::Twinkle);
     tap({600, 700});
     h().advance(0.3);
     std::vector<int> drawn;
@@ -161,7 +161,7 @@ TEST_F(Strokes, TwinkleDrawsEveryTenthUnitStepAcrossStrokesAndScenes) {
     strokes(25);
     restart();
     settle();
-    chooseStep(2);
+    chooseStep(Step::Twinkle);
     tap({600, 700});
     h().advance(0.3);
     strokes(15);
@@ -212,7 +212,7 @@ TEST_F(Strokes, RevealSparklesPulseBetweenTheirOpacities) {
 TEST_F(Strokes, TwinkleSparklesAreBakedOneSecondAfterTheLastTouchEnd) {
     start();
     settle();
-    chooseStep(2);
+    chooseStep(Step::Twinkle);
     tap({600, 700});
     h().advance(0.3);
     h().advance(1.1);  // the tap's own clean-up has run

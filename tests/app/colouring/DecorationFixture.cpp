@@ -39,13 +39,13 @@ void addDecorationImages(TestImages& images) {
         << "<key>size</key><string>{160,40}</string></dict></dict></plist>";
 }
 
-void DecorationTest::startInStep(int step, easel::Size frame) {
+void DecorationTest::startInStep(Step step, easel::Size frame) {
     start(frame);
     settle();
-    if (step != 0) chooseStepOnProfile(step);
+    if (step != Step::Reveal) chooseStepOnProfile(step);
 }
 
-void DecorationTest::chooseStepOnProfile(int step) {
+void DecorationTest::chooseStepOnProfile(Step step) {
     // The step areas scale by sw across and by s upwards.
     const easel::Vec2 large = stepAreaCentre(step);
     tap({large.x * g_phoneScaleW, large.y * g_phoneScale});

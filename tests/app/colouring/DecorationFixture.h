@@ -19,9 +19,9 @@ class DecorationTest : public ColouringTest {
     DecorationTest() { addDecorationImages(images()); }
 
     // A fresh scene past its opening move, in the given step with its menu raised.
-    void startInStep(int step, easel::Size frame = {720, 1280});
+    void startInStep(Step step, easel::Size frame = {720, 1280});
     // Chooses a step on either profile and waits for its menu to rise.
-    void chooseStepOnProfile(int step);
+    void chooseStepOnProfile(Step step);
 
     // Decorations of a layer in tag order, read from the layer's children.
     struct Placed {

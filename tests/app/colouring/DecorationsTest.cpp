@@ -17,11 +17,8 @@ using dabble::test::DecorationTest;
 using dabble::test::textureName;
 using easel::Vec2;
 
-constexpr int kAccStep = 3;
-constexpr int kBubbleStep = 4;
-
 TEST_F(DecorationTest, DraggingTheMiddleAccessoryOffTheTopRenumbersTheOneAfterIt) {
-    startInStep(kAccStep);
+    startInStep(Step::Accessory);
     const int chosen[] = {2, 7, 11};
     const Vec2 at[] = {{200, 600}, {360, 600}, {520, 600}};
     for (int k = 0; k < 3; ++k) {
@@ -49,7 +46,7 @@ TEST_F(DecorationTest, DraggingTheMiddleAccessoryOffTheTopRenumbersTheOneAfterIt
 }
 
 TEST_F(DecorationTest, AnAccessoryDraggedPastTheLeftMarginGoesAtOnceWithItsBurst) {
-    startInStep(kAccStep);
+    startInStep(Step::Accessory);
     tap({200, 600});
     tap({450, 800});
     // Past the margin on the second move: gone there, the rest of the touch moves nothing.
@@ -76,7 +73,7 @@ TEST_F(DecorationTest, AnAccessoryDraggedPastTheLeftMarginGoesAtOnceWithItsBurst
 }
 
 TEST_F(DecorationTest, EveryEdgeOfTheAreaRemovesADraggedAccessory) {
-    startInStep(kAccStep);
+    startInStep(Step::Accessory);
     const struct {
         Vec2 to;
         bool removed;
@@ -92,7 +89,7 @@ TEST_F(DecorationTest, EveryEdgeOfTheAreaRemovesADraggedAccessory) {
 }
 
 TEST_F(DecorationTest, ATouchOnAPlacedAccessoryNeverPlacesAnother) {
-    startInStep(kAccStep);
+    startInStep(Step::Accessory);
     tap({360, 600});
     tap({370, 610});
     tap({360, 600});
@@ -101,11 +98,12 @@ TEST_F(DecorationTest, ATouchOnAPlacedAccessoryNeverPlacesAnother) {
 }
 
 TEST_F(DecorationTest, TheRaisedMenuRaisesTheBottomOfThePlacementArea) {
-    for (const int step : {kAccStep, kBubbleStep}) {
-        SCOPED_TRACE(step);
+    for (const Step step : {Step::Accessory, Step::Bubble}) {
+        SCOPED_TRACE(int(step));
         startInStep(step);
         DrawingScene& d = scene();
-        const DecorationList& list = step == kAccStep ? d.accDecorations() : d.bubbleDecorations();
+        const DecorationList& list =
+            step == Step::Accessory ? d.accDecorations() : d.bubbleDecorations();
         tap({300, 200});  // on the raised menu, clear of its items
         EXPECT_EQ(list.count(), 0);
         tap({300, 700});  // above it: places, and the menu goes down
@@ -119,7 +117,7 @@ TEST_F(DecorationTest, TheRaisedMenuRaisesTheBottomOfThePlacementArea) {
 TEST_F(DecorationTest, TheSideMarginsAreStrictOnBothProfiles) {
     for (const easel::Size frame : {easel::Size{720, 1280}, easel::Size{480, 800}}) {
         SCOPED_TRACE(frame.width);
-        startInStep(kAccStep, frame);
+        startInStep(Step::Accessory, frame);
         h().advance(0.3);
         const float s = g_phoneScale, W = deviceSize.width;
         const float y = 500 * s;
@@ -135,7 +133,7 @@ TEST_F(DecorationTest, TheSideMarginsAreStrictOnBothProfiles) {
 }
 
 TEST_F(DecorationTest, ThePicturesOwnAccessoryIsNamedByThemeAndPicture) {
-    startInStep(kAccStep);
+    startInStep(Step::Accessory);
     scene().chooseAcc(30);
     tap({360, 600});
     ASSERT_EQ(scene().accDecorations().count(), 1);
@@ -148,7 +146,7 @@ TEST_F(DecorationTest, ThePicturesOwnAccessoryIsNamedByThemeAndPicture) {
 }
 
 TEST_F(DecorationTest, TappingTheOnlyBubblePopsItAndTheNextOneTakesTagZero) {
-    startInStep(kBubbleStep);
+    startInStep(Step::Bubble);
     scene().chooseBubble(2);
     tap({360, 700});
     h().advance(1.5);
@@ -177,10 +175,10 @@ TEST_F(DecorationTest, TappingTheOnlyBubblePopsItAndTheNextOneTakesTagZero) {
 }
 
 TEST_F(DecorationTest, TheSideEraserAtTheTopSweepsEverythingAboveTheTrack) {
-    startInStep(kAccStep);
+    startInStep(Step::Accessory);
     // Clear of the top bar's buttons, which reach down to 1160.
     for (const Vec2 p : {Vec2{300, 1150}, Vec2{420, 1155}, Vec2{500, 600}}) tap(p);
-    chooseStep(kBubbleStep);
+    chooseStep(Step::Bubble);
     for (const Vec2 p : {Vec2{200, 1130}, Vec2{600, 1150}, Vec2{300, 700}}) tap(p);
     h().advance(1.5);
 
@@ -204,7 +202,7 @@ TEST_F(DecorationTest, TheSideEraserAtTheTopSweepsEverythingAboveTheTrack) {
 }
 
 TEST_F(DecorationTest, TheSideEraserBandTakesWhatLiesWithin30OfIt) {
-    startInStep(kAccStep);
+    startInStep(Step::Accessory);
     for (const Vec2 p : {Vec2{300, 600}, Vec2{400, 600}, Vec2{500, 629}, Vec2{600, 631}}) tap(p);
     down(eraserHandle());
     move({31, 600});
@@ -219,13 +217,13 @@ TEST_F(DecorationTest, TheSideEraserBandTakesWhatLiesWithin30OfIt) {
 }
 
 TEST_F(DecorationTest, DecorationsStandOverThePictureAndUnderTheMenus) {
-    startInStep(kAccStep);
+    startInStep(Step::Accessory);
     tap({360, 350});  // a blue sticker just above the raised panel's top edge (335)
-    chooseStep(kBubbleStep);
+    chooseStep(Step::Bubble);
     tap({420, 700});  // the panel goes down; a white bubble half over a second sticker
-    chooseStep(kAccStep);
+    chooseStep(Step::Accessory);
     tap({360, 700});
-    chooseStep(kAccStep);  // the panel back up
+    chooseStep(Step::Accessory);  // the panel back up
     h().advance(1.5);
     ASSERT_EQ(scene().depth2Panel()->y(), float(scene().panelUpY()));
     auto pixel = [&](float x, float y) { return h().screenPixel(int(x), int(1280 - y)); };
@@ -280,7 +278,7 @@ class DecorationSession : public DecorationTest, public ::testing::WithParamInte
 
 TEST_P(DecorationSession, KeepsBothInvariantsThroughTenThousandTouches) {
     const bool small = GetParam() == 0;
-    startInStep(kAccStep, small ? easel::Size{480, 800} : easel::Size{720, 1280});
+    startInStep(Step::Accessory, small ? easel::Size{480, 800} : easel::Size{720, 1280});
     const float s = g_phoneScale, W = deviceSize.width, H = deviceSize.height;
     std::mt19937 random(small ? 800 : 1280);
     auto anywhere = [&] {
@@ -290,14 +288,15 @@ TEST_P(DecorationSession, KeepsBothInvariantsThroughTenThousandTouches) {
     // Touches begin only between the menu bar and the top bar, so that no step, button or
     // overlay takes the session elsewhere.
     auto touchable = [&](Vec2 p) { return p.y > 165 * s && p.y < H - 125 * s; };
-    int step = kAccStep;
+    Step step = Step::Accessory;
 
     for (int op = 0; op < 10000; ++op) {
         DrawingScene& d = scene();
-        const DecorationList& own = step == kAccStep ? d.accDecorations() : d.bubbleDecorations();
+        const DecorationList& own =
+            step == Step::Accessory ? d.accDecorations() : d.bubbleDecorations();
         const int choice = int(random() % 20);
         if (choice == 0) {
-            step = step == kAccStep ? kBubbleStep : kAccStep;
+            step = step == Step::Accessory ? Step::Bubble : Step::Accessory;
             chooseStepOnProfile(step);
         } else if (choice < 9 || own.isEmpty()) {
             d.chooseAcc(int(random() % DrawingScene::kAccCount));
@@ -308,7 +307,7 @@ TEST_P(DecorationSession, KeepsBothInvariantsThroughTenThousandTouches) {
             // A drag of an accessory, or a tap on a bubble, at a random placed one.
             const Vec2 at = own.at(int(random() % own.count()))->position();
             if (!touchable(at)) continue;
-            if (step == kBubbleStep) {
+            if (step == Step::Bubble) {
                 tap(at);
             } else {
                 std::vector<Vec2> path{at};

@@ -17,8 +17,6 @@ using dabble::PictureHistory;
 using dabble::test::DecorationTest;
 using easel::Vec2;
 
-constexpr int kAccStep = 3;
-constexpr int kBubbleStep = 4;
 const Vec2 kHandle{31, 1057};
 
 // Everything a step can change that a child sees: the canvas and the placed decorations.
@@ -79,7 +77,7 @@ std::ostream& operator<<(std::ostream& out, const Decoration& d) {
 }
 
 TEST_F(Undo, EveryKindOfStepIsUndoneAndRedoneExactly) {
-    startInStep(1);
+    startInStep(Step::Crayon);
     struct Row {
         const char* name;
         std::function<void()> play;
@@ -91,12 +89,12 @@ TEST_F(Undo, EveryKindOfStepIsUndoneAndRedoneExactly) {
          }},
         {"a twinkle stroke with its sparkles",
          [&] {
-             chooseStep(2);
+             chooseStep(Step::Twinkle);
              dragThrough({{100, 900}, {140, 900}, {400, 960}, {620, 1000}});
          }},
         {"a reveal stroke",
          [&] {
-             chooseStep(0);
+             chooseStep(Step::Reveal);
              dragThrough({{120, 500}, {160, 500}, {500, 560}});
          }},
         {"an erased band",
@@ -105,7 +103,7 @@ TEST_F(Undo, EveryKindOfStepIsUndoneAndRedoneExactly) {
          }},
         {"a sticker placed",
          [&] {
-             chooseStep(kAccStep);
+             chooseStep(Step::Accessory);
              tap({360, 600});
          }},
         {"a second sticker placed",
@@ -118,7 +116,7 @@ TEST_F(Undo, EveryKindOfStepIsUndoneAndRedoneExactly) {
          }},
         {"a bubble placed",
          [&] {
-             chooseStep(kBubbleStep);
+             chooseStep(Step::Bubble);
              tap({300, 900});
          }},
         {"a second bubble placed",
@@ -131,7 +129,7 @@ TEST_F(Undo, EveryKindOfStepIsUndoneAndRedoneExactly) {
          }},
         {"a sticker dragged off",
          [&] {
-             chooseStep(kAccStep);
+             chooseStep(Step::Accessory);
              dragThrough({{420, 680}, {420, 1000}, {420, 1190}});
          }},
         {"a band that sweeps a sticker and a bubble",
@@ -181,16 +179,16 @@ TEST_F(Undo, EveryKindOfStepIsUndoneAndRedoneExactly) {
 }
 
 TEST_F(Undo, TouchesThatChangeNothingAreNoStep) {
-    startInStep(kAccStep);
+    startInStep(Step::Accessory);
     tap({400, 100});  // the accessory step again on the menu bar
     tap({700, 700});  // outside the placement area
-    chooseStep(5);
+    chooseStep(Step::Eraser);
     dragThrough({{300, 700}, {400, 700}});  // the eraser on white paper
     EXPECT_EQ(history().undoableSteps(), 0);
 }
 
 TEST_F(Undo, AnUndoAskedForDuringAStrokeWaitsForItsEnd) {
-    startInStep(1);
+    startInStep(Step::Crayon);
     dragThrough({{100, 700}, {150, 700}, {600, 700}});
     rest();
     const PictureState afterFirst = state();
@@ -209,7 +207,7 @@ TEST_F(Undo, AnUndoAskedForDuringAStrokeWaitsForItsEnd) {
 }
 
 TEST_F(Undo, SparklesNotYetBakedGoWithTheStrokeThatThrewThem) {
-    startInStep(2);
+    startInStep(Step::Twinkle);
     rest();
     const PictureState blank = state();
     dragThrough({{100, 900}, {140, 900}, {400, 960}, {620, 1000}});
@@ -236,7 +234,7 @@ TEST_F(Undo, SparklesNotYetBakedGoWithTheStrokeThatThrewThem) {
 }
 
 TEST_F(Undo, ATwoFingerTapOnThePictureUndoesAndKeepsNothingOfItsOwn) {
-    startInStep(kAccStep);
+    startInStep(Step::Accessory);
     tap({360, 600});
     rest();
     const PictureState oneSticker = state();
@@ -306,9 +304,9 @@ TEST_F(Undo, OnlyAQuickStillTwoFingerTapOnThePictureUndoes) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         // In the eraser step a finger leaves no mark on white paper, so only the undo shows.
-        startInStep(kAccStep);
+        startInStep(Step::Accessory);
         tap({360, 600});
-        chooseStep(5);
+        chooseStep(Step::Eraser);
         rest();
         for (const Event& e : c.events) {
             if (e.kind == Down) down(e.at, e.finger);
@@ -324,7 +322,7 @@ TEST_F(Undo, OnlyAQuickStillTwoFingerTapOnThePictureUndoes) {
 // Twenty strokes that each repaint the whole canvas, at the largest frame, stay within the
 // budget without losing a step; an ordinary stroke costs a tiny part of one.
 TEST_F(Undo, TwentyFullScreenStepsFitTheMemoryBudget) {
-    startInStep(1, {1080, 1920});
+    startInStep(Step::Crayon, {1080, 1920});
     const int width = scene().canvas()->pixelWidth(), height = scene().canvas()->pixelHeight();
     const size_t canvasBytes = size_t(width) * size_t(height) * 4;
     size_t before = history().memoryBytes();
