@@ -440,6 +440,10 @@ class DrawingScene final : public dabble::ScreenLayer<DrawingScene>,
     [[nodiscard]] static float menuUpY();
     // The second-level menu of a step; null for the eraser, which has none.
     [[nodiscard]] easel::Node* step2Menu(Step forStep) const;
+    // The reveal step is chosen with reveal brush k (1 throws sparkles, 2 puffs powder).
+    [[nodiscard]] bool paintsWithRevealBrush(int k) const {
+        return menus_.step == Step::Reveal && menus_.revealBrush == k;
+    }
 
     // --- strokes and the side eraser (Strokes.cpp)
     struct StrokeState {

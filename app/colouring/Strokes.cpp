@@ -62,8 +62,7 @@ void DrawingScene::strokeTo(Vec2 p) {
     strokes_.curPoint = p;
     const Vec2 travel = strokes_.curPoint - strokes_.lastPoint;
     const float d = travel.length();
-    const bool countsSparkles =
-        (menus_.step == Step::Reveal && menus_.revealBrush == 1) || menus_.step == Step::Twinkle;
+    const bool countsSparkles = paintsWithRevealBrush(1) || menus_.step == Step::Twinkle;
     // Stamps that cannot reach the canvas are not drawn, but the brush turns and the counters
     // run on for them, so every drawn stamp lies and sparkles as it would have.
     auto skip = [&](long long stamps) {
@@ -89,11 +88,10 @@ void DrawingScene::strokeTo(Vec2 p) {
             strokes_.brush->setPosition(strokes_.lastPoint + travel * (float(i) / d));
             if (menus_.step == Step::Twinkle) {
                 if (++twinkleStamps % drawEvery == 0) strokes_.brush->visit(renderer);
-            } else if (!(menus_.step == Step::Reveal && menus_.revealBrush == 2)) {
+            } else if (!paintsWithRevealBrush(2)) {
                 strokes_.brush->visit(renderer);
             }
-            if (menus_.step == Step::Reveal && menus_.revealBrush == 1 &&
-                ++strokes_.stampCount % kRevealSparkleEvery == 0)
+            if (paintsWithRevealBrush(1) && ++strokes_.stampCount % kRevealSparkleEvery == 0)
                 throwRevealSparkle();
             if (menus_.step == Step::Twinkle && ++strokes_.stampCount % kTwinkleSparkleEvery == 0)
                 throwTwinkleSparkle();

@@ -131,7 +131,7 @@ void DrawingScene::touchesBegan(const easel::TouchSet& touches) {
     touch_.beganPoint = p;
     if (touchTopBar(p) || touchDecorations(p) || touchStepMenu(p)) return;
     touchRevealMenu(p);
-    if (menus_.step == Step::Reveal && menus_.revealBrush == 2) puffPowder(p);
+    if (paintsWithRevealBrush(2)) puffPowder(p);
     noteMenuOpen(p);
     if (menus_.step == Step::Accessory && isInPlacementArea(p)) placeAcc(p);
     if (menus_.step == Step::Bubble) touchBubbleMenu(p);
@@ -230,7 +230,7 @@ void DrawingScene::startBrushSound() {
     const bool paints =
         menus_.step == Step::Reveal || menus_.step == Step::Crayon || menus_.step == Step::Twinkle;
     if (!paints || !touch_.isCanvasTouch) return;
-    if (menus_.step == Step::Reveal && menus_.revealBrush == 2) {
+    if (paintsWithRevealBrush(2)) {
         easel::AudioEngine& audio = easel::ctx().audio();
         audio.stopEffect(strokes_.powderEffectId);
         strokes_.powderEffectId = audio.playEffect("motion_pouder_color.mp3");
