@@ -19,7 +19,8 @@ namespace {
 std::vector<std::string> assetDirsFrom(const HarnessOptions& options) {
     if (!options.assetDirs.empty()) return options.assetDirs;
     if (const char* env = std::getenv("DABBLE_ASSETS"); env && env[0]) return {env};
-    return {};
+    // A test program run by hand, outside CTest, finds the pack this build generated.
+    return {DABBLE_TEST_ASSET_DIR};
 }
 
 // The point at `distance` along a polyline.

@@ -46,7 +46,7 @@ class RecordingHost final : public easel::HostBridge {
 struct HarnessOptions {
     easel::Size frame{720, 1280};
     std::string dataDir;                 // empty: a fresh temporary directory, removed afterwards
-    std::vector<std::string> assetDirs;  // empty: $DABBLE_ASSETS
+    std::vector<std::string> assetDirs;  // empty: $DABBLE_ASSETS, else this build's pack
     uint64_t seed = 1;
     bool sqliteStore = false;  // true: store.sqlite in dataDir; false: in memory
     // When set, the writable directory's and the SQLite store's writes, syncs, renames and
