@@ -3,7 +3,7 @@
 // shell state (shell/Globals.h) as the screen leaving sets it: the theme, the picture, whether a
 // gallery entry is reopened.
 //
-// This header is all a screen includes; app/screens/Screens.cpp, which defines it, is the one
+// This header is all a screen includes; app/navigation/Screens.cpp, which defines it, is the one
 // file that includes the screens' classes.
 #pragma once
 
