@@ -4,6 +4,7 @@
 #include "easel/scene.h"
 #include "easel/software_renderer.h"
 #include "shell/AppDelegate.h"
+#include "shell/PendingWork.h"
 #include "shell/ScreenRequests.h"
 #include "store/ArtworkStore.h"
 
@@ -128,6 +129,10 @@ void AppSession::enterForeground() {
     inBackground_ = false;
     log_->line("player: will enter foreground");
     app_->applicationWillEnterForeground();
+}
+
+bool AppSession::awaitWorkUnderWay() {
+    return app_ && dabble::awaitWorkUnderWay(director().runningScene());
 }
 
 void AppSession::logSceneStart(easel::Scene& scene) {

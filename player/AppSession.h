@@ -35,8 +35,8 @@ struct SessionConfig {
     // Handed to the app as host settings (see app/shell/HostSettings.h).
     std::map<std::string, std::string> hostSettings;
     std::vector<std::string> settingsProblems;  // logged once the log is open
-    // Encode, write and commit a save on a worker (the window); headless runs save at once, so
-    // that every run is the same.
+    // Encode, write and commit a save on a worker (the window, the headless runner, which waits
+    // for it between ticks); otherwise a save runs at once, inside the touch.
     bool savesInBackground = false;
 };
 
@@ -72,6 +72,9 @@ class AppSession {
     void close();
     void enterBackground();  // once per stay in the background
     void enterForeground();
+    // Waits until the app's work running off the main thread (a save) is done, leaving its
+    // outcome for the next tick; false, at once, when none was under way.
+    bool awaitWorkUnderWay();
     [[nodiscard]] bool isInBackground() const { return inBackground_; }
 
     // The virtual time that prefixes log lines; the driver sets it before each tick.

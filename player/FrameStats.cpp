@@ -15,10 +15,17 @@ double nearestRank(const std::vector<double>& sorted, double fraction) {
     return sorted[std::clamp<size_t>(rank, 1, sorted.size()) - 1];
 }
 
+// Orders ticks or waits by their wall time.
+constexpr auto shorter = [](const auto& a, const auto& b) { return a.seconds < b.seconds; };
+
 }  // namespace
 
 void FrameStats::record(double virtualTime, double seconds) {
     ticks_.push_back({virtualTime, seconds});
+}
+
+void FrameStats::recordWait(double virtualTime, double seconds) {
+    waits_.push_back({virtualTime, seconds});
 }
 
 FrameStats::Summary FrameStats::summary() const {
@@ -31,13 +38,12 @@ FrameStats::Summary FrameStats::summary() const {
     std::sort(sorted.begin(), sorted.end());
     s.median = nearestRank(sorted, 0.5);
     s.p99 = nearestRank(sorted, 0.99);
-    const auto slower = [](const Tick& a, const Tick& b) { return a.seconds < b.seconds; };
-    const auto slowest = std::max_element(ticks_.begin(), ticks_.end(), slower);
+    const auto slowest = std::max_element(ticks_.begin(), ticks_.end(), shorter);
     s.slowest = slowest->seconds;
     s.slowestAt = slowest->virtualTime;
     s.first = ticks_.front().seconds;
     if (ticks_.size() > 1) {
-        const auto later = std::max_element(ticks_.begin() + 1, ticks_.end(), slower);
+        const auto later = std::max_element(ticks_.begin() + 1, ticks_.end(), shorter);
         s.slowestLater = later->seconds;
         s.slowestLaterAt = later->virtualTime;
     }
@@ -75,6 +81,20 @@ std::string FrameStats::slowTicks(double over, size_t most) const {
     }
     if (slow.size() > most) line += ", …";
     return line;
+}
+
+std::string FrameStats::waits() const {
+    if (waits_.empty()) return "";
+    double total = 0;
+    for (const Tick& w : waits_) total += w.seconds;
+    const Tick& longest = *std::max_element(waits_.begin(), waits_.end(), shorter);
+    char text[160];
+    std::snprintf(text, sizeof text,
+                  "frame stats: %zu wait%s between ticks for work off the main thread, %.2f ms in "
+                  "all, the longest %.2f ms at %.3f s",
+                  waits_.size(), waits_.size() == 1 ? "" : "s", total * 1e3, longest.seconds * 1e3,
+                  longest.virtualTime);
+    return text;
 }
 
 }  // namespace dabble::player

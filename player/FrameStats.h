@@ -12,6 +12,9 @@ class FrameStats {
   public:
     // One tick that took `seconds` of wall time and ended at `virtualTime`.
     void record(double virtualTime, double seconds);
+    // A wait between ticks for work off the main thread (the headless runner's), at virtual time
+    // `virtualTime`: counted apart, in no tick.
+    void recordWait(double virtualTime, double seconds);
 
     struct Summary {
         size_t count = 0;
@@ -28,12 +31,16 @@ class FrameStats {
     // "frame stats: 2 ticks over 16.7 ms: 18.52 ms at 12.350 s, 17.01 ms at 40.017 s", the
     // slowest first and at most `most` of them; "" when none is over.
     [[nodiscard]] std::string slowTicks(double over = 1.0 / 60, size_t most = 12) const;
+    // "frame stats: 1 wait between ticks for work off the main thread, 24.10 ms in all, the
+    // longest 24.10 ms at 57.650 s"; "" when there was none.
+    [[nodiscard]] std::string waits() const;
 
   private:
     struct Tick {
         double virtualTime, seconds;
     };
     std::vector<Tick> ticks_;
+    std::vector<Tick> waits_;
 };
 
 }  // namespace dabble::player

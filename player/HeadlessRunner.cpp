@@ -108,6 +108,7 @@ void HeadlessRunner::advance(double seconds) {
 }
 
 void HeadlessRunner::tick() {
+    awaitWorkUnderWay();
     awaitHttpAnswers();
     ++ticks_;
     const auto start = WallClock::now();
@@ -119,6 +120,16 @@ void HeadlessRunner::tick() {
         inputSeconds_ = 0;
     }
     if (afterTick_) afterTick_();
+}
+
+// In the window the display's frame interval passes between ticks; here the runner waits the
+// same way for work the app started off the main thread, so that its outcome is delivered on the
+// next tick in every run, and nothing else logs while that work does. The wait is counted apart
+// from the ticks.
+void HeadlessRunner::awaitWorkUnderWay() {
+    const auto start = WallClock::now();
+    if (session_.awaitWorkUnderWay() && timesTicks_)
+        stats_.recordWait(session_.time(), secondsSince(start));
 }
 
 void HeadlessRunner::awaitHttpAnswers() {
@@ -139,10 +150,18 @@ void HeadlessRunner::awaitHttpAnswers() {
 
 // --- touches
 
+void HeadlessRunner::handleInput(const std::function<void()>& handle) {
+    {
+        const ScopeTimer timer(inputSeconds_);
+        handle();
+    }
+    awaitWorkUnderWay();
+}
+
 void HeadlessRunner::press(const ScriptCommand& command) {
-    const ScopeTimer timer(inputSeconds_);
     using Kind = ScriptCommand::Kind;
     const int finger = command.finger;
+    const easel::Vec2 at = command.from;
     const bool needsFinger = command.kind == Kind::Move || command.kind == Kind::Up;
     if (needsFinger && !touches_.isDown(finger)) {
         session_.log().print("runner: line %d: finger %d is not down, skipped", command.line,
@@ -152,17 +171,17 @@ void HeadlessRunner::press(const ScriptCommand& command) {
     if (!needsFinger) liftStrayFinger(finger, command.line);
     switch (command.kind) {
         case Kind::Tap:
-            touches_.down(finger, command.from);
-            touches_.up(finger, command.from);
+            handleInput([&] { touches_.down(finger, at); });
+            handleInput([&] { touches_.up(finger, at); });
             break;
         case Kind::Down:
-            touches_.down(finger, command.from);
+            handleInput([&] { touches_.down(finger, at); });
             break;
         case Kind::Move:
-            touches_.move(finger, command.from);
+            handleInput([&] { touches_.move(finger, at); });
             break;
         default:
-            touches_.up(finger, command.from);
+            handleInput([&] { touches_.up(finger, at); });
             break;
     }
 }
@@ -173,26 +192,20 @@ void HeadlessRunner::liftStrayFinger(int finger, int line) {
     if (!last) return;
     session_.log().print("runner: line %d: finger %d was still down, lifted it first", line,
                          finger);
-    touches_.up(finger, *last);
+    handleInput([&] { touches_.up(finger, *last); });
 }
 
 void HeadlessRunner::drag(const ScriptCommand& command) {
     const int finger = command.finger;
     const long steps = std::max(1L, ticksFor(command.seconds));
-    {
-        const ScopeTimer timer(inputSeconds_);
-        liftStrayFinger(finger, command.line);
-        touches_.down(finger, command.from);
-    }
+    liftStrayFinger(finger, command.line);
+    handleInput([&] { touches_.down(finger, command.from); });
     for (long i = 1; i <= steps; ++i) {
-        {
-            const ScopeTimer timer(inputSeconds_);
-            touches_.move(finger, lerp(command.from, command.to, float(i) / float(steps)));
-        }
+        const easel::Vec2 at = lerp(command.from, command.to, float(i) / float(steps));
+        handleInput([&] { touches_.move(finger, at); });
         tick();
     }
-    const ScopeTimer timer(inputSeconds_);
-    touches_.up(finger, command.to);
+    handleInput([&] { touches_.up(finger, command.to); });
 }
 
 // --- screenshots

@@ -2,9 +2,10 @@
 // advances in fixed 1/60 s ticks as fast as the machine allows; the wall clock follows virtual
 // time, so the same script and seed give the same run. An HTTP request holds the next tick until
 // its answer is there (up to 6 s of real time, just past the event question's own time-out), so
-// an answer lands on the same tick however
-// fast the machine. Frames are drawn only when a screenshot asks for one, and encoded on worker
-// threads while the script goes on.
+// an answer lands on the same tick however fast the machine. A save runs on a worker as in the
+// window; after each input event and before each tick the runner waits for such work to be done, so
+// that its outcome is delivered on the next tick. Frames are drawn only when a screenshot asks for
+// one, and encoded on worker threads while the script goes on.
 #pragma once
 
 #include <functional>
@@ -36,7 +37,8 @@ class HeadlessRunner {
     // Called after every tick (checks that look at each frame).
     void setAfterTick(std::function<void()> afterTick) { afterTick_ = std::move(afterTick); }
     // On: every tick draws, and its wall time with the input before it is recorded in
-    // frameStats(); the frames look as they do in the window.
+    // frameStats(), the waits for work off the main thread apart; the frames look as they do in
+    // the window.
     void setFrameStats(bool on);
     [[nodiscard]] const FrameStats& frameStats() const { return stats_; }
 
@@ -44,7 +46,10 @@ class HeadlessRunner {
     std::string play(const std::vector<ScriptCommand>& script);
     void advance(double seconds);
     void tick();
+    void awaitWorkUnderWay();
     void awaitHttpAnswers();
+    // One input event, timed with the next tick, then the wait for work it started.
+    void handleInput(const std::function<void()>& handle);
     void press(const ScriptCommand& command);
     void drag(const ScriptCommand& command);
     void liftStrayFinger(int finger, int line);

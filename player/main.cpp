@@ -216,6 +216,7 @@ int runHeadless(const PlayerOptions& o, dabble::player::SessionConfig config) {
     services.clock = std::move(clock);
     std::string error;
     config.owner = "dabble --headless";
+    config.savesInBackground = true;  // as in the window; the runner waits for it between ticks
     // The demo's own fresh directory goes when the run ends, unless asked to stay.
     const bool freshDataDir = builtIn && o.dataDir.empty();
     const RemovedAtScopeEnd removal(freshDataDir && !o.keepData ? config.dataDir : "");
@@ -237,6 +238,8 @@ int runHeadless(const PlayerOptions& o, dabble::player::SessionConfig config) {
         session->log().print("%s", runner.frameStats().line().c_str());
         if (const std::string slow = runner.frameStats().slowTicks(); !slow.empty())
             session->log().print("%s", slow.c_str());
+        if (const std::string waits = runner.frameStats().waits(); !waits.empty())
+            session->log().print("%s", waits.c_str());
     }
     session->log().print("runner: %s done, %d screenshots in %s", scriptName.c_str(),
                          runner.screenshotCount(),

@@ -343,6 +343,8 @@ class DrawingScene final : public dabble::ScreenLayer<DrawingScene>,
     void keepWorkOnClose() override;
     // A save under way is finished before the app goes to the background or the screen is left.
     void finishPendingWork() override;
+    // Waits for the save under way to be done; update() delivers it on the next tick.
+    bool awaitWorkUnderWay() override;
     void onExit() override;
     void update(float dt) override;
     // The visit's steps.

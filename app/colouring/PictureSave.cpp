@@ -46,6 +46,10 @@ bool PictureSave::isDone() const {
     return outcome_.wait_for(std::chrono::seconds(0)) != std::future_status::timeout;
 }
 
+void PictureSave::wait() const {
+    outcome_.wait();
+}
+
 std::optional<int> PictureSave::finish() {
     const std::optional<int> n = outcome_.get();
     if (n) {

@@ -3,8 +3,10 @@
 // screen goes on; the main thread collects the outcome. Captures must not be drawn into until
 // the save is finished.
 //
-// Hosts that need every run the same (the headless runner, the tests) run the whole save before
-// start() returns; the window player runs it on a worker (the host setting "savesInBackground").
+// The window player and the headless runner run it on a worker (the host setting
+// "savesInBackground"); the headless runner waits for it between ticks, so that its outcome is
+// delivered on the tick after the touch in every run. Elsewhere (the tests, the closing save) the
+// whole save runs before start() returns.
 #pragma once
 
 #include <future>
@@ -32,6 +34,8 @@ class PictureSave {
 
     // Whether finish() would return without waiting.
     [[nodiscard]] bool isDone() const;
+    // Waits until isDone(), leaving the outcome for finish().
+    void wait() const;
     // Waits for the save; its gallery number once the entry has been committed, or nothing (the
     // store has logged why). Drops cached decodings of the two files, so they show anew.
     std::optional<int> finish();

@@ -86,6 +86,12 @@ void DrawingScene::finishPendingWork() {
     finishSave();
 }
 
+bool DrawingScene::awaitWorkUnderWay() {
+    if (!saving_.pending) return false;
+    saving_.pending->save.wait();
+    return true;
+}
+
 void DrawingScene::onExit() {
     // Leaving the screen while a save is under way finishes it: the child pressed the camera.
     finishSave();

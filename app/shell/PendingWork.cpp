@@ -26,4 +26,11 @@ void finishPendingWork(easel::Scene* running) {
                                     [](HoldsPendingWork& screen) { screen.finishPendingWork(); });
 }
 
+bool awaitWorkUnderWay(easel::Scene* running) {
+    bool waited = false;
+    forEachScreen<HoldsPendingWork>(
+        running, [&waited](HoldsPendingWork& screen) { waited |= screen.awaitWorkUnderWay(); });
+    return waited;
+}
+
 }  // namespace dabble

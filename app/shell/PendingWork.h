@@ -2,6 +2,10 @@
 // confirmed whose store update waits for the end of an animation (a deletion waiting for its
 // thumbnail's drop). Once in the background the process may be stopped at any moment, so the app
 // has every screen of the running scene finish such work first.
+//
+// Work running off the main thread (a save being encoded and written) is collected by a later
+// tick. A host that plays ticks back to back (the headless runner) waits for it between ticks,
+// so that its outcome lands on the same tick however fast the machine.
 #pragma once
 
 #include <functional>
@@ -14,6 +18,9 @@ class HoldsPendingWork {
   public:
     // Carries out at once whatever is still pending; nothing when nothing is.
     virtual void finishPendingWork() = 0;
+    // Waits until work of the screen running off the main thread is done, leaving its outcome
+    // for the next tick to collect; false, at once, when none is under way.
+    virtual bool awaitWorkUnderWay() { return false; }
 
   protected:
     ~HoldsPendingWork() = default;
@@ -21,6 +28,8 @@ class HoldsPendingWork {
 
 // Calls finishPendingWork on every screen layer of the scene (both scenes of a transition).
 void finishPendingWork(easel::Scene* running);
+// Calls awaitWorkUnderWay on every screen layer of the scene; true when any had work under way.
+bool awaitWorkUnderWay(easel::Scene* running);
 
 // The screen layers of the running scene (of both scenes during a transition), one by one.
 void forEachScreenLayer(easel::Scene* running, const std::function<void(easel::Node&)>& visit);
