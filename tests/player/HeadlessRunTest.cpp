@@ -9,6 +9,7 @@
 
 #include <httplib.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <regex>
@@ -106,8 +107,8 @@ TEST_F(HeadlessRun, LogsToAFileWhenAsked) {
 
 // Every tick is timed, the input before it included, and the summary closes the run.
 TEST_F(HeadlessRun, FrameStatsCountEveryTickAndSayWhenTheSlowestCame) {
-    const auto result = run("wait 1\ntap 360 640\ndrag 100 600 300 600 0.5\nwait 0.5\n",
-                            {"--frame-stats"});
+    const auto result =
+        run("wait 1\ntap 360 640\ndrag 100 600 300 600 0.5\nwait 0.5\n", {"--frame-stats"});
     ASSERT_EQ(result.exitStatus, 0) << result.err;
     const std::regex summary(
         R"(frame stats: 120 ticks, median \d+\.\d\d ms, 99th percentile \d+\.\d\d ms, )"
@@ -210,6 +211,82 @@ TEST_F(HeadlessRun, CloseSavesAChangedPictureAndNothingElse) {
                       result.out.find("player: store flushed, exiting"));
         }
         EXPECT_FALSE(std::filesystem::exists(dir_ / "shots/never.png")) << "the run ends at close";
+    }
+}
+
+// The share of a screenshot's pixels that are nearly white (the save's flash covers them all).
+double nearlyWhiteShare(const Picture& shot) {
+    size_t white = 0;
+    const auto& px = shot.image.rgba;
+    for (size_t i = 0; i + 3 < px.size(); i += 4)
+        white += px[i] >= 235 && px[i + 1] >= 235 && px[i + 2] >= 235;
+    return double(white) / double(px.size() / 4);
+}
+
+size_t countLines(const std::string& log, const std::string& text) {
+    size_t n = 0;
+    for (const auto& line : linesOf(log)) n += line.find(text) != std::string::npos;
+    return n;
+}
+
+const std::string kRub = "drag 200 600 500 650 0.5\nwait 0.5\n";
+const std::string kCamera = "tap 522 70\n";
+
+// The save runs on a worker while the runner waits between ticks: the screen at the touch shows
+// no flash yet, the very next tick does, and a press meanwhile is swallowed without a sound.
+TEST_F(HeadlessRun, TheCameraSaveIsDeliveredOnTheNextTickAndASecondPressMeanwhileDoesNothing) {
+    const auto result = run(scriptToColouring() + kRub + kCamera + "shot at-touch.png\n" + kCamera +
+                            "wait 0.016\nshot next-tick.png\nwait 1\nquit\n");
+    ASSERT_EQ(result.exitStatus, 0) << result.err;
+    EXPECT_EQ(countLines(result.out, "audio: effect btn_camera.mp3"), 1u) << result.out;
+    EXPECT_EQ(countLines(result.out, "takeScreenShot1() [num]"), 1u);
+    EXPECT_EQ(countLines(result.out, "save done: gallery number 0"), 1u);
+    // The worker's lines carry the touch's time, in their order, and nothing comes between them.
+    const auto lines = linesOf(result.out);
+    const auto first = std::find_if(lines.begin(), lines.end(), [](const std::string& line) {
+        return line.find("takeScreenShot1() [num] : 0") != std::string::npos;
+    });
+    ASSERT_NE(first, lines.end());
+    const double touch = timeOf(result.out, "audio: effect btn_camera.mp3");
+    EXPECT_EQ(timeOf(result.out, "save done: gallery number 0"), touch);
+    const std::vector<std::string> saveLines = {
+        "takeScreenShot1() [num] : 0", "SaveACC!~~~~~",          "num :0",
+        "save g_selectedPicNum  :  1", "saveBubble() [num] : 0", "takeScreenShot() [num] : 0",
+        "save done: gallery number 0"};
+    ASSERT_GE(size_t(lines.end() - first), saveLines.size());
+    for (size_t i = 0; i < saveLines.size(); ++i)
+        EXPECT_NE(first[long(i)].find("] " + saveLines[i]), std::string::npos) << first[long(i)];
+
+    const Picture atTouch = readPicture(dir_ / "shots/at-touch.png");
+    const Picture nextTick = readPicture(dir_ / "shots/next-tick.png");
+    ASSERT_TRUE(atTouch.ok() && nextTick.ok());
+    EXPECT_LT(nearlyWhiteShare(atTouch), 0.9) << "no flash before the save is delivered";
+    EXPECT_GT(nearlyWhiteShare(nextTick), 0.99) << "the flash starts on the tick after the touch";
+}
+
+// Leaving the screen, going to the background or closing right after the camera: the save under
+// way lands exactly once, and the closing save finds nothing left to keep.
+TEST_F(HeadlessRun, LeavingWhileASaveIsUnderWayLandsItExactlyOnce) {
+    const struct {
+        const char* name;
+        std::string leave;
+        const char* after;  // a line that comes after the save
+    } cases[] = {
+        {"back button", "tap 70 70\nwait 2\n", "scene: DrawingListScene"},
+        {"background", "background 1\nwait 1\n", "player: entered background"},
+        {"close", "close\n", "player: store flushed, exiting"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(dir_ / "data");
+        const auto result = run(scriptToColouring() + kRub + kCamera + c.leave);
+        ASSERT_EQ(result.exitStatus, 0) << result.err;
+        EXPECT_EQ(countLines(result.out, "takeScreenShot() [num]"), 1u) << result.out;
+        EXPECT_EQ(countLines(result.out, "save done: gallery number"), 1u);
+        EXPECT_EQ(countLines(result.out, "closing:"), 0u);
+        const size_t done = result.out.find("save done: gallery number 0");
+        ASSERT_NE(done, std::string::npos);
+        EXPECT_NE(result.out.find(c.after, done), std::string::npos) << result.out;
     }
 }
 
