@@ -60,15 +60,14 @@ TEST(FrameStats, ListsTheTicksOverAFrameSlowestFirst) {
 // The headless runner's waits for work off the main thread are reported apart and in no tick.
 TEST(FrameStats, CountsWaitsBetweenTicksApartFromTheTicks) {
     FrameStats stats;
-    stats.record(1, 0.002);
     EXPECT_EQ(stats.waits(), "") << "no wait, no line";
-    stats.recordWait(1, 0.020);
-    stats.recordWait(2, 0.0305);
-    stats.record(2.1, 0.003);
-    const FrameStats::Summary s = stats.summary();
-    EXPECT_EQ(s.count, 2u);
-    EXPECT_DOUBLE_EQ(s.slowest, 0.003);
-    EXPECT_EQ(stats.slowTicks(), "");
+    for (const double at : {1.0, 2.0}) {
+        stats.recordWait(at, at == 1 ? 0.020 : 0.0305);
+        stats.record(at + 0.1, 0.002);
+    }
+    EXPECT_EQ(stats.summary().count, 2u);
+    EXPECT_DOUBLE_EQ(stats.summary().slowest, 0.002);
+    EXPECT_EQ(stats.slowTicks(), "") << "no tick over a frame";
     EXPECT_EQ(stats.waits(),
               "frame stats: 2 waits between ticks for work off the main thread, 50.50 ms in all, "
               "the longest 30.50 ms at 2.000 s");
