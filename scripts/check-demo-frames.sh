@@ -5,7 +5,7 @@
 #   scripts/check-demo-frames.sh [-c CPUS] [-f WxH] [-r RUNS] [BINARY]
 #
 # CPUS defaults to 0,1 (two cores), WxH to 1080x1920, BINARY to this build's dabble. Each run
-# prints its two frame-statistics lines; the exit status is 1 when a run had a tick over a frame
+# prints its frame-statistics lines; the exit status is 1 when a run had a tick over a frame
 # after its first, 0 otherwise. Wall times: run it on a quiet machine.
 set -euo pipefail
 
