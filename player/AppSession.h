@@ -73,7 +73,7 @@ class AppSession {
     void enterBackground();  // once per stay in the background
     void enterForeground();
     // Waits until the app's work running off the main thread (a save) is done, leaving its
-    // outcome for the next tick; false, at once, when none was under way.
+    // outcome for the next tick; false, at once, when there was nothing to wait for.
     bool awaitWorkUnderWay();
     [[nodiscard]] bool isInBackground() const { return inBackground_; }
 

@@ -87,7 +87,7 @@ void DrawingScene::finishPendingWork() {
 }
 
 bool DrawingScene::awaitWorkUnderWay() {
-    if (!saving_.pending) return false;
+    if (!saving_.pending || saving_.pending->save.isDone()) return false;
     saving_.pending->save.wait();
     return true;
 }

@@ -19,7 +19,7 @@ class HoldsPendingWork {
     // Carries out at once whatever is still pending; nothing when nothing is.
     virtual void finishPendingWork() = 0;
     // Waits until work of the screen running off the main thread is done, leaving its outcome
-    // for the next tick to collect; false, at once, when none is under way.
+    // for the next tick to collect; false, at once, when none is under way or it is done.
     virtual bool awaitWorkUnderWay() { return false; }
 
   protected:
@@ -28,7 +28,7 @@ class HoldsPendingWork {
 
 // Calls finishPendingWork on every screen layer of the scene (both scenes of a transition).
 void finishPendingWork(easel::Scene* running);
-// Calls awaitWorkUnderWay on every screen layer of the scene; true when any had work under way.
+// Calls awaitWorkUnderWay on every screen layer of the scene; true when any of them waited.
 bool awaitWorkUnderWay(easel::Scene* running);
 
 // The screen layers of the running scene (of both scenes during a transition), one by one.
