@@ -104,6 +104,7 @@ constexpr uint64_t kForgottenAfter = 600;
 void LayerCache::passBegins(const RenderTarget& target) {
     const uint64_t pass = ++passes_[&target];
     ++anyPass_;
+    filledInPass_ = 0;
     for (auto it = entries_.begin(); it != entries_.end();) {
         Entry& entry = it->second;
         const bool stale = entry.owner == &target && entry.lastPass + 1 < pass;
@@ -173,8 +174,10 @@ const KeptSamples* LayerCache::samplesFor(const QuadDraw& quad, const RenderTarg
         const PixelBox box = pixelBoundsOf(quad, target.width(), target.height());
         const size_t size = size_t(box.area()) * 4;
         if (bytes_ + size > kBudget) return nullptr;
+        if (filledInPass_ > 0 && filledInPass_ + size > kFillPerPass) return nullptr;
         fill(*entry, quad, box, pool);
         bytes_ += size;
+        filledInPass_ += size;
     }
     return entry->samples.get();
 }
@@ -222,6 +225,7 @@ void LayerCache::clear() {
     entries_.clear();
     passes_.clear();
     anyPass_ = 0;
+    filledInPass_ = 0;
     bytes_ = 0;
 }
 

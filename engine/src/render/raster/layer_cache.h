@@ -7,12 +7,13 @@
 // A quad is kept from its drawing in the second pass running with the same texture, rectangle,
 // flips, size, transform and target size on, so moving layers are never kept; drawings within
 // one pass (once per damage box) count as one, and a target drawn into inside another's pass
-// shares that pass. When its image changes, the kept samples follow: where the image knows
-// which texels changed (a render texture drawn into) only the pixels reading those texels are
-// sampled again; otherwise the samples are dropped and the quad starts afresh. A kept layer not
-// drawn into its target since that target's previous pass is dropped (and one whose target has
-// not been drawn into for many passes into others), and clear() (a new frame size) drops them
-// all.
+// shares that pass. A pass takes the samples of one layer, or of more while they come to no more
+// than kFillPerPass bytes, so that a new screen's layers are kept over its first few frames. When
+// its image changes, the kept samples follow: where the image knows which texels changed (a render
+// texture drawn into) only the pixels reading those texels are sampled again; otherwise the samples
+// are dropped and the quad starts afresh. A kept layer not drawn into its target since that
+// target's previous pass is dropped (and one whose target has not been drawn into for many passes
+// into others), and clear() (a new frame size) drops them all.
 #pragma once
 
 #include <cstddef>
@@ -46,6 +47,9 @@ class LayerCache {
 
     // At most this many bytes of samples are kept; beyond it quads are drawn as usual.
     static constexpr size_t kBudget = size_t(64) << 20;
+    // At most this many bytes of samples are taken in one pass, unless it is the pass's first
+    // layer: the fresh buffers and the sampling of a whole screen's layers would hold one frame.
+    static constexpr size_t kFillPerPass = size_t(8) << 20;
 
     // Call when target becomes the bottom of the renderer's stack (the start of a pass into it).
     void passBegins(const RenderTarget& target);
@@ -95,7 +99,8 @@ class LayerCache {
     const KernelSet* kernels_;
     std::unordered_map<Key, Entry, KeyHash> entries_;
     std::unordered_map<const RenderTarget*, uint64_t> passes_;
-    uint64_t anyPass_ = 0;  // passes into any target: drops layers of targets no longer drawn
+    uint64_t anyPass_ = 0;     // passes into any target: drops layers of targets no longer drawn
+    size_t filledInPass_ = 0;  // bytes of samples taken since anyPass_ last grew
     size_t bytes_ = 0;
 };
 

@@ -3,11 +3,13 @@
 // stroke by stroke and a new target size; what it keeps is counted and dropped when asked.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <vector>
 
 #include "RasterFixtures.h"
 #include "easel/software_renderer.h"
+#include "render/raster/layer_cache.h"
 
 namespace easel {
 namespace {
@@ -239,6 +241,37 @@ TEST(DeviceResolutionLayers, FollowAChangingCanvasByTheRowsItChanged) {
                     << "kept through its strokes, frame " << frame;
             }
         }
+    }
+}
+
+// A new screen of three full-screen layers is kept over three frames, one layer a frame, not all in
+// its second: sampling them all at once would make that frame several times longer than the rest.
+TEST(DeviceResolutionLayers, OfANewScreenAreKeptALayerAFrame) {
+    const int side = 1500;  // a layer of this target is over the samples taken in one pass
+    const Ptr<Texture> images[] = {makeRandomTexture(500, 500, 31), makeRandomTexture(500, 500, 32),
+                                   makeRandomTexture(500, 500, 33)};
+    const uint8_t alphas[] = {255, 200, 120};
+    auto keeping = makeSoftwareRenderer({.threads = 2, .keepLayers = true});
+    auto sampling =
+        makeSoftwareRenderer({.threads = 1, .keepLayers = false, .kernels = "reference"});
+    RenderTarget kept(side, side), sampled(side, side);
+    const size_t layerBytes = kept.pixels().size();
+    ASSERT_GT(layerBytes, raster::LayerCache::kFillPerPass);
+    const auto draw = [&](Renderer& renderer, RenderTarget& target) {
+        target.clear({0, 0, 0, 255});
+        renderer.pushTarget(target, {});
+        for (int k = 0; k < 3; ++k)
+            renderer.drawQuad(texturedQuad(*images[k], Affine::scaling(3, 3),
+                                           BlendFunc::alphaPremultiplied(),
+                                           {255, 255, 255, alphas[k]}));
+        renderer.popTarget();
+    };
+    for (int frame = 0; frame < 5; ++frame) {
+        draw(*keeping, kept);
+        draw(*sampling, sampled);
+        ASSERT_EQ(kept.pixels(), sampled.pixels()) << "frame " << frame;
+        const size_t layersKept = std::min(frame, 3);
+        EXPECT_EQ(keeping->cachedBytes(), layersKept * layerBytes) << "frame " << frame;
     }
 }
 
