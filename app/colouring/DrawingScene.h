@@ -301,6 +301,10 @@ class DrawingScene final : public dabble::ScreenLayer<DrawingScene>,
     bool takeScreenShot(Flash flash = Flash::Yes,
                         dabble::PictureSave::Where where = dabble::PictureSave::hostsChoice());
     [[nodiscard]] bool isSaving() const;
+    // Makes the two targets the captures are drawn into once the screen has settled (creation);
+    // a save before then makes them itself.
+    void makeCaptureTargetsAhead();
+    [[nodiscard]] bool hasCaptureTargets() const;
     // Waits for the save under way and delivers its outcome; true when it was stored.
     bool finishSave();
     // The canvas image: the white sheet, the colour layer and the paint flattened into the

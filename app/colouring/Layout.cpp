@@ -155,6 +155,7 @@ void DrawingScene::createFirst() {
     // waiting for it; once the screen has settled, not while it fades in.
     play_.backdropAhead.decodeGradually(*this, {dabble::selectedPictureImage("bg")},
                                         kPlayAheadDelay, 0);
+    makeCaptureTargetsAhead();
 }
 
 // --- the picture and the canvas

@@ -24,16 +24,26 @@ easel::Vec2 screenCentre() {
     return {deviceSize.width / 2, deviceSize.height / 2};
 }
 
-// A transparent full-screen target placed like the canvas; made once and cleared for each save,
-// so that a save neither allocates nor faults in two screens' worth of fresh pages.
-RenderTexture& captureTarget(Ptr<RenderTexture>& kept) {
+// The delays after which the screen, once settled, makes its two capture targets, one a tick: made
+// at the camera's touch, their fresh pages would hold that tick (the play backdrop is read at 2 s).
+constexpr double kScreenTargetAhead = 2.5, kCanvasTargetAhead = 2.6;
+
+// A transparent full-screen target placed like the canvas, made once for every save, so that a
+// save neither allocates nor faults in two screens' worth of fresh pages.
+RenderTexture& keptTarget(Ptr<RenderTexture>& kept) {
     if (!kept) {
         kept = RenderTexture::create(int(deviceSize.width), int(deviceSize.height));
         kept->setAnchorPoint({0, 0});
         kept->setPosition(screenCentre());
     }
-    kept->clear({0, 0, 0, 0});
     return *kept;
+}
+
+// The kept target cleared for a save.
+RenderTexture& captureTarget(Ptr<RenderTexture>& kept) {
+    RenderTexture& target = keptTarget(kept);
+    target.clear({0, 0, 0, 0});
+    return target;
 }
 
 // The placed decorations as the store keeps them: element j is the decoration with tag j at its
@@ -48,6 +58,19 @@ std::vector<dabble::Decoration> decorationsOf(const dabble::DecorationList& list
 }  // namespace
 
 // --- the save
+
+void DrawingScene::makeCaptureTargetsAhead() {
+    runAction(easel::Sequence::create({
+        easel::DelayTime::create(kScreenTargetAhead),
+        easel::CallFunc::create([this] { keptTarget(saving_.screenCapture); }),
+        easel::DelayTime::create(kCanvasTargetAhead - kScreenTargetAhead),
+        easel::CallFunc::create([this] { keptTarget(saving_.canvasCapture); }),
+    }));
+}
+
+bool DrawingScene::hasCaptureTargets() const {
+    return saving_.screenCapture && saving_.canvasCapture;
+}
 
 bool DrawingScene::takeScreenShot(Flash flash, dabble::PictureSave::Where where) {
     if (saving_.pending) return false;  // one save at a time

@@ -345,6 +345,23 @@ TEST_F(SavingTest, TheCameraDoesNothingDuringTheFlashAndSavesTheNextNumberAfterI
     EXPECT_TRUE(fs::exists(file("img1.png")));
 }
 
+// A screen that has settled has made its two capture targets before the first press, and its
+// save draws the canvas image a press on a screen that had to make them at once draws.
+TEST_F(SavingTest, ASettledScreenSavesIntoTargetsMadeAheadTheImageAPressMakingThemSaves) {
+    launch();
+    openNew(0, 2);
+    EXPECT_FALSE(scene().hasCaptureTargets());
+    pressCamera();
+    openNew(0, 2);
+    h().advance(1.5);  // three seconds in
+    EXPECT_TRUE(scene().hasCaptureTargets());
+    pressCamera();
+    ASSERT_EQ(h().store().integer(keys::entryCount(0)), 2);
+    const easel::Image madeAtThePress = image("rtx0.png"), madeAhead = image("rtx1.png");
+    EXPECT_EQ(madeAhead.width, 720);
+    EXPECT_EQ(madeAhead.rgba, madeAtThePress.rgba);
+}
+
 // Closing the app saves a changed picture as the camera does, without the flash, and only once.
 TEST_F(SavingTest, ClosingSavesAChangedPictureOnceWithoutTheFlash) {
     launch();
