@@ -85,6 +85,13 @@ class SavingTest : public ::testing::Test {
                 if (lines[i] == t) seen.push_back(t);
         return seen;
     }
+    // Frames go by, in real time too, until a save on the worker has been delivered.
+    void advanceUntilDelivered() {
+        for (int frame = 0; frame < 3000 && scene().isSaving(); ++frame) {
+            h().advance(1.0 / 60);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
     // Places a decoration the way reopening does, so saving can be checked on its own.
     static void addDecoration(DecorationList& list, const std::string& name, Vec2 at) {
         auto sprite = easel::Sprite::create(name);
@@ -203,13 +210,6 @@ class SavingOnAWorker : public SavingTest {
         openNew(0, 3);
         h().context().files().setFaults(gate_);
     }
-    // Frames go by, in real time too, until the save's outcome has been delivered.
-    void advanceUntilDelivered() {
-        for (int frame = 0; frame < 3000 && scene().isSaving(); ++frame) {
-            h().advance(1.0 / 60);
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-    }
     std::shared_ptr<WriteGate> gate_ = std::make_shared<WriteGate>();
 };
 
@@ -268,6 +268,58 @@ TEST_F(SavingOnAWorker, LeavingTheScreenOrTheForegroundFinishesTheSaveExactlyOnc
             h().advance(0.6);
         }
     }
+}
+
+// A save on the worker that fails at any one of its writes, syncs and renames, the images' or
+// the store commit's, is delivered as a failure: no flash, "save failed", nothing listed. Each
+// step is failed in turn, counted from a save that worked; the next press saves.
+TEST_F(SavingTest, ASaveOnTheWorkerThatFailsAtAnyStepFlashesNothingAndTheNextPressSaves) {
+    auto faults = std::make_shared<FaultPlan>();
+    HarnessOptions options = framedAt({720, 1280});
+    options.hostSettings["savesInBackground"] = "1";
+    options.sqliteStore = true;
+    options.faults = faults;
+    app_ = std::make_unique<AppHarness>(options);
+    ASSERT_TRUE(app_->launch());
+    openNew(0, 5);
+
+    auto saveAndWaitForTheFlashToEnd = [&] {
+        pressCamera();
+        advanceUntilDelivered();
+        const bool flashed = scene().isFlashing();
+        h().advance(0.6);
+        return flashed;
+    };
+    faults->clear();
+    ASSERT_TRUE(saveAndWaitForTheFlashToEnd());
+    const std::pair<easel::FileStep, const char*> kinds[] = {{easel::FileStep::write, "write"},
+                                                             {easel::FileStep::sync, "sync"},
+                                                             {easel::FileStep::rename, "rename"}};
+    std::vector<std::pair<easel::FileStep, int>> steps;
+    for (const auto& [kind, name] : kinds) {
+        EXPECT_GT(faults->seen(kind), 0) << name;
+        for (int n = 1; n <= faults->seen(kind); ++n) steps.emplace_back(kind, n);
+    }
+
+    for (const auto& [kind, n] : steps) {
+        SCOPED_TRACE(std::string(kind == easel::FileStep::write  ? "write "
+                                 : kind == easel::FileStep::sync ? "sync "
+                                                                 : "rename ") +
+                     std::to_string(n));
+        const int listed = h().store().integer(keys::entryCount(0));
+        const int failedBefore = h().log().count("save failed");
+        faults->clear();
+        faults->failNth(kind, n);
+        EXPECT_FALSE(saveAndWaitForTheFlashToEnd());
+        EXPECT_EQ(faults->failures(), 1);
+        EXPECT_EQ(h().log().count("save failed"), failedBefore + 1);
+        EXPECT_EQ(h().store().integer(keys::entryCount(0)), listed);
+    }
+
+    faults->clear();
+    const int listed = h().store().integer(keys::entryCount(0));
+    EXPECT_TRUE(saveAndWaitForTheFlashToEnd());
+    EXPECT_EQ(h().store().integer(keys::entryCount(0)), listed + 1);
 }
 
 // --- the first save of each theme
