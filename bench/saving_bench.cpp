@@ -85,7 +85,7 @@ BENCHMARK(BM_SaveOnTheMainThread)
     ->UseRealTime();
 
 // The main thread's part, step by step: the screen capture (the whole scene with N accessories)
-// and the canvas capture (backdrop, colour layer and paint).
+// and the canvas capture (white sheet, colour layer and paint).
 void BM_CaptureScreen(benchmark::State& state) {
     auto app = launchedApp();
     DrawingScene* scene = openColouring(*app, false);

@@ -36,10 +36,9 @@ void SelectGalleryScene::createScene() {
     setTouchEnabled(true);
     dabble::startMusicSoon(*this, [this] { playBg(); });
     firstCreate();
-    std::vector<std::string> pictures = dabble::imagesAhead(dabble::Screen::Gallery, {.theme = 0});
-    for (std::string& path : dabble::imagesAhead(dabble::Screen::Gallery, {.theme = 1}))
-        pictures.push_back(std::move(path));
-    galleriesAhead_.decodeGradually(*this, std::move(pictures), kGalleriesDelay, kGalleriesGap);
+    galleriesAhead_.decodeGradually(*this,
+                                    dabble::imagesAheadForBothThemes(dabble::Screen::Gallery),
+                                    kGalleriesDelay, kGalleriesGap);
 }
 
 void SelectGalleryScene::onExit() {

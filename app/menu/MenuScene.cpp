@@ -1,6 +1,5 @@
 #include "menu/MenuScene.h"
 
-#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -77,11 +76,8 @@ void MenuScene::createScene() {
 }
 
 void MenuScene::decodePictureListsAhead() {
-    std::vector<std::string> images = dabble::imagesAhead(Screen::PictureList, {.theme = 0});
-    for (std::string& name : dabble::imagesAhead(Screen::PictureList, {.theme = 1}))
-        if (std::find(images.begin(), images.end(), name) == images.end())
-            images.push_back(std::move(name));
-    dabble::decodeAheadGradually(*this, std::move(images), kListDecodeDelay, kListDecodeGap);
+    dabble::decodeAheadGradually(*this, dabble::imagesAheadForBothThemes(Screen::PictureList),
+                                 kListDecodeDelay, kListDecodeGap);
 }
 
 void MenuScene::createTitle() {

@@ -74,4 +74,12 @@ std::vector<std::string> imagesAhead(Screen screen, PictureChoice choice) {
     return {};
 }
 
+std::vector<std::string> imagesAheadForBothThemes(Screen screen) {
+    std::vector<std::string> images = imagesAhead(screen, {.theme = 0});
+    for (std::string& image : imagesAhead(screen, {.theme = 1}))
+        if (std::find(images.begin(), images.end(), image) == images.end())
+            images.push_back(std::move(image));
+    return images;
+}
+
 }  // namespace dabble

@@ -41,4 +41,8 @@ struct PictureChoice {
 // choice, which decodes its own as it is built.
 std::vector<std::string> imagesAhead(Screen screen, PictureChoice choice = {});
 
+// imagesAhead for the screen of either theme (its chosen picture the first): the dancing party's
+// list, then those of the fairy world's it does not hold already.
+std::vector<std::string> imagesAheadForBothThemes(Screen screen);
+
 }  // namespace dabble
