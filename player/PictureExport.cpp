@@ -81,7 +81,14 @@ std::string exportFileName(int theme, int galleryNumber) {
     return name;
 }
 
-bool writeNewFile(const std::string& path, const std::vector<uint8_t>& bytes, std::string* why) {
+bool writeNewFile(const std::string& path, const std::vector<uint8_t>& bytes, std::string* why,
+                  easel::FileFaults* faults) {
+    // A step the fault plan fails fails as the system call would, with EIO.
+    const auto failed = [faults](easel::FileStep step) {
+        if (!faults || !faults->fails(step)) return false;
+        errno = EIO;
+        return true;
+    };
     // Written whole under a private name first, then linked to its own name, which fails rather
     // than replace a file: a reader never sees half a picture, and no file is ever overwritten.
     const std::string partial = path + ".part-" + std::to_string(getpid());
@@ -92,15 +99,18 @@ bool writeNewFile(const std::string& path, const std::vector<uint8_t>& bytes, st
     }
     size_t done = 0;
     while (done < bytes.size()) {
+        if (failed(easel::FileStep::write)) break;
         const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) break;
         done += size_t(n);
     }
-    const bool complete = done == bytes.size() && ::fsync(fd) == 0;
+    const bool complete =
+        done == bytes.size() && !failed(easel::FileStep::sync) && ::fsync(fd) == 0;
     const int writeErrno = errno;
     ::close(fd);
-    const bool linked = complete && ::link(partial.c_str(), path.c_str()) == 0;
+    const bool linked =
+        complete && !failed(easel::FileStep::rename) && ::link(partial.c_str(), path.c_str()) == 0;
     const int linkErrno = errno;
     ::unlink(partial.c_str());
     if (linked) return true;
@@ -167,7 +177,8 @@ ExportResult exportPictures(const ExportRequest& request, const std::string& out
         const fs::path to = fs::path(outDir) / picture.name;
         if (fs::exists(to, ec)) return Delivered::Kept;
         std::string why;
-        if (writeNewFile(to.string(), picture.png, &why)) return Delivered::Written;
+        if (writeNewFile(to.string(), picture.png, &why, request.faults.get()))
+            return Delivered::Written;
         if (why.empty()) return Delivered::Kept;
         log.print("export: cannot write %s: %s", to.c_str(), why.c_str());
         return Delivered::Failed;

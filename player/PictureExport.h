@@ -18,6 +18,7 @@
 
 namespace easel {
 class Context;
+class FileFaults;
 class KeyValueStore;
 class Log;
 }  // namespace easel
@@ -30,6 +31,8 @@ struct ExportRequest {
     std::string dataDir;
     std::string assetDir;  // the outlines and decorations of a clean export
     ExportStyle style = ExportStyle::Clean;
+    // When set, each exported file's writes, sync and link ask it whether they fail (tests).
+    std::shared_ptr<easel::FileFaults> faults;
 };
 
 // One picture as it comes out: its file name and its PNG bytes.
@@ -71,7 +74,9 @@ std::unique_ptr<easel::Context> makeDrawingContext(const ExportRequest& request,
                                                    easel::Log& log);
 
 // Writes bytes to a new file; false when the name is taken (the file is left alone) or the write
-// fails (*why says so). Never replaces a file, even one that appears meanwhile.
-bool writeNewFile(const std::string& path, const std::vector<uint8_t>& bytes, std::string* why);
+// fails (*why says so). Never replaces a file, even one that appears meanwhile. `faults`, when
+// given, is asked before each write, the sync and the link (as a rename), as FileSystem asks it.
+bool writeNewFile(const std::string& path, const std::vector<uint8_t>& bytes, std::string* why,
+                  easel::FileFaults* faults = nullptr);
 
 }  // namespace dabble::player

@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <map>
 
+#include "FaultInjection.h"
+#include "PictureExport.h"
 #include "RunDabble.h"
 #include "SavedPictures.h"
 #include "SolidPng.h"
@@ -81,6 +83,42 @@ TEST_F(Export, ADirectoryThatCannotBeMadeIsSaidAndNothingIsClaimed) {
     EXPECT_NE(result.err.find("cannot create the export directory"), std::string::npos)
         << result.err;
     EXPECT_EQ(result.out.find("wrote"), std::string::npos) << result.out;
+}
+
+// A disk that fails one write, the sync or the link of the first exported file: that picture is
+// said in the log and counted as not exported (the run then exits 1), no partial file is left,
+// the other picture is written, and the next export writes the missing one.
+TEST_F(Export, AFileWhoseWriteSyncOrLinkFailsIsSaidAndLeavesNothingBehind) {
+    for (const easel::FileStep step :
+         {easel::FileStep::write, easel::FileStep::sync, easel::FileStep::rename}) {
+        SCOPED_TRACE(int(step));
+        const fs::path out = dir_ / ("out-" + std::to_string(int(step)));
+        auto faults = std::make_shared<dabble::test::FaultPlan>();
+        faults->failNth(step, 1);
+        ExportRequest request;
+        request.dataDir = dir_ / "data";
+        request.style = ExportStyle::AsShown;
+        request.faults = faults;
+        easel::Log log;
+        auto lines = std::make_shared<easel::CaptureLogSink>();
+        log.addSink(lines);
+
+        const ExportResult failing = exportPictures(request, out, log);
+        EXPECT_EQ(faults->failures(), 1);
+        EXPECT_EQ(failing.written, 1);
+        EXPECT_EQ(failing.skipped, 1);
+        EXPECT_EQ(lines->count("export: cannot write " + (out / "dancing-0001.png").string()), 1);
+        const Tree written = treeOf(out);
+        ASSERT_EQ(written.size(), 1u) << "no partial file is left";
+        EXPECT_EQ(written.count("fairy-0000.png"), 1u);
+
+        request.faults = nullptr;
+        const ExportResult again = exportPictures(request, out, log);
+        EXPECT_EQ(again.written, 1);
+        EXPECT_EQ(again.kept, 1);
+        EXPECT_EQ(again.skipped, 0);
+        EXPECT_EQ(treeOf(out).size(), 2u);
+    }
 }
 
 TEST_F(Export, NeverOverwritesAFileAlreadyThere) {
